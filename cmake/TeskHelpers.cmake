@@ -1,0 +1,26 @@
+# Small helpers shared by every folder of the project.
+
+# tesk_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# Builds one QtTest program and registers it with ctest. Tests run headless
+# under the offscreen platform.
+function(tesk_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESK_BUILD_DIR=${CMAKE_BINARY_DIR};TESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# tesk_add_plugin(<target> CORE <core library> SOURCES <files...>)
+# Builds a deliverable: the thin module Qt loads, placed in the plug-in folder.
+function(tesk_add_plugin target)
+  cmake_parse_arguments(ARG "" "CORE" "SOURCES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_CORE})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "lib"
+    LIBRARY_OUTPUT_DIRECTORY ${TESK_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

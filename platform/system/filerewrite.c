@@ -1,0 +1,213 @@
+#define _GNU_SOURCE
+#include "filerewrite.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <libgen.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct tesk_rewrite {
+    int fd;
+    int error;          /* first errno met while writing, 0 if none */
+    char *target;
+    char *temp;
+    int haveOld;        /* the target existed: take over its owner and mode */
+    struct stat old;
+    mode_t modeIfNew;
+};
+
+static void releaseRewrite(tesk_rewrite *rw)
+{
+    if (rw->fd >= 0)
+        close(rw->fd);
+    free(rw->target);
+    free(rw->temp);
+    free(rw);
+}
+
+static char *directoryOf(const char *path)
+{
+    char *copy = strdup(path);
+    if (!copy)
+        return NULL;
+    char *dir = strdup(dirname(copy));
+    free(copy);
+    return dir;
+}
+
+tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
+{
+    if (!path || !*path) {
+        errno = EINVAL;
+        return NULL;
+    }
+    tesk_rewrite *rw = calloc(1, sizeof *rw);
+    if (!rw) {
+        errno = ENOMEM;
+        return NULL;
+    }
+    rw->fd = -1;
+    rw->modeIfNew = mode_if_new;
+    rw->target = strdup(path);
+    const size_t len = strlen(path);
+    rw->temp = malloc(len + sizeof(".XXXXXX"));
+    if (!rw->target || !rw->temp) {
+        releaseRewrite(rw);
+        errno = ENOMEM;
+        return NULL;
+    }
+    if (stat(path, &rw->old) == 0) {
+        rw->haveOld = 1;
+        if (!S_ISREG(rw->old.st_mode)) {
+            releaseRewrite(rw);
+            errno = S_ISDIR(rw->old.st_mode) ? EISDIR : EINVAL;
+            return NULL;
+        }
+    } else if (errno != ENOENT) {
+        const int saved = errno;
+        releaseRewrite(rw);
+        errno = saved;
+        return NULL;
+    }
+    memcpy(rw->temp, path, len);
+    memcpy(rw->temp + len, ".XXXXXX", sizeof(".XXXXXX"));
+    rw->fd = mkostemp(rw->temp, O_CLOEXEC);
+    if (rw->fd < 0) {
+        const int saved = errno;
+        free(rw->temp);
+        rw->temp = NULL;
+        releaseRewrite(rw);
+        errno = saved;
+        return NULL;
+    }
+    return rw;
+}
+
+int tesk_rewrite_write(tesk_rewrite *rw, const void *data, size_t len)
+{
+    if (rw->error) {
+        errno = rw->error;
+        return -1;
+    }
+    const char *p = data;
+    while (len > 0) {
+        const ssize_t n = write(rw->fd, p, len);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            rw->error = errno;
+            return -1;
+        }
+        if (n == 0) {
+            /* A short write of nothing: the device is full. */
+            rw->error = ENOSPC;
+            errno = ENOSPC;
+            return -1;
+        }
+        p += n;
+        len -= (size_t)n;
+    }
+    return 0;
+}
+
+void tesk_rewrite_cancel(tesk_rewrite *rw)
+{
+    if (!rw)
+        return;
+    const int saved = errno;
+    if (rw->temp)
+        unlink(rw->temp);
+    releaseRewrite(rw);
+    errno = saved;
+}
+
+static int fail(tesk_rewrite *rw, int error)
+{
+    tesk_rewrite_cancel(rw);
+    errno = error;
+    return -1;
+}
+
+int tesk_rewrite_commit(tesk_rewrite *rw)
+{
+    if (rw->error)
+        return fail(rw, rw->error);
+    if (fsync(rw->fd) != 0)
+        return fail(rw, errno);
+    if (rw->haveOld) {
+        /* As root the temporary file belongs to root: hand it to the old
+         * owner first, since fchown may clear the set-id bits of the mode. */
+        if (fchown(rw->fd, rw->old.st_uid, rw->old.st_gid) != 0 && errno != EPERM)
+            return fail(rw, errno);
+        if (fchmod(rw->fd, rw->old.st_mode & 07777) != 0)
+            return fail(rw, errno);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (fchmod(rw->fd, rw->modeIfNew & ~mask & 07777) != 0)
+            return fail(rw, errno);
+    }
+    if (close(rw->fd) != 0) {
+        rw->fd = -1;
+        return fail(rw, errno);
+    }
+    rw->fd = -1;
+    if (rename(rw->temp, rw->target) != 0)
+        return fail(rw, errno);
+    free(rw->temp);
+    rw->temp = NULL;
+
+    /* Sync the directory so the rename itself survives a crash. Errors are
+     * ignored: the new contents are in place already. */
+    char *dir = directoryOf(rw->target);
+    if (dir) {
+        const int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            fsync(dfd);
+            close(dfd);
+        }
+        free(dir);
+    }
+    releaseRewrite(rw);
+    return 0;
+}
+
+int tesk_replace_file(const char *path, const void *data, size_t len, mode_t mode_if_new)
+{
+    tesk_rewrite *rw = tesk_rewrite_open(path, mode_if_new);
+    if (!rw)
+        return -1;
+    if (tesk_rewrite_write(rw, data, len) != 0) {
+        const int saved = errno;
+        tesk_rewrite_cancel(rw);
+        errno = saved;
+        return -1;
+    }
+    return tesk_rewrite_commit(rw);
+}
+
+int tesk_lock(const char *lock_path)
+{
+    const int fd = open(lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int saved = errno;
+            close(fd);
+            errno = saved;
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void tesk_unlock(int fd)
+{
+    if (fd >= 0)
+        close(fd);
+}

@@ -1,0 +1,51 @@
+/* Replacing a file's contents safely.
+ *
+ * The new contents go to a temporary file in the same directory. Every write
+ * is checked for its full length; on commit the file is flushed and synced,
+ * given the old file's owner, group and mode, renamed over the old file, and
+ * the directory is synced. On any error the temporary file is removed and the
+ * old file stays byte for byte as it was. Plain C so that the C libraries and
+ * the Qt code share one implementation. */
+#ifndef TESK_FILEREWRITE_H
+#define TESK_FILEREWRITE_H
+
+#include <stddef.h>
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct tesk_rewrite tesk_rewrite;
+
+/* Starts replacing path (a real path, already mapped into the system root).
+ * When path does not exist yet, the new file gets mode `mode_if_new` (with the
+ * umask applied) and the caller's owner. NULL with errno set on failure. */
+tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new);
+
+/* Appends len bytes. 0 on success; -1 with errno set when not every byte was
+ * written (the rewrite is then doomed: commit fails with the same errno). */
+int tesk_rewrite_write(tesk_rewrite *rw, const void *data, size_t len);
+
+/* Syncs, takes over owner/group/mode, renames over the target and syncs the
+ * directory. Releases rw in every case. 0 on success, -1 with errno set. */
+int tesk_rewrite_commit(tesk_rewrite *rw);
+
+/* Drops the temporary file and releases rw; the target is left alone. */
+void tesk_rewrite_cancel(tesk_rewrite *rw);
+
+/* One-shot form: replaces path with len bytes of data. 0 or -1 with errno. */
+int tesk_replace_file(const char *path, const void *data, size_t len, mode_t mode_if_new);
+
+/* Takes an exclusive flock() on lock_path (created when missing) and returns
+ * its descriptor, or -1 with errno. Writers that must not interleave lock a
+ * separate file, because a lock on the data file is lost when it is replaced.
+ * tesk_unlock closes the descriptor, which releases the lock. */
+int tesk_lock(const char *lock_path);
+void tesk_unlock(int fd);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
