@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework_export.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+// The data of an element: a name and a map of properties. Kinds derive from
+// it and add typed fields; clone() copies an object of any kind.
+class TESK_FRAMEWORK_EXPORT ElementData
+{
+public:
+    ElementData() = default;
+    explicit ElementData(const QString &name) : m_name(name) {}
+    ElementData(const ElementData &) = default;
+    ElementData &operator=(const ElementData &) = default;
+    virtual ~ElementData();
+
+    // The class name of the kind, used by the JSON form ("ElementData",
+    // "MacElementData", ...).
+    virtual QString kind() const;
+    virtual ElementData *clone() const;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+
+    QVariantMap &properties() { return m_properties; }
+    const QVariantMap &properties() const { return m_properties; }
+    QVariant property(const QString &key) const { return m_properties.value(key); }
+    void setProperty(const QString &key, const QVariant &value) { m_properties.insert(key, value); }
+
+private:
+    QString m_name;
+    QVariantMap m_properties;
+};
+
+using ElementDataPtr = std::unique_ptr<ElementData>;

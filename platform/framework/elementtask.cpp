@@ -1,0 +1,6 @@
+#include "elementtask.h"
+
+ElementTask::ElementTask(Element *element, const ElementData *data)
+    : AbstractTask(element, data)
+{
+}

@@ -1,0 +1,79 @@
+#include "mlog.h"
+
+#include "filerewrite.h"
+#include "systemroot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+MLog *MLog::instance()
+{
+    static MLog log;
+    return &log;
+}
+
+QString MLog::logFileName()
+{
+    return SystemRoot::path(QStringLiteral("/var/log/tesk/user-actions.log"));
+}
+
+bool MLog::writeUserLog(MLogLogType type, bool success, const QString &object, const QString &text,
+                        const QString &extra)
+{
+    const QString fileName = logFileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+
+    QJsonObject record;
+    record.insert(QStringLiteral("type"), int(type));
+    record.insert(QStringLiteral("success"), success);
+    record.insert(QStringLiteral("object"), object);
+    record.insert(QStringLiteral("text"), text);
+    record.insert(QStringLiteral("extra"), extra);
+    record.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+
+    // One write of the whole line to a file opened for appending keeps
+    // records of concurrent writers apart; the lock covers writers that
+    // still see a short write.
+    const int lock = tesk_lock(QFile::encodeName(fileName + QStringLiteral(".lock")).constData());
+    if (lock < 0)
+        return false;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    bool stored = false;
+    if (fd >= 0) {
+        const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+        stored = written == line.size() && ::fsync(fd) == 0;
+        if (::close(fd) != 0)
+            stored = false;
+    }
+    tesk_unlock(lock);
+    return stored;
+}
+
+QList<MLog::Record> MLog::records() const
+{
+    QList<Record> result;
+    QFile file(logFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    while (!file.atEnd()) {
+        const QJsonObject object = QJsonDocument::fromJson(file.readLine()).object();
+        if (object.isEmpty())
+            continue;
+        Record record;
+        record.type = object.value(QStringLiteral("type")).toInt();
+        record.success = object.value(QStringLiteral("success")).toBool();
+        record.object = object.value(QStringLiteral("object")).toString();
+        record.text = object.value(QStringLiteral("text")).toString();
+        record.extra = object.value(QStringLiteral("extra")).toString();
+        record.time = QDateTime::fromString(object.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
+        result.append(record);
+    }
+    return result;
+}

@@ -1,0 +1,143 @@
+#include "module.h"
+
+#include "element.h"
+#include "elementwidget.h"
+#include "systemroot.h"
+
+#include <QFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
+Module::Module(const QString &name, QObject *parent, bool expandOnLoad)
+    : QObject(parent)
+    , m_expandOnLoad(expandOnLoad)
+{
+    setObjectName(name);
+}
+
+Module::~Module()
+{
+    // Pages are widgets and cannot have the module as Qt parent; a page that
+    // the console still shows is deleted here too (it leaves its container).
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets))
+        delete widget.data();
+}
+
+QList<TreeNode *> Module::elementNodes() const
+{
+    QList<TreeNode *> nodes;
+    for (Element *element : m_elements)
+        nodes.append(element);
+    return nodes;
+}
+
+void Module::appendElement(Element *element)
+{
+    if (!element || m_elements.contains(element))
+        return;
+    element->setParent(this);
+    m_elements.append(element);
+}
+
+Element *Module::element(const QString &type) const
+{
+    for (Element *element : m_elements) {
+        if (element->elementType() == type)
+            return element;
+    }
+    for (Element *element : m_elements) {
+        if (element->elementName() == type)
+            return element;
+    }
+    return nullptr;
+}
+
+void Module::insertElementWidget(ElementWidget *widget)
+{
+    if (widget && !m_widgets.contains(widget))
+        m_widgets.append(widget);
+}
+
+QList<ElementWidget *> Module::elementWidgets() const
+{
+    QList<ElementWidget *> widgets;
+    for (const QPointer<ElementWidget> &widget : m_widgets) {
+        if (widget)
+            widgets.append(widget.data());
+    }
+    return widgets;
+}
+
+ElementWidget *Module::elementWidget(const QString &type) const
+{
+    for (const QPointer<ElementWidget> &widget : m_widgets) {
+        if (widget && widget->elementType() == type)
+            return widget.data();
+    }
+    for (const QPointer<ElementWidget> &widget : m_widgets) {
+        if (widget && !widget->secondElementType().isEmpty() && widget->secondElementType() == type)
+            return widget.data();
+    }
+    return nullptr;
+}
+
+void Module::connectElementWidgets()
+{
+    for (ElementWidget *widget : elementWidgets()) {
+        connect(widget, &ElementWidget::changed, this,
+                [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); },
+                Qt::UniqueConnection);
+    }
+}
+
+void Module::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
+{
+    Q_UNUSED(data);
+    emit operationRequested(context, code, flag);
+}
+
+static bool isMemberOfAdminGroup(uid_t uid)
+{
+    const struct passwd *pw = ::getpwuid(uid);
+    const QString userName = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    const QByteArray userGroup = pw ? QByteArray::number(qulonglong(pw->pw_gid)) : QByteArray();
+
+    QFile group(SystemRoot::path(QStringLiteral("/etc/group")));
+    if (!group.open(QIODevice::ReadOnly))
+        return false;
+    while (!group.atEnd()) {
+        const QByteArray line = group.readLine().trimmed();
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 4 || fields.at(0) != "orvel-admin")
+            continue;
+        if (!userGroup.isEmpty() && fields.at(2) == userGroup)
+            return true;
+        const QList<QByteArray> members = fields.at(3).split(',');
+        for (const QByteArray &member : members) {
+            if (!userName.isEmpty() && QString::fromLocal8Bit(member.trimmed()) == userName)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Module::isAdministrator(const Module &module)
+{
+    Q_UNUSED(module);
+    if (::geteuid() == 0)
+        return true;
+    return isMemberOfAdminGroup(::geteuid());
+}
+
+bool Module::isAdministratorHierarchy(const Module &module)
+{
+    for (const QObject *object = &module; object; object = object->parent()) {
+        if (const Module *m = qobject_cast<const Module *>(object)) {
+            const QVariant administrator = m->getData(QStringLiteral("administrator"));
+            if (administrator.isValid() && !administrator.toBool())
+                return false;
+        }
+    }
+    return isAdministrator(module);
+}

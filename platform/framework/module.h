@@ -1,0 +1,81 @@
+#pragma once
+
+#include "contextoperation.h"
+#include "framework_export.h"
+#include "operationtype.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+class Element;
+class ElementData;
+class ElementWidget;
+class TreeNode;
+
+// A part of the console: it owns its fixed elements and its editor pages and
+// turns requests on them into tasks (performOperation).
+class TESK_FRAMEWORK_EXPORT Module : public QObject
+{
+    Q_OBJECT
+public:
+    // expandOnLoad: the console opens the module's fixed elements when it
+    // starts; the plug-ins pass false.
+    Module(const QString &name, QObject *parent, bool expandOnLoad = false);
+    ~Module() override;
+
+    QString name() const { return objectName(); }
+    bool expandOnLoad() const { return m_expandOnLoad; }
+    QString parentModuleName() const { return m_parentModuleName; }
+    void setParentModuleName(const QString &name) { m_parentModuleName = name; }
+    // 1 top level, else one more than the parent module's.
+    int level() const { return m_level; }
+    void setLevel(int level) { m_level = level; }
+
+    // Module data: "description", "administrator", "paranoid".
+    QVariant getData(const QString &key) const { return m_data.value(key); }
+    void setData(const QString &key, const QVariant &value) { m_data.insert(key, value); }
+    QVariantMap data() const { return m_data; }
+
+    // The fixed elements, in the order they were appended. The module owns
+    // them (Qt parent).
+    const QList<Element *> &elements() const { return m_elements; }
+    QList<TreeNode *> elementNodes() const;
+    void appendElement(Element *element);
+    // The fixed element of that operation type (or element name), else null.
+    Element *element(const QString &type) const;
+
+    // The editor pages. The module owns them: it deletes those still alive
+    // when it is destroyed.
+    void insertElementWidget(ElementWidget *widget);
+    QList<ElementWidget *> elementWidgets() const;
+    // The page of that type (its first or second type), else null.
+    ElementWidget *elementWidget(const QString &type) const;
+    // Forwards the pages' change notifications through the module.
+    void connectElementWidgets();
+
+    // Handles a request. The base announces it (operationRequested) and
+    // starts nothing; modules match their dispatch tables first.
+    virtual void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag);
+
+    // Whether the user running the console administers this computer:
+    // effective user id 0, or a member of "orvel-admin" in the system's
+    // /etc/group.
+    static bool isAdministrator(const Module &module);
+    // The same, and no module up the hierarchy withholds it: a module whose
+    // data "administrator" is false makes its pages read-only.
+    static bool isAdministratorHierarchy(const Module &module);
+
+signals:
+    void operationRequested(ContextOperation *context, OperationType code, int flag);
+    void elementWidgetChanged(ElementWidget *widget, bool changed);
+
+private:
+    QString m_parentModuleName;
+    int m_level = 1;
+    bool m_expandOnLoad;
+    QVariantMap m_data;
+    QList<Element *> m_elements;
+    QList<QPointer<ElementWidget>> m_widgets;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vieweditelementwidget.h"
+
+class QLabel;
+class QTreeView;
+class TreeNodeModel;
+
+// The list page of a container: a title and the container's children with
+// their titles and captions. Double-clicking an item makes it current.
+class TESK_FRAMEWORK_EXPORT SupplementElementsElementWidget : public ViewEditElementWidget
+{
+    Q_OBJECT
+public:
+    SupplementElementsElementWidget(Module *module, AccessPredicate access, const QString &elementType,
+                                    const QString &title, QWidget *parent = nullptr);
+    ~SupplementElementsElementWidget() override;
+
+    QString title() const { return m_title; }
+    void setCurrentElement(Element *element) override;
+
+    QTreeView *view() const { return m_view; }
+    TreeNodeModel *model() const { return m_model; }
+
+private:
+    QString m_title;
+    QLabel *m_titleLabel;
+    QTreeView *m_view;
+    TreeNodeModel *m_model;
+};

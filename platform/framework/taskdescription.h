@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// Statuses a task ends with.
+namespace TaskStatus {
+constexpr int NotRun = 0;
+constexpr int Failed = 1;
+constexpr int Done = 2;
+constexpr int DoneWithWarning = 3;
+} // namespace TaskStatus
+
+// What a task is and how it ended: its description, status and message.
+class TaskDescription
+{
+public:
+    QString description;
+    int status = TaskStatus::NotRun;
+    QString message;
+};
+
+Q_DECLARE_METATYPE(TaskDescription)

@@ -1,0 +1,147 @@
+#include "treenode.h"
+
+TreeNode::TreeNode(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TreeNode::~TreeNode()
+{
+    detachChildren(true);
+    if (m_parentNode)
+        m_parentNode->removeOne(this);
+}
+
+TreeNode *TreeNode::rootNode() const
+{
+    const TreeNode *node = this;
+    while (node->m_parentNode)
+        node = node->m_parentNode;
+    return const_cast<TreeNode *>(node);
+}
+
+int TreeNode::indexOf(const TreeNode *child) const
+{
+    return m_children.indexOf(const_cast<TreeNode *>(child));
+}
+
+bool TreeNode::ownsChild(const TreeNode *child) const
+{
+    return child->QObject::parent() == nullptr;
+}
+
+void TreeNode::append(TreeNode *node)
+{
+    if (node)
+        append(QList<TreeNode *>{node});
+}
+
+void TreeNode::append(const QList<TreeNode *> &nodes)
+{
+    QList<TreeNode *> fresh;
+    for (TreeNode *node : nodes) {
+        if (!node || node == this || fresh.contains(node))
+            continue;
+        if (node->m_parentNode)
+            node->m_parentNode->removeOne(node);
+        fresh.append(node);
+    }
+    if (fresh.isEmpty())
+        return;
+    TreeNode *root = rootNode();
+    const int first = m_children.size();
+    emit root->nodesAboutToBeInserted(this, first, first + fresh.size() - 1);
+    for (TreeNode *node : fresh) {
+        node->m_parentNode = this;
+        m_children.append(node);
+    }
+    emit root->nodesInserted(this);
+}
+
+bool TreeNode::removeOne(TreeNode *node)
+{
+    const int row = m_children.indexOf(node);
+    if (row < 0)
+        return false;
+    TreeNode *root = rootNode();
+    emit root->nodesAboutToBeRemoved(this, row, row);
+    m_children.removeAt(row);
+    node->m_parentNode = nullptr;
+    emit root->nodesRemoved(this);
+    return true;
+}
+
+void TreeNode::detachChildren(bool deleteOwned)
+{
+    if (m_children.isEmpty())
+        return;
+    TreeNode *root = rootNode();
+    emit root->nodesAboutToBeRemoved(this, 0, m_children.size() - 1);
+    const QList<TreeNode *> children = m_children;
+    m_children.clear();
+    for (TreeNode *child : children)
+        child->m_parentNode = nullptr;
+    emit root->nodesRemoved(this);
+    if (deleteOwned) {
+        for (TreeNode *child : children) {
+            if (ownsChild(child))
+                delete child;
+        }
+    }
+}
+
+void TreeNode::clearDelete()
+{
+    detachChildren(true);
+}
+
+void TreeNode::clearDeleteAll()
+{
+    for (TreeNode *child : qAsConst(m_children))
+        child->clearDeleteAll();
+    detachChildren(true);
+}
+
+TreeNode *TreeNode::findNode(const QString &name)
+{
+    if (nodeName() == name)
+        return this;
+    for (TreeNode *child : qAsConst(m_children)) {
+        if (TreeNode *found = child->findNode(name))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<TreeNode *> TreeNode::loadTreeFromList(const QList<TreeNode *> &nodes)
+{
+    QList<TreeNode *> pending = nodes;
+    bool placed = true;
+    // Repeat while something was placed, so that a node may name a parent
+    // that comes later in the list.
+    while (placed && !pending.isEmpty()) {
+        placed = false;
+        QList<TreeNode *> rest;
+        for (TreeNode *node : qAsConst(pending)) {
+            TreeNode *parent = node ? findNode(node->parentNodeName()) : nullptr;
+            if (parent && parent != node) {
+                parent->append(node);
+                placed = true;
+            } else if (node) {
+                rest.append(node);
+            }
+        }
+        pending = rest;
+    }
+    return pending;
+}
+
+void TreeNode::emitNodeDataChanged()
+{
+    emit rootNode()->nodeDataChanged(this);
+}
+
+void TreeNode::emitSetCurrentNode()
+{
+    emit rootNode()->setCurrentNodeRequested(this);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework_export.h"
+
+#include <QList>
+#include <QObject>
+
+// A node of the console's tree.
+//
+// Ownership: a node owns the children that have no Qt parent (item nodes made
+// by tasks) and deletes them with itself or in clearDelete(). Children that
+// have a Qt parent (the fixed elements a module owns) are only detached.
+// A node that is destroyed detaches itself from its parent.
+//
+// Changes are announced by the root node of the tree, so a model needs to
+// listen to the roots only.
+class TESK_FRAMEWORK_EXPORT TreeNode : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TreeNode(QObject *parent = nullptr);
+    ~TreeNode() override;
+
+    TreeNode *parentNode() const { return m_parentNode; }
+    TreeNode *rootNode() const;
+    const QList<TreeNode *> &childNodes() const { return m_children; }
+    int indexOf(const TreeNode *child) const;
+
+    void append(TreeNode *node);
+    void append(const QList<TreeNode *> &nodes);
+    // Detaches node from this node without deleting it.
+    bool removeOne(TreeNode *node);
+    // Removes the children and deletes those this node owns.
+    void clearDelete();
+    // The same, for the whole subtree below this node.
+    void clearDeleteAll();
+    // Hangs each node of the list under the node of this subtree whose name is
+    // the node's parent name; a node may hang under one placed before it.
+    // Returns the nodes that found no parent, in list order.
+    QList<TreeNode *> loadTreeFromList(const QList<TreeNode *> &nodes);
+    // The node of this subtree (this node included) named name, or null.
+    TreeNode *findNode(const QString &name);
+
+    virtual QString nodeName() const { return objectName(); }
+    virtual QString parentNodeName() const { return QString(); }
+    // True while the node has children that were never read.
+    virtual bool canFetchMore() const { return false; }
+
+    // Tells the views that this node's texts or data changed.
+    void emitNodeDataChanged();
+    // Asks the views to make this node current.
+    void emitSetCurrentNode();
+
+signals:
+    // Emitted by the root node for any node of its tree.
+    void nodesAboutToBeInserted(TreeNode *parent, int first, int last);
+    void nodesInserted(TreeNode *parent);
+    void nodesAboutToBeRemoved(TreeNode *parent, int first, int last);
+    void nodesRemoved(TreeNode *parent);
+    void nodeDataChanged(TreeNode *node);
+    void setCurrentNodeRequested(TreeNode *node);
+
+private:
+    bool ownsChild(const TreeNode *child) const;
+    void detachChildren(bool deleteOwned);
+
+    TreeNode *m_parentNode = nullptr;
+    QList<TreeNode *> m_children;
+};

@@ -1,0 +1,208 @@
+#include "treenodemodel.h"
+
+#include "element.h"
+#include "treenode.h"
+
+TreeNodeModel::TreeNodeModel(QObject *parent)
+    : QAbstractItemModel(parent)
+{
+    m_columnTitles << tr("Name") << tr("Description");
+}
+
+TreeNodeModel::~TreeNodeModel() = default;
+
+void TreeNodeModel::setRootNodes(const QList<TreeNode *> &roots, bool showRootChildren)
+{
+    beginResetModel();
+    disconnectRoots();
+    m_roots.clear();
+    QList<TreeNode *> treeRoots;
+    for (TreeNode *root : roots) {
+        if (!root)
+            continue;
+        m_roots.append(root);
+        // Several shown nodes of one tree: listen to that tree once.
+        if (!treeRoots.contains(root->rootNode())) {
+            treeRoots.append(root->rootNode());
+            connectRoot(root->rootNode());
+        }
+    }
+    m_showRootChildren = showRootChildren;
+    endResetModel();
+}
+
+void TreeNodeModel::setColumnTitles(const QStringList &titles)
+{
+    m_columnTitles = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+}
+
+void TreeNodeModel::disconnectRoots()
+{
+    for (const QPointer<TreeNode> &root : qAsConst(m_roots)) {
+        if (root)
+            disconnect(root->rootNode(), nullptr, this, nullptr);
+    }
+}
+
+void TreeNodeModel::connectRoot(TreeNode *root)
+{
+    connect(root, &TreeNode::nodesAboutToBeInserted, this, [this](TreeNode *parent, int first, int last) {
+        if (isShown(parent))
+            beginInsertRows(indexOf(parent), first, last);
+    });
+    connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) {
+        if (isShown(parent))
+            endInsertRows();
+    });
+    connect(root, &TreeNode::nodesAboutToBeRemoved, this, [this](TreeNode *parent, int first, int last) {
+        if (isShown(parent))
+            beginRemoveRows(indexOf(parent), first, last);
+    });
+    connect(root, &TreeNode::nodesRemoved, this, [this](TreeNode *parent) {
+        if (isShown(parent))
+            endRemoveRows();
+        m_fetching.removeAll(QPointer<TreeNode>(parent));
+    });
+    connect(root, &TreeNode::nodeDataChanged, this, [this](TreeNode *node) {
+        m_fetching.removeAll(QPointer<TreeNode>(node));
+        const QModelIndex first = indexOf(node);
+        if (first.isValid())
+            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    });
+    connect(root, &TreeNode::setCurrentNodeRequested, this, &TreeNodeModel::currentNodeRequested);
+    connect(root, &QObject::destroyed, this, [this]() {
+        beginResetModel();
+        m_roots.removeAll(QPointer<TreeNode>());
+        endResetModel();
+    });
+}
+
+QList<TreeNode *> TreeNodeModel::topNodes() const
+{
+    QList<TreeNode *> nodes;
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (!root)
+            continue;
+        if (m_showRootChildren)
+            nodes.append(root->childNodes());
+        else
+            nodes.append(root.data());
+    }
+    return nodes;
+}
+
+// Whether parent's children are rows of this model (parent is a shown node,
+// or a root whose children are the top rows).
+bool TreeNodeModel::isShown(TreeNode *node) const
+{
+    if (!node)
+        return false;
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (!root)
+            continue;
+        for (TreeNode *n = node; n; n = n->parentNode()) {
+            if (n == root.data())
+                return true;
+        }
+    }
+    return false;
+}
+
+TreeNode *TreeNodeModel::node(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TreeNodeModel::indexOf(TreeNode *node) const
+{
+    if (!node)
+        return QModelIndex();
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (root.data() == node && m_showRootChildren)
+            return QModelIndex();
+    }
+    const QList<TreeNode *> tops = topNodes();
+    const int top = tops.indexOf(node);
+    if (top >= 0)
+        return createIndex(top, 0, node);
+    TreeNode *parent = node->parentNode();
+    if (!parent || !isShown(parent))
+        return QModelIndex();
+    return createIndex(parent->indexOf(node), 0, node);
+}
+
+QModelIndex TreeNodeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount())
+        return QModelIndex();
+    if (!parent.isValid()) {
+        const QList<TreeNode *> tops = topNodes();
+        return row < tops.size() ? createIndex(row, column, tops.at(row)) : QModelIndex();
+    }
+    TreeNode *p = node(parent);
+    if (!p || row >= p->childNodes().size())
+        return QModelIndex();
+    return createIndex(row, column, p->childNodes().at(row));
+}
+
+QModelIndex TreeNodeModel::parent(const QModelIndex &child) const
+{
+    TreeNode *n = node(child);
+    if (!n || topNodes().contains(n))
+        return QModelIndex();
+    return indexOf(n->parentNode());
+}
+
+int TreeNodeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return topNodes().size();
+    if (parent.column() > 0)
+        return 0;
+    TreeNode *p = node(parent);
+    return p ? p->childNodes().size() : 0;
+}
+
+int TreeNodeModel::columnCount(const QModelIndex &) const
+{
+    return qMax(1, m_columnTitles.size());
+}
+
+QVariant TreeNodeModel::data(const QModelIndex &index, int role) const
+{
+    auto *element = qobject_cast<Element *>(node(index));
+    if (!element)
+        return QVariant();
+    return element->data(index.column(), role);
+}
+
+QVariant TreeNodeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columnTitles.size())
+        return m_columnTitles.at(section);
+    return QVariant();
+}
+
+bool TreeNodeModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return !topNodes().isEmpty();
+    TreeNode *p = node(parent);
+    return p && (!p->childNodes().isEmpty() || p->canFetchMore());
+}
+
+bool TreeNodeModel::canFetchMore(const QModelIndex &parent) const
+{
+    TreeNode *p = node(parent);
+    return p && p->canFetchMore() && !m_fetching.contains(QPointer<TreeNode>(p));
+}
+
+void TreeNodeModel::fetchMore(const QModelIndex &parent)
+{
+    auto *element = qobject_cast<Element *>(node(parent));
+    if (!element || !element->canFetchMore())
+        return;
+    m_fetching.append(element);
+    element->performOperation(Operation::ReadChildren, nullptr, 0);
+}

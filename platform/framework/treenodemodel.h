@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework_export.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPointer>
+
+class TreeNode;
+
+// An item model over trees of TreeNode. Elements give their texts and icons
+// through Element::data(); a container that was never read can be fetched,
+// which sends it code 8.
+class TESK_FRAMEWORK_EXPORT TreeNodeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit TreeNodeModel(QObject *parent = nullptr);
+    ~TreeNodeModel() override;
+
+    // The top nodes shown. A root given here shows its children when
+    // showRootChildren is true (a container's list page), else itself.
+    void setRootNodes(const QList<TreeNode *> &roots, bool showRootChildren = false);
+    void setColumnTitles(const QStringList &titles);
+
+    TreeNode *node(const QModelIndex &index) const;
+    QModelIndex indexOf(TreeNode *node) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void currentNodeRequested(TreeNode *node);
+
+private:
+    QList<TreeNode *> topNodes() const;
+    void connectRoot(TreeNode *root);
+    void disconnectRoots();
+    bool isShown(TreeNode *node) const;
+
+    QList<QPointer<TreeNode>> m_roots;
+    bool m_showRootChildren = false;
+    QStringList m_columnTitles;
+    QList<QPointer<TreeNode>> m_fetching;
+};

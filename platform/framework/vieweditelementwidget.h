@@ -1,0 +1,53 @@
+#pragma once
+
+#include "elementwidget.h"
+
+class ElementData;
+
+// A page that shows an element's data and edits it.
+//
+// The edit block: while it is on, the page's controls are disabled and
+// changeContent() is ignored, so filling the page from a read does not count
+// as a change. A read releases it when the page is editable.
+class TESK_FRAMEWORK_EXPORT ViewEditElementWidget : public ElementWidget
+{
+    Q_OBJECT
+public:
+    ViewEditElementWidget(Module *module, AccessPredicate access, QWidget *parent = nullptr);
+    ~ViewEditElementWidget() override;
+
+    bool isChanged() const { return m_changed; }
+    bool isEditBlocked() const { return m_editBlocked; }
+    void blockEditWidget(bool block);
+
+    // Called by the read tasks' after-run with the data the read found. The
+    // base takes the page as unchanged and releases the edit block when the
+    // page is editable.
+    virtual void afterSuccessfulRead(Element *element, ElementData *data);
+    // Called after a successful update of the page's element.
+    virtual void afterSuccessfulUpdate();
+
+    // Builds the page's current data; the caller owns it. The base gives a
+    // plain ElementData named like the current element.
+    virtual ElementData *exportElementData() const;
+
+public slots:
+    // The user changed something.
+    void changeContent();
+    void setUnchanged();
+    // Drops the changes: reads the current element again.
+    virtual void reset();
+    // Sends the page's data: update (64) of the current element for the view
+    // role, create (4) from this page for the create role.
+    virtual void applyContentChanges();
+
+protected:
+    // Enables or disables the page's controls for the edit block.
+    virtual void setControlsEnabled(bool enabled);
+
+private:
+    void setChanged(bool changed);
+
+    bool m_changed = false;
+    bool m_editBlocked = false;
+};
