@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <libgen.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
@@ -63,8 +64,9 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
     if (stat(path, &rw->old) == 0) {
         rw->haveOld = 1;
         if (!S_ISREG(rw->old.st_mode)) {
+            const int error = S_ISDIR(rw->old.st_mode) ? EISDIR : EINVAL;
             releaseRewrite(rw);
-            errno = S_ISDIR(rw->old.st_mode) ? EISDIR : EINVAL;
+            errno = error;
             return NULL;
         }
     } else if (errno != ENOENT) {
