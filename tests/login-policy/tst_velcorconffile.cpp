@@ -1,0 +1,361 @@
+#include "velcorconffile.h"
+
+#include "systemroot.h"
+
+#include <QtTest>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QByteArray contents(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool putFile(const QString &fileName, const QByteArray &data)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A small tmpfs mounted over a directory for the lifetime of the object.
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString &dir, const char *options)
+        : m_dir(QFile::encodeName(dir))
+    {
+        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(m_dir.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    bool remountReadOnly()
+    {
+        return ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_dir;
+    bool m_mounted = false;
+};
+
+// Marks a file immutable (even root cannot replace it) until destroyed.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const QString &fileName)
+        : m_fileName(QFile::encodeName(fileName))
+    {
+        m_set = setImmutable(true);
+    }
+    ~ImmutableFile()
+    {
+        if (m_set)
+            setImmutable(false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(m_fileName.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QByteArray m_fileName;
+    bool m_set = false;
+};
+
+} // namespace
+
+class tst_VelcorConfFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readAndWrite_data();
+    void readAndWrite();
+    void missingFile();
+    void unreadableFile();
+    void replacementCannotBeOpened();
+    void failedCommitLeavesFile();
+    void fullDiskLeavesFile();
+    void keepsOwnerGroupAndMode();
+
+private:
+    QString confDir() const { return m_root->filePath("etc/velcor"); }
+    QString confFile() const { return m_root->filePath("etc/velcor/velcor.conf"); }
+    // Everything in the configuration directory, to see that no file was
+    // created and no temporary file was left behind.
+    QStringList confDirEntries() const
+    {
+        return QDir(confDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void tst_VelcorConfFile::initTestCase()
+{
+    // Fixed locale encoding, so that the invalid-encoding case means the same
+    // on every machine.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void tst_VelcorConfFile::init()
+{
+    m_root.reset(new QTemporaryDir);
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath("etc/velcor"));
+    SystemRoot::setRoot(m_root->path());
+    QCOMPARE(VelcorConfFile::fileName(), confFile());
+}
+
+void tst_VelcorConfFile::cleanup()
+{
+    SystemRoot::setRoot(QString());
+    m_root.reset();
+}
+
+void tst_VelcorConfFile::readAndWrite_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("readMode");
+    QTest::addColumn<int>("writeMode");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("no setting: appended")
+        << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\n") << 0
+        << 2 << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\nlogin_local admin\n");
+    QTest::newRow("empty file")
+        << QByteArray() << 0
+        << 3 << QByteArray("login_local no\n");
+    QTest::newRow("last line wins, later lines commented out")
+        << QByteArray("a=1\nlogin_local admin\nb=2\nlogin_local no\nc=3\n") << 3
+        << 1 << QByteArray("a=1\nlogin_local all\nb=2\n#login_local no\nc=3\n");
+    QTest::newRow("all then no")
+        << QByteArray("login_local all\nlogin_local no\n") << 3
+        << 2 << QByteArray("login_local admin\n#login_local no\n");
+    QTest::newRow("trailing comment: never replaced, setting appended")
+        << QByteArray("login_local admin # set by the installer\nx=1\n") << 2
+        << 3 << QByteArray("#login_local admin # set by the installer\nx=1\nlogin_local no\n");
+    QTest::newRow("trailing comment before a plain line")
+        << QByteArray("login_local no ## old\nlogin_local admin\n") << 2
+        << 1 << QByteArray("#login_local no ## old\nlogin_local all\n");
+    QTest::newRow("comment right after the value")
+        << QByteArray("login_local no#x\n") << 3
+        << 3 << QByteArray("#login_local no#x\nlogin_local no\n");
+    QTest::newRow("commented-out settings ignored and kept")
+        << QByteArray("#login_local no\n   # login_local admin\n") << 0
+        << 2 << QByteArray("#login_local no\n   # login_local admin\nlogin_local admin\n");
+    QTest::newRow("foreign values ignored and kept")
+        << QByteArray("login_local yes\nlogin_local ALL\nLOGIN_LOCAL no\nlogin_local all users\nlogin_local\n") << 0
+        << 3 << QByteArray("login_local yes\nlogin_local ALL\nLOGIN_LOCAL no\nlogin_local all users\nlogin_local\nlogin_local no\n");
+    QTest::newRow("no blank before the value")
+        << QByteArray("login_localno\n") << 3
+        << 2 << QByteArray("login_local admin\n");
+    QTest::newRow("leading, inner and trailing blanks")
+        << QByteArray("x=1\n \t login_local \t admin \t \ny=2\n") << 2
+        << 3 << QByteArray("x=1\nlogin_local no\ny=2\n");
+    QTest::newRow("last line without line feed")
+        << QByteArray("a=1\nlogin_local admin") << 2
+        << 3 << QByteArray("a=1\nlogin_local no\n");
+    QTest::newRow("last foreign line without line feed")
+        << QByteArray("a=1") << 0
+        << 1 << QByteArray("a=1\nlogin_local all\n");
+    QTest::newRow("mode 0 writes all")
+        << QByteArray("login_local no\n") << 3
+        << 0 << QByteArray("login_local all\n");
+    QTest::newRow("unknown mode writes all")
+        << QByteArray("login_local no\n") << 3
+        << 7 << QByteArray("login_local all\n");
+    QTest::newRow("blank lines kept")
+        << QByteArray("\n\nlogin_local admin\n\n") << 2
+        << 1 << QByteArray("\n\nlogin_local all\n\n");
+    QTest::newRow("crlf: setting matched, other lines kept")
+        << QByteArray("a=1\r\nlogin_local no\r\nlogin_local all\r\n") << 1
+        << 2 << QByteArray("a=1\r\nlogin_local admin\n#login_local all\r\n");
+    // Latin-1 bytes and bytes that are never valid UTF-8, under a UTF-8
+    // locale: they come back exactly as they were, also in a line that is
+    // commented out.
+    QTest::newRow("bytes invalid in the locale encoding kept")
+        << QByteArray("motd = Bienvenue \xe0 bord\nlogin_local admin # r\xe9glage\n\xff\xfe\x80\nlogin_local no\n") << 3
+        << 1 << QByteArray("motd = Bienvenue \xe0 bord\n#login_local admin # r\xe9glage\n\xff\xfe\x80\nlogin_local all\n");
+}
+
+void tst_VelcorConfFile::readAndWrite()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, readMode);
+    QFETCH(int, writeMode);
+    QFETCH(QByteArray, output);
+
+    QVERIFY(putFile(confFile(), input));
+
+    const VelcorConfFile::OperationResult read = VelcorConfFile::readLoginLocal();
+    QVERIFY(read.errors.isEmpty());
+    QCOMPARE(read.value, readMode);
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(writeMode);
+    QVERIFY2(written.errors.isEmpty(),
+             qPrintable(written.errors.value(0).message + ": " + written.errors.value(0).details));
+    QCOMPARE(written.value, writeMode);
+    QCOMPARE(contents(confFile()), output);
+    QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
+
+    // What was written reads back as the mode that was asked for.
+    const int stored = (writeMode == 2 || writeMode == 3) ? writeMode : 1;
+    QCOMPARE(VelcorConfFile::readLoginLocal().value, stored);
+}
+
+void tst_VelcorConfFile::missingFile()
+{
+    const QString expected = QStringLiteral("File '%1' not exist").arg(confFile());
+
+    const VelcorConfFile::OperationResult read = VelcorConfFile::readLoginLocal();
+    QCOMPARE(read.value, 0);
+    QCOMPARE(read.errors.size(), 1);
+    QCOMPARE(read.errors.first().message, expected);
+    QVERIFY(read.errors.first().details.isEmpty());
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(2);
+    QCOMPARE(written.value, 2);
+    QCOMPARE(written.errors.size(), 1);
+    QCOMPARE(written.errors.first().message, expected);
+    QVERIFY(confDirEntries().isEmpty());
+}
+
+void tst_VelcorConfFile::unreadableFile()
+{
+    // As root a mode does not stop reading; a directory in the file's place does.
+    QVERIFY(QDir().mkdir(confFile()));
+    const QString expected = QStringLiteral("Open file '%1' error").arg(confFile());
+
+    const VelcorConfFile::OperationResult read = VelcorConfFile::readLoginLocal();
+    QCOMPARE(read.value, 0);
+    QCOMPARE(read.errors.size(), 1);
+    QCOMPARE(read.errors.first().message, expected);
+    QVERIFY(!read.errors.first().details.isEmpty());
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
+    QCOMPARE(written.errors.size(), 1);
+    QCOMPARE(written.errors.first().message, expected);
+    QVERIFY(!written.errors.first().details.isEmpty());
+    QVERIFY(QFileInfo(confFile()).isDir());
+    QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
+}
+
+void tst_VelcorConfFile::replacementCannotBeOpened()
+{
+    // The file is readable, but no new file can be made beside it.
+    TmpfsMount fs(confDir(), "size=64k");
+    if (!fs.isMounted())
+        QSKIP("mounting a tmpfs is not allowed here");
+    const QByteArray old = "mac_enabled = yes\nlogin_local admin\n";
+    QVERIFY(putFile(confFile(), old));
+    QVERIFY(fs.remountReadOnly());
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
+    QCOMPARE(written.errors.size(), 1);
+    QCOMPARE(written.errors.first().message, QStringLiteral("Open file '%1' error").arg(confFile()));
+    QCOMPARE(written.errors.first().details, errorText(EROFS));
+    QCOMPARE(contents(confFile()), old);
+}
+
+void tst_VelcorConfFile::failedCommitLeavesFile()
+{
+    const QByteArray old = "mac_enabled = yes\nlogin_local admin\n";
+    QVERIFY(putFile(confFile(), old));
+    // Every write succeeds, but the rename over an immutable file fails.
+    ImmutableFile immutable(confFile());
+    if (!immutable.isSet())
+        QSKIP("the immutable flag cannot be set here");
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
+    QCOMPARE(written.errors.size(), 1);
+    QCOMPARE(written.errors.first().message, QStringLiteral("Write file '%1' error").arg(confFile()));
+    QCOMPARE(written.errors.first().details, errorText(EPERM));
+    QCOMPARE(contents(confFile()), old);
+    QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
+}
+
+void tst_VelcorConfFile::fullDiskLeavesFile()
+{
+    TmpfsMount fs(confDir(), "size=64k");
+    if (!fs.isMounted())
+        QSKIP("mounting a small tmpfs is not allowed here");
+
+    // Big enough that a second copy does not fit: the rewrite runs out of
+    // space part way through.
+    QByteArray old = "# Security subsystem settings\nlogin_local admin\n";
+    for (int i = 0; old.size() < 40 * 1024; ++i)
+        old += "option_" + QByteArray::number(i) + " = " + QByteArray(64, 'v') + '\n';
+    QVERIFY(putFile(confFile(), old));
+
+    const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
+    QCOMPARE(written.value, 3);
+    QCOMPARE(written.errors.size(), 1);
+    QCOMPARE(written.errors.first().message, QStringLiteral("Write file '%1' error").arg(confFile()));
+    QCOMPARE(written.errors.first().details, errorText(ENOSPC));
+    QVERIFY(contents(confFile()) == old);
+    QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
+    QCOMPARE(VelcorConfFile::readLoginLocal().value, 2);
+}
+
+void tst_VelcorConfFile::keepsOwnerGroupAndMode()
+{
+    QVERIFY(putFile(confFile(), "login_local all\n"));
+    const QByteArray path = QFile::encodeName(confFile());
+    QVERIFY(::chmod(path.constData(), 0640) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(path.constData(), 12345, 54321) == 0);
+
+    QVERIFY(VelcorConfFile::writeLoginLocal(3).errors.isEmpty());
+    QCOMPARE(contents(confFile()), QByteArray("login_local no\n"));
+
+    struct stat st;
+    QVERIFY(::stat(path.constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    if (!root)
+        QSKIP("owner and group can only be checked as root");
+    QCOMPARE(int(st.st_uid), 12345);
+    QCOMPARE(int(st.st_gid), 54321);
+}
+
+QTEST_GUILESS_MAIN(tst_VelcorConfFile)
+#include "tst_velcorconffile.moc"
