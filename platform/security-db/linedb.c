@@ -1,0 +1,637 @@
+#define _GNU_SOURCE
+#include "linedb.h"
+
+#include "filerewrite.h"
+#include "sysroot.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/* New storage files are readable by everyone, like the account files. */
+static const mode_t newFileMode = 0644;
+static const mode_t newDirectoryMode = 0755;
+
+/* One line of the file. A line that is no entry has entry == NULL. */
+typedef struct record {
+    const char *raw;    /* the line's bytes, without the line feed */
+    size_t len;
+    char *ownedRaw;     /* set when raw was formatted by a put rather than read */
+    void *entry;
+    char *key;          /* NULL when the family keys by name */
+} record;
+
+struct linedb_table {
+    char *text;         /* the file's contents, which loaded records point into */
+    record *records;
+    size_t count;
+    size_t capacity;
+    size_t *slots;      /* hash index: record index + 1, 0 for a free slot */
+    size_t slotCount;   /* a power of two */
+};
+
+static const size_t notFound = SIZE_MAX;
+
+/* ---- records and tables ---- */
+
+const char *linedb_entry_name(const linedb_family *family, const void *entry)
+{
+    const char *name;
+    memcpy(&name, (const char *)entry + family->name_offset, sizeof name);
+    return name;
+}
+
+static void setEntryName(const linedb_family *family, void *entry, char *name)
+{
+    memcpy((char *)entry + family->name_offset, &name, sizeof name);
+}
+
+void linedb_free_entry(const linedb_family *family, void *entry)
+{
+    if (!entry)
+        return;
+    free((char *)linedb_entry_name(family, entry));
+    free(entry);
+}
+
+void *linedb_copy_entry(const linedb_family *family, const void *entry)
+{
+    void *copy = malloc(family->entry_size);
+    if (!copy) {
+        errno = ENOMEM;
+        return NULL;
+    }
+    memcpy(copy, entry, family->entry_size);
+    const char *name = linedb_entry_name(family, entry);
+    char *nameCopy = NULL;
+    if (name && !(nameCopy = strdup(name))) {
+        free(copy);
+        errno = ENOMEM;
+        return NULL;
+    }
+    setEntryName(family, copy, nameCopy);
+    return copy;
+}
+
+static const char *recordKey(const linedb_family *family, const record *r)
+{
+    return r->key ? r->key : linedb_entry_name(family, r->entry);
+}
+
+/* Makes r a line that is no entry, keeping its bytes. */
+static void demoteRecord(const linedb_family *family, record *r)
+{
+    linedb_free_entry(family, r->entry);
+    free(r->key);
+    r->entry = NULL;
+    r->key = NULL;
+}
+
+static void freeRecord(const linedb_family *family, record *r)
+{
+    demoteRecord(family, r);
+    free(r->ownedRaw);
+}
+
+static void freeTable(const linedb_family *family, linedb_table *t)
+{
+    if (!t)
+        return;
+    for (size_t i = 0; i < t->count; ++i)
+        freeRecord(family, &t->records[i]);
+    free(t->records);
+    free(t->slots);
+    free(t->text);
+    free(t);
+}
+
+static int reserveRecords(linedb_table *t, size_t wanted)
+{
+    if (wanted <= t->capacity)
+        return 0;
+    size_t capacity = t->capacity ? t->capacity : 16;
+    while (capacity < wanted)
+        capacity *= 2;
+    record *grown = realloc(t->records, capacity * sizeof *grown);
+    if (!grown) {
+        errno = ENOMEM;
+        return -1;
+    }
+    t->records = grown;
+    t->capacity = capacity;
+    return 0;
+}
+
+/* FNV-1a: short keys, no need for anything stronger. */
+static uint64_t hashKey(const char *key)
+{
+    uint64_t h = UINT64_C(14695981039346656037);
+    for (const unsigned char *p = (const unsigned char *)key; *p; ++p) {
+        h ^= *p;
+        h *= UINT64_C(1099511628211);
+    }
+    return h;
+}
+
+static size_t findRecord(const linedb_family *family, const linedb_table *t, const char *key)
+{
+    if (t->slotCount == 0)
+        return notFound;
+    const size_t mask = t->slotCount - 1;
+    for (size_t slot = (size_t)hashKey(key) & mask;; slot = (slot + 1) & mask) {
+        const size_t stored = t->slots[slot];
+        if (stored == 0)
+            return notFound;
+        if (strcmp(recordKey(family, &t->records[stored - 1]), key) == 0)
+            return stored - 1;
+    }
+}
+
+/* Rebuilds the hash index. A line whose key repeats an earlier line's is
+ * demoted, so every key has one entry and the first one wins. */
+static int indexTable(const linedb_family *family, linedb_table *t)
+{
+    size_t slotCount = 16;
+    while (slotCount < 2 * t->count)
+        slotCount *= 2;
+    size_t *slots = calloc(slotCount, sizeof *slots);
+    if (!slots) {
+        errno = ENOMEM;
+        return -1;
+    }
+    free(t->slots);
+    t->slots = slots;
+    t->slotCount = slotCount;
+    const size_t mask = slotCount - 1;
+    for (size_t i = 0; i < t->count; ++i) {
+        record *r = &t->records[i];
+        if (!r->entry)
+            continue;
+        const char *key = recordKey(family, r);
+        size_t slot = (size_t)hashKey(key) & mask;
+        int duplicate = 0;
+        while (slots[slot] != 0 && !duplicate) {
+            duplicate = strcmp(recordKey(family, &t->records[slots[slot] - 1]), key) == 0;
+            slot = (slot + 1) & mask;
+        }
+        if (duplicate)
+            demoteRecord(family, r);
+        else
+            slots[slot] = i + 1;
+    }
+    return 0;
+}
+
+/* Parses one line into r. 0, or -1 with errno when memory ran out. */
+static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r)
+{
+    memset(r, 0, sizeof *r);
+    r->raw = line;
+    r->len = len;
+    if (len == 0 || line[0] == '#')
+        return 0;
+    void *entry = calloc(1, family->entry_size);
+    if (!entry) {
+        errno = ENOMEM;
+        return -1;
+    }
+    const int parsed = family->parse(line, len, entry);
+    if (parsed != 0) {
+        free(entry);
+        return parsed < 0 ? -1 : 0;
+    }
+    if (family->key && !(r->key = family->key(entry))) {
+        linedb_free_entry(family, entry);
+        errno = ENOMEM;
+        return -1;
+    }
+    r->entry = entry;
+    return 0;
+}
+
+/* Reads the whole file; a missing file gives no bytes. */
+static int readFile(const char *path, char **text, size_t *length)
+{
+    *text = NULL;
+    *length = 0;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : -1;
+    struct stat st;
+    size_t capacity = 4096;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        capacity = (size_t)st.st_size + 1;
+    char *buffer = malloc(capacity);
+    size_t used = 0;
+    for (;;) {
+        if (!buffer) {
+            close(fd);
+            errno = ENOMEM;
+            return -1;
+        }
+        if (used == capacity) {
+            capacity *= 2;
+            char *grown = realloc(buffer, capacity);
+            if (!grown)
+                free(buffer);
+            buffer = grown;
+            continue;
+        }
+        const ssize_t n = read(fd, buffer + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int saved = errno;
+            free(buffer);
+            close(fd);
+            errno = saved;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        used += (size_t)n;
+    }
+    close(fd);
+    *text = buffer;
+    *length = used;
+    return 0;
+}
+
+static int loadTable(const linedb *db, linedb_table **out)
+{
+    linedb_table *t = calloc(1, sizeof *t);
+    if (!t) {
+        errno = ENOMEM;
+        return -1;
+    }
+    size_t length;
+    if (readFile(db->path, &t->text, &length) != 0) {
+        const int saved = errno;
+        freeTable(db->family, t);
+        errno = saved;
+        return -1;
+    }
+    size_t start = 0;
+    while (start < length) {
+        const char *lineFeed = memchr(t->text + start, '\n', length - start);
+        const size_t end = lineFeed ? (size_t)(lineFeed - t->text) : length;
+        if (reserveRecords(t, t->count + 1) != 0
+            || parseRecord(db->family, t->text + start, end - start, &t->records[t->count]) != 0) {
+            const int saved = errno;
+            freeTable(db->family, t);
+            errno = saved;
+            return -1;
+        }
+        ++t->count;
+        start = end + 1;
+    }
+    if (indexTable(db->family, t) != 0) {
+        const int saved = errno;
+        freeTable(db->family, t);
+        errno = saved;
+        return -1;
+    }
+    *out = t;
+    return 0;
+}
+
+static int writeTable(const linedb *db, const linedb_table *t)
+{
+    size_t total = 0;
+    for (size_t i = 0; i < t->count; ++i)
+        total += t->records[i].len + 1;
+    char *buffer = malloc(total ? total : 1);
+    if (!buffer) {
+        errno = ENOMEM;
+        return -1;
+    }
+    char *p = buffer;
+    for (size_t i = 0; i < t->count; ++i) {
+        memcpy(p, t->records[i].raw, t->records[i].len);
+        p += t->records[i].len;
+        *p++ = '\n';
+    }
+    const int result = tesk_replace_file(db->path, buffer, total, newFileMode);
+    const int saved = errno;
+    free(buffer);
+    errno = saved;
+    return result;
+}
+
+/* ---- locking ---- */
+
+/* Creates the missing directories above path, so that the first change of a
+ * fresh system root works. */
+static int makeParents(const char *path)
+{
+    char *dir = strdup(path);
+    if (!dir) {
+        errno = ENOMEM;
+        return -1;
+    }
+    char *slash = strrchr(dir, '/');
+    if (slash)
+        *slash = '\0';
+    for (char *p = dir + 1; ; ++p) {
+        const char c = *p;
+        if (c != '/' && c != '\0')
+            continue;
+        *p = '\0';
+        if (mkdir(dir, newDirectoryMode) != 0 && errno != EEXIST) {
+            const int saved = errno;
+            free(dir);
+            errno = saved;
+            return -1;
+        }
+        *p = c;
+        if (c == '\0')
+            break;
+    }
+    free(dir);
+    return 0;
+}
+
+static int lockStorage(const linedb *db)
+{
+    int fd = tesk_lock(db->lock_path);
+    if (fd < 0 && errno == ENOENT && makeParents(db->lock_path) == 0)
+        fd = tesk_lock(db->lock_path);
+    return fd;
+}
+
+/* Makes fresh the handle's contents. An iteration keeps the snapshot it
+ * started on. */
+static void adoptTable(linedb *db, linedb_table *fresh)
+{
+    if (db->table != db->iter_table)
+        freeTable(db->family, db->table);
+    db->table = fresh;
+}
+
+/* Writes fresh, unlocks and, on success, adopts it; releases it otherwise. */
+static int commitTable(linedb *db, linedb_table *fresh, int lockFd)
+{
+    const int result = writeTable(db, fresh);
+    const int saved = errno;
+    tesk_unlock(lockFd);
+    if (result == 0)
+        adoptTable(db, fresh);
+    else
+        freeTable(db->family, fresh);
+    errno = saved;
+    return result;
+}
+
+/* ---- handles ---- */
+
+void *linedb_open(const linedb_family *family, size_t handle_size)
+{
+    linedb *db = calloc(1, handle_size);
+    if (!db) {
+        errno = ENOMEM;
+        return NULL;
+    }
+    db->family = family;
+    db->path = tesk_sysroot_path(family->path);
+    if (db->path && asprintf(&db->lock_path, "%s.lock", db->path) < 0)
+        db->lock_path = NULL;
+    if (!db->path || !db->lock_path) {
+        linedb_close(db);
+        errno = ENOMEM;
+        return NULL;
+    }
+    if (loadTable(db, &db->table) != 0) {
+        const int saved = errno;
+        linedb_close(db);
+        errno = saved;
+        return NULL;
+    }
+    return db;
+}
+
+void linedb_close(linedb *db)
+{
+    if (!db)
+        return;
+    linedb_end(db);
+    freeTable(db->family, db->table);
+    free(db->path);
+    free(db->lock_path);
+    free(db);
+}
+
+const void *linedb_find(const linedb *db, const char *key)
+{
+    if (!db || !key) {
+        errno = EINVAL;
+        return NULL;
+    }
+    const size_t i = findRecord(db->family, db->table, key);
+    if (i == notFound) {
+        errno = ENOENT;
+        return NULL;
+    }
+    return db->table->records[i].entry;
+}
+
+static int compareEntries(const void *a, const void *b, void *family)
+{
+    const linedb_family *f = family;
+    return f->compare(*(const void *const *)a, *(const void *const *)b);
+}
+
+int linedb_rewind(linedb *db)
+{
+    if (!db) {
+        errno = EINVAL;
+        return -1;
+    }
+    linedb_end(db);
+    const linedb_table *t = db->table;
+    const void **order = malloc((t->count ? t->count : 1) * sizeof *order);
+    if (!order) {
+        errno = ENOMEM;
+        return -1;
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < t->count; ++i) {
+        if (t->records[i].entry)
+            order[n++] = t->records[i].entry;
+    }
+    if (db->family->compare)
+        qsort_r(order, n, sizeof *order, compareEntries, (void *)db->family);
+    db->iter_table = db->table;
+    db->iter_order = order;
+    db->iter_count = n;
+    db->iter_pos = 0;
+    return 0;
+}
+
+const void *linedb_next(linedb *db)
+{
+    if (!db) {
+        errno = EINVAL;
+        return NULL;
+    }
+    if (!db->iter_order && linedb_rewind(db) != 0)
+        return NULL;
+    if (db->iter_pos == db->iter_count) {
+        errno = 0;
+        return NULL;
+    }
+    return db->iter_order[db->iter_pos++];
+}
+
+void linedb_end(linedb *db)
+{
+    if (!db)
+        return;
+    free(db->iter_order);
+    db->iter_order = NULL;
+    db->iter_count = 0;
+    db->iter_pos = 0;
+    if (db->iter_table != db->table)
+        freeTable(db->family, db->iter_table);
+    db->iter_table = NULL;
+}
+
+/* ---- changes ---- */
+
+/* Builds the record a put stores. The stored entry is parsed back from the
+ * formatted line, so that what the handle holds is exactly what the next
+ * reader will read (reserved bytes zero, values as stored). */
+static int recordFromEntry(const linedb_family *family, const void *entry, record *r)
+{
+    memset(r, 0, sizeof *r);
+    if (family->check(entry) != 0)
+        return -1;
+    char *line = family->format(entry);
+    if (!line) {
+        errno = ENOMEM;
+        return -1;
+    }
+    if (parseRecord(family, line, strlen(line), r) != 0) {
+        const int saved = errno;
+        free(line);
+        errno = saved;
+        return -1;
+    }
+    r->ownedRaw = line;
+    if (!r->entry) {
+        /* The check let through something the format cannot give back. */
+        free(line);
+        errno = EINVAL;
+        return -1;
+    }
+    return 0;
+}
+
+static size_t insertPosition(const linedb_family *family, const linedb_table *t, const void *entry)
+{
+    if (family->compare) {
+        for (size_t i = 0; i < t->count; ++i) {
+            if (t->records[i].entry && family->compare(t->records[i].entry, entry) > 0)
+                return i;
+        }
+    }
+    return t->count;
+}
+
+int linedb_put(linedb *db, const void *entry)
+{
+    if (!db || !entry) {
+        errno = EINVAL;
+        return -1;
+    }
+    const linedb_family *family = db->family;
+    if (!family->format) {
+        errno = EROFS;
+        return -1;
+    }
+    record fresh;
+    if (recordFromEntry(family, entry, &fresh) != 0)
+        return -1;
+
+    const int lockFd = lockStorage(db);
+    linedb_table *t = NULL;
+    if (lockFd < 0 || loadTable(db, &t) != 0) {
+        const int saved = errno;
+        tesk_unlock(lockFd);
+        freeRecord(family, &fresh);
+        errno = saved;
+        return -1;
+    }
+
+    const size_t existing = findRecord(family, t, recordKey(family, &fresh));
+    if (existing != notFound) {
+        freeRecord(family, &t->records[existing]);
+        t->records[existing] = fresh;
+    } else {
+        if (reserveRecords(t, t->count + 1) != 0) {
+            tesk_unlock(lockFd);
+            freeRecord(family, &fresh);
+            freeTable(family, t);
+            errno = ENOMEM;
+            return -1;
+        }
+        const size_t at = insertPosition(family, t, fresh.entry);
+        memmove(&t->records[at + 1], &t->records[at], (t->count - at) * sizeof *t->records);
+        t->records[at] = fresh;
+        ++t->count;
+    }
+    if (indexTable(family, t) != 0) {
+        tesk_unlock(lockFd);
+        freeTable(family, t);
+        errno = ENOMEM;
+        return -1;
+    }
+    return commitTable(db, t, lockFd);
+}
+
+int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context),
+                  const void *context)
+{
+    if (!db || !match) {
+        errno = EINVAL;
+        return -1;
+    }
+    const linedb_family *family = db->family;
+    const int lockFd = lockStorage(db);
+    linedb_table *t = NULL;
+    if (lockFd < 0 || loadTable(db, &t) != 0) {
+        const int saved = errno;
+        tesk_unlock(lockFd);
+        errno = saved;
+        return -1;
+    }
+
+    size_t kept = 0;
+    for (size_t i = 0; i < t->count; ++i) {
+        record *r = &t->records[i];
+        if (r->entry && match(r->entry, context))
+            freeRecord(family, r);
+        else
+            t->records[kept++] = *r;
+    }
+    const size_t removed = t->count - kept;
+    t->count = kept;
+    if (removed == 0) {
+        /* Nothing to write; what was read is still the newest state. */
+        tesk_unlock(lockFd);
+        adoptTable(db, t);
+        errno = ENOENT;
+        return -1;
+    }
+    if (indexTable(family, t) != 0) {
+        tesk_unlock(lockFd);
+        freeTable(family, t);
+        errno = ENOMEM;
+        return -1;
+    }
+    return commitTable(db, t, lockFd);
+}

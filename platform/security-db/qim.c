@@ -1,0 +1,173 @@
+/* Label and integrity level texts.
+ *
+ * Category and level names come from the label database through its public
+ * functions. Integrity level names and the highest integrity level come from
+ * the integrity level table, a file only read here: lines "LEVEL:NAME"
+ * (LEVEL 0 to 255) and at most one line "max:LEVEL". */
+#define _GNU_SOURCE
+#include "velcor/qim.h"
+
+#include "velcor/mic.h"
+
+#include "linedb.h"
+#include "linefield.h"
+
+#include <errno.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* Used when the table sets no highest level. */
+static const int defaultMaxIlevel = 63;
+
+typedef struct ilevent {
+    char *name;     /* the level's name; "max" for the highest-level line */
+    int level;
+    int isMax;
+} ilevent;
+
+typedef struct ilevdb {
+    linedb db;
+} ilevdb;
+
+static int parseIlev(const char *line, size_t len, void *out)
+{
+    ilevent *e = out;
+    linefield f[2];
+    uint64_t level;
+    if (linefield_split(line, len, f, 2) != 0)
+        return 1;
+    e->isMax = linefield_equals(f[0], "max");
+    if (e->isMax) {
+        if (linefield_decimal(f[1], UINT8_MAX, &level) != 0)
+            return 1;
+        e->level = (int)level;
+        return linefield_name(f[0], &e->name);
+    }
+    if (linefield_decimal(f[0], UINT8_MAX, &level) != 0)
+        return 1;
+    e->level = (int)level;
+    return linefield_name(f[1], &e->name);
+}
+
+static char *keyIlev(const void *entry)
+{
+    const ilevent *e = entry;
+    char *key;
+    if (e->isMax)
+        return strdup("max");
+    return asprintf(&key, "%d", e->level) < 0 ? NULL : key;
+}
+
+static const linedb_family ilevFamily = {
+    .path = "/var/lib/velcor/ilev",
+    .entry_size = sizeof(ilevent),
+    .name_offset = offsetof(ilevent, name),
+    .parse = parseIlev,
+    .key = keyIlev,
+};
+
+static int maxIlevel(const ilevdb *h)
+{
+    const ilevent *e = linedb_find(&h->db, "max");
+    return e ? e->level : defaultMaxIlevel;
+}
+
+int qim_get_max_ilev(void)
+{
+    ilevdb *h = linedb_open(&ilevFamily, sizeof *h);
+    if (!h)
+        return -1;
+    const int max = maxIlevel(h);
+    linedb_close(&h->db);
+    return max;
+}
+
+char *qim_ilev_get_text(int ilevel, int flags)
+{
+    (void)flags;
+    ilevdb *h = linedb_open(&ilevFamily, sizeof *h);
+    if (!h)
+        return NULL;
+    char *text = NULL;
+    if (ilevel < 0 || ilevel > maxIlevel(h)) {
+        errno = ENOENT;
+    } else {
+        char key[16];
+        snprintf(key, sizeof key, "%d", ilevel);
+        const ilevent *e = linedb_find(&h->db, key);
+        if (e)
+            text = strdup(e->name);
+        else if (asprintf(&text, "%d", ilevel) < 0)
+            text = NULL;
+        if (!text)
+            errno = ENOMEM;
+    }
+    const int saved = errno;
+    linedb_close(&h->db);
+    errno = saved;
+    return text;
+}
+
+char *qim_cat_get_text(uint64_t mask, int flags)
+{
+    (void)flags;
+    if (mask == 0 || (mask & (mask - 1)) != 0) {
+        errno = EINVAL;
+        return NULL;
+    }
+    catdb_t *h = opencatdb_r();
+    if (!h)
+        return NULL;
+    char *text = NULL;
+    int error = ENOENT;
+    if (setcatent_r(h) != 0) {
+        error = errno;
+    } else {
+        catent *e;
+        while (!text && (e = getcatent_r(h))) {
+            if (e->mask == mask) {
+                text = e->name;
+                e->name = NULL;
+            }
+            freecatent_r(e);
+        }
+        if (!text && errno != 0)
+            error = errno;
+        endcatent_r(h);
+    }
+    closecatdb_r(h);
+    if (!text)
+        errno = error;
+    return text;
+}
+
+char *qim_lev_get_text(uint8_t level, int flags)
+{
+    (void)flags;
+    levdb_t *h = openlevdb_r();
+    if (!h)
+        return NULL;
+    char *text = NULL;
+    int error = ENOENT;
+    if (setlevent_r(h) != 0) {
+        error = errno;
+    } else {
+        levent *e;
+        while (!text && (e = getlevent_r(h))) {
+            if (e->level == level) {
+                text = e->name;
+                e->name = NULL;
+            }
+            freelevent_r(e);
+        }
+        if (!text && errno != 0)
+            error = errno;
+        endlevent_r(h);
+    }
+    closelevdb_r(h);
+    if (!text)
+        errno = error;
+    return text;
+}
