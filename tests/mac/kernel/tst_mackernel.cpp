@@ -1,0 +1,372 @@
+#include "mackernel.h"
+
+#include <QtTest>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+using Mac::MacKernel;
+using Status = MacKernel::Status;
+
+// Runs the kernel against a fake "orvel-mac-control" put first on PATH. The
+// fake answers from files of a scratch folder (see fake-orvel-mac-control)
+// and logs every run, so a test sets the answers, acts, and reads back which
+// runs were made. The kernel is process-wide, so every test first brings it
+// into the state it starts from.
+class tst_MacKernel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void stateTable_data();
+    void stateTable();
+    void signalsOnlyOnChange();
+    void switching_data();
+    void switching();
+    void standardErrorWarnsAndOutputIsStillUsed();
+    void failedRun_data();
+    void failedRun();
+    void queuedListenerInAnotherThread();
+
+private:
+    void writeAnswer(const QString &name, const QByteArray &contents);
+    void setAnswers(const QByteArray &status, const QByteArray &isEnabled);
+    void bringTo(Status status);
+    QStringList takeCalls();
+
+    QTemporaryDir m_answers;
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
+// Sets PATH for the life of the object.
+class PathGuard
+{
+public:
+    explicit PathGuard(const QByteArray &path) : m_old(qgetenv("PATH")) { qputenv("PATH", path); }
+    ~PathGuard() { qputenv("PATH", m_old); }
+
+private:
+    const QByteArray m_old;
+};
+
+void tst_MacKernel::writeAnswer(const QString &name, const QByteArray &contents)
+{
+    QFile file(m_answers.filePath(name));
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    QCOMPARE(file.write(contents), qint64(contents.size()));
+}
+
+void tst_MacKernel::setAnswers(const QByteArray &status, const QByteArray &isEnabled)
+{
+    writeAnswer("status.out", status);
+    writeAnswer("is-enabled.out", isEnabled);
+}
+
+void tst_MacKernel::bringTo(Status status)
+{
+    switch (status) {
+    case Status::Enabled:
+        setAnswers("ACTIVE\n", "ENABLED\n");
+        break;
+    case Status::Disabled:
+        setAnswers("INACTIVE\n", "DISABLED\n");
+        break;
+    case Status::WillBeEnabled:
+        setAnswers("INACTIVE\n", "ENABLED\n");
+        break;
+    default:
+        setAnswers("ACTIVE\n", "DISABLED\n");
+        break;
+    }
+    MacKernel::instance()->update();
+    QCOMPARE(MacKernel::instance()->status(), status);
+    takeCalls();
+}
+
+QStringList tst_MacKernel::takeCalls()
+{
+    QFile file(m_answers.filePath("calls"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    file.remove();
+    return calls;
+}
+
+void tst_MacKernel::initTestCase()
+{
+    QVERIFY(m_answers.isValid());
+    QVERIFY(m_bin.isValid());
+    const QString fake = QFINDTESTDATA("fake-orvel-mac-control");
+    QVERIFY(!fake.isEmpty());
+    QVERIFY(QFile::link(fake, m_bin.filePath("orvel-mac-control")));
+    qputenv("FAKE_MAC_DIR", QFile::encodeName(m_answers.path()));
+    m_path = QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH");
+    qputenv("PATH", m_path);
+
+    // The first use makes the object, whose constructor asks the program
+    // for both states.
+    setAnswers("ACTIVE\n", "ENABLED\n");
+    MacKernel *kernel = MacKernel::instance();
+    QCOMPARE(kernel->status(), Status::Enabled);
+    QCOMPARE(takeCalls(), QStringList({"status", "is-enabled"}));
+    QCOMPARE(MacKernel::instance(), kernel);
+}
+
+void tst_MacKernel::init()
+{
+    // Every test starts from plain answers on the normal search path.
+    for (const QString &name : QDir(m_answers.path()).entryList(QDir::Files))
+        QVERIFY(QFile::remove(m_answers.filePath(name)));
+    qputenv("PATH", m_path);
+}
+
+void tst_MacKernel::stateTable_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("isEnabled");
+    QTest::addColumn<Status>("expected");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("enabled");
+
+    const QString on = "Subsystem is <b>enabled</b>";
+    const QString off = "Subsystem is <b>disabled</b>";
+    const QString willOn = "Subsystem is disabled, but it will be <b>enabled after reboot</b>";
+    const QString willOff = "Subsystem is enabled, but it will be <b>disabled after reboot</b>";
+
+    QTest::newRow("running, on at boot") << QByteArray("ACTIVE\n") << QByteArray("ENABLED\n")
+                                         << Status::Enabled << on << true;
+    QTest::newRow("stopped, off at boot") << QByteArray("INACTIVE\n") << QByteArray("DISABLED\n")
+                                          << Status::Disabled << off << false;
+    QTest::newRow("stopped, on at boot") << QByteArray("INACTIVE\n") << QByteArray("ENABLED\n")
+                                         << Status::WillBeEnabled << willOn << true;
+    QTest::newRow("running, off at boot") << QByteArray("ACTIVE\n") << QByteArray("DISABLED\n")
+                                          << Status::WillBeDisabled << willOff << false;
+    QTest::newRow("words inside longer answers")
+        << QByteArray("mac: INACTIVE since boot\n") << QByteArray("boot=ENABLEMENT_SET")
+        << Status::WillBeEnabled << willOn << true;
+    QTest::newRow("search is case sensitive") << QByteArray("inactive\n") << QByteArray("enabled\n")
+                                              << Status::WillBeDisabled << willOff << false;
+    QTest::newRow("no answers") << QByteArray() << QByteArray()
+                                << Status::WillBeDisabled << willOff << false;
+}
+
+void tst_MacKernel::stateTable()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, isEnabled);
+    QFETCH(Status, expected);
+    QFETCH(QString, description);
+    QFETCH(bool, enabled);
+
+    bringTo(expected == Status::Disabled ? Status::Enabled : Status::Disabled);
+    MacKernel *kernel = MacKernel::instance();
+    QSignalSpy statusSpy(kernel, &MacKernel::statusChanged);
+    QSignalSpy descriptionSpy(kernel, &MacKernel::statusDescriptionChanged);
+    QSignalSpy enabledSpy(kernel, &MacKernel::enabledChanged);
+
+    setAnswers(status, isEnabled);
+    kernel->update();
+
+    QCOMPARE(takeCalls(), QStringList({"status", "is-enabled"}));
+    QCOMPARE(kernel->status(), expected);
+    QCOMPARE(kernel->statusDescription(), description);
+    QCOMPARE(kernel->isEnabled(), enabled);
+    QCOMPARE(statusSpy.count(), 1);
+    QCOMPARE(statusSpy.at(0).at(0).value<Status>(), expected);
+    QCOMPARE(descriptionSpy.count(), 1);
+    QCOMPARE(descriptionSpy.at(0).at(0).toString(), description);
+    QCOMPARE(enabledSpy.count(), 1);
+    QCOMPARE(enabledSpy.at(0).at(0).toBool(), enabled);
+}
+
+void tst_MacKernel::signalsOnlyOnChange()
+{
+    bringTo(Status::Disabled);
+    MacKernel *kernel = MacKernel::instance();
+
+    // A direct listener sees the signals in their order, may call back into
+    // the object from inside a signal, and finds the new state there whole.
+    QStringList events;
+    QObject context;
+    connect(kernel, &MacKernel::statusChanged, &context, [&](Status status) {
+        events << QStringLiteral("status %1 (%2, %3)")
+                      .arg(int(status))
+                      .arg(kernel->isEnabled())
+                      .arg(kernel->statusDescription());
+    });
+    connect(kernel, &MacKernel::statusDescriptionChanged, &context,
+            [&](const QString &description) { events << "description " + description; });
+    connect(kernel, &MacKernel::enabledChanged, &context,
+            [&](bool enabled) { events << QStringLiteral("enabled %1").arg(enabled); });
+
+    setAnswers("ACTIVE\n", "ENABLED\n");
+    kernel->update();
+    kernel->update();
+    QCOMPARE(events, QStringList({"status 1 (1, Subsystem is <b>enabled</b>)",
+                                  "description Subsystem is <b>enabled</b>",
+                                  "enabled 1"}));
+    QCOMPARE(takeCalls().size(), 4);
+
+    // enabledChanged comes with every change of state, also when the flag
+    // itself stays true.
+    events.clear();
+    setAnswers("INACTIVE\n", "ENABLED\n");
+    kernel->update();
+    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.at(2), QString("enabled 1"));
+}
+
+void tst_MacKernel::switching_data()
+{
+    QTest::addColumn<Status>("from");
+    QTest::addColumn<bool>("enable");
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("enable while will be enabled") << Status::WillBeEnabled << true << QStringList()
+                                                  << QStringList("MAC enabling already planned after reboot.");
+    QTest::newRow("enable while enabled") << Status::Enabled << true << QStringList("enable") << QStringList();
+    QTest::newRow("enable while disabled") << Status::Disabled << true << QStringList("enable") << QStringList();
+    QTest::newRow("disable while will be disabled") << Status::WillBeDisabled << false << QStringList()
+                                                    << QStringList("MAC disabling already planned after reboot.");
+    QTest::newRow("disable while disabled") << Status::Disabled << false << QStringList("disable") << QStringList();
+    QTest::newRow("disable while will be enabled") << Status::WillBeEnabled << false << QStringList("disable")
+                                                   << QStringList();
+}
+
+void tst_MacKernel::switching()
+{
+    QFETCH(Status, from);
+    QFETCH(bool, enable);
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, warnings);
+
+    bringTo(from);
+    MacKernel *kernel = MacKernel::instance();
+    QSignalSpy warningSpy(kernel, &MacKernel::warning);
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
+    QSignalSpy statusSpy(kernel, &MacKernel::statusChanged);
+
+    if (enable)
+        kernel->enable();
+    else
+        kernel->disable();
+
+    // Switching never asks for the state itself: the callers update().
+    QCOMPARE(takeCalls(), runs);
+    QStringList warned;
+    for (const QList<QVariant> &arguments : warningSpy)
+        warned << arguments.at(0).toString();
+    QCOMPARE(warned, warnings);
+    QCOMPARE(errorSpy.count(), 0);
+    QCOMPARE(statusSpy.count(), 0);
+    QCOMPARE(kernel->status(), from);
+}
+
+void tst_MacKernel::standardErrorWarnsAndOutputIsStillUsed()
+{
+    bringTo(Status::Enabled);
+    MacKernel *kernel = MacKernel::instance();
+    QSignalSpy warningSpy(kernel, &MacKernel::warning);
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
+
+    setAnswers("INACTIVE\n", "DISABLED\n");
+    // The text ends at its first NUL byte; the exit code is not looked at.
+    writeAnswer("status.err", QByteArray("state file is old\n\0hidden", 25));
+    writeAnswer("status.exit", "3");
+    kernel->update();
+
+    QCOMPARE(warningSpy.count(), 1);
+    QCOMPARE(warningSpy.at(0).at(0).toString(), QString("state file is old\n"));
+    QCOMPARE(errorSpy.count(), 0);
+    QCOMPARE(kernel->status(), Status::Disabled);
+}
+
+void tst_MacKernel::failedRun_data()
+{
+    QTest::addColumn<bool>("crash");
+    QTest::addColumn<QStringList>("errors");
+
+    // A program that is not found is not started: no output, and the exit
+    // code that QProcess reports for it.
+    QTest::newRow("not started")
+        << false
+        << QStringList({"orvel-mac-control status returned 255:\n\n",
+                        "orvel-mac-control is-enabled returned 255:\n\n"});
+    // What a crashed program printed goes into the message, not the answer.
+    QTest::newRow("crashed")
+        << true
+        << QStringList({"orvel-mac-control status returned 9:\nACTIVE\n\ndying\n",
+                        "orvel-mac-control is-enabled returned 9:\nENABLED\n\ndying\n"});
+}
+
+void tst_MacKernel::failedRun()
+{
+    QFETCH(bool, crash);
+    QFETCH(QStringList, errors);
+
+    bringTo(Status::Enabled);
+    MacKernel *kernel = MacKernel::instance();
+    QSignalSpy warningSpy(kernel, &MacKernel::warning);
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
+
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    std::unique_ptr<PathGuard> path;
+    if (crash) {
+        for (const char *command : {"status", "is-enabled"}) {
+            writeAnswer(QString("%1.err").arg(command), "dying\n");
+            writeAnswer(QString("%1.crash").arg(command), "");
+        }
+    } else {
+        path = std::make_unique<PathGuard>(QFile::encodeName(emptyBin.path()));
+    }
+    kernel->update();
+
+    QStringList reported;
+    for (const QList<QVariant> &arguments : errorSpy)
+        reported << arguments.at(0).toString();
+    QCOMPARE(reported, errors);
+    QCOMPARE(warningSpy.count(), 0);
+    // Neither word is seen in an empty answer.
+    QCOMPARE(kernel->status(), Status::WillBeDisabled);
+    QVERIFY(!kernel->isEnabled());
+}
+
+void tst_MacKernel::queuedListenerInAnotherThread()
+{
+    bringTo(Status::Disabled);
+    MacKernel *kernel = MacKernel::instance();
+    QCOMPARE(kernel->thread(), QCoreApplication::instance()->thread());
+
+    // A task updates the state from a worker thread; the page hears of it
+    // through queued connections in the GUI thread.
+    QObject page;
+    QList<Status> statuses;
+    QStringList descriptions;
+    connect(kernel, &MacKernel::statusChanged, &page, [&](Status status) {
+        QCOMPARE(QThread::currentThread(), page.thread());
+        statuses << status;
+    }, Qt::QueuedConnection);
+    connect(kernel, &MacKernel::statusDescriptionChanged, &page,
+            [&](const QString &description) { descriptions << description; }, Qt::QueuedConnection);
+
+    setAnswers("ACTIVE\n", "ENABLED\n");
+    std::unique_ptr<QThread> worker(QThread::create([kernel] { kernel->update(); }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QCOMPARE(kernel->status(), Status::Enabled);
+    QTRY_COMPARE(statuses, QList<Status>({Status::Enabled}));
+    QCOMPARE(descriptions, QStringList("Subsystem is <b>enabled</b>"));
+}
+
+QTEST_GUILESS_MAIN(tst_MacKernel)
+#include "tst_mackernel.moc"
