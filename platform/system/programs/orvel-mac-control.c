@@ -122,7 +122,11 @@ static int makeStateDir(void)
         char *path = mapped(dirs[i]);
         if (!path)
             return -1;
-        if (mkdir(path, 0755) != 0 && errno != EEXIST) {
+        struct stat info;
+        if (mkdir(path, 0755) != 0
+            && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode))) {
+            if (errno == EEXIST)
+                errno = ENOTDIR;
             fprintf(stderr, "%s: cannot create %s: %s\n", program, path, strerror(errno));
             free(path);
             return -1;
