@@ -1,0 +1,604 @@
+// How the security databases keep their files: missing and damaged storage,
+// names the format cannot hold, concurrent writers, stale handles, modes,
+// and failing writes that must leave the old file as it was.
+#include "testroot.h"
+
+#include <velcor/aud.h>
+#include <velcor/cap.h>
+#include <velcor/mic.h>
+#include <velcor/qim.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char storageDir[] = "/var/lib/velcor";
+const char macFile[] = "/var/lib/velcor/mac";
+const QByteArray macFixture = "alice:0:0x0:3:0x5\nbob:1:0x1:2:0x3\n";
+
+macent *newMac(const char *name, uint8_t maxLevel = 0)
+{
+    auto *e = static_cast<macent *>(std::calloc(1, sizeof(macent)));
+    e->name = ::strdup(name);
+    e->max.level = maxLevel;
+    return e;
+}
+
+int putMac(macdb_t *h, const char *name, uint8_t maxLevel = 0)
+{
+    macent *e = newMac(name, maxLevel);
+    const int result = putmacent_r(h, e);
+    const int error = errno;
+    freemacent_r(e);
+    errno = error;
+    return result;
+}
+
+// The names of every mac entry, in file order, through a new handle.
+QStringList macNames()
+{
+    QStringList names;
+    macdb_t *h = openmacdb_r();
+    if (!h)
+        return {QStringLiteral("cannot open: ") + errnoName(errno)};
+    while (macent *e = getmacent_r(h)) {
+        names << QString::fromLocal8Bit(e->name);
+        freemacent_r(e);
+    }
+    closemacdb_r(h);
+    return names;
+}
+
+// Runs f in a child process, without root's privileges when the test runs
+// as root, and gives its exit code (f returns an errno value, 0 for success).
+int inUnprivilegedChild(const std::function<int()> &f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(125);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Ends a mount made by a test, whatever way the test leaves.
+class MountGuard
+{
+public:
+    explicit MountGuard(const QByteArray &point) : m_point(point) {}
+    ~MountGuard() { ::umount(m_point.constData()); }
+    MountGuard(const MountGuard &) = delete;
+    MountGuard &operator=(const MountGuard &) = delete;
+
+private:
+    QByteArray m_point;
+};
+
+} // namespace
+
+class tst_SecurityDbStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void missingStorageReadsEmpty();
+    void refusedNames_data();
+    void refusedNames();
+    void damagedLines_data();
+    void damagedLines();
+    void garbageFileIsKept();
+    void lastLineWithoutLineFeed();
+    void modeAndOwnerKept();
+    void staleHandleLosesNothing();
+    void iterationIsASnapshot();
+    void concurrentWriters_data();
+    void concurrentWriters();
+    void fullDiskKeepsOldFile();
+    void storageThatIsADirectory();
+    void unreadableStorage();
+    void unwritableDirectoryKeepsOldFile();
+
+private:
+    QStringList storageListing() const
+    {
+        return QDir(m_root->filePath(storageDir)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    std::unique_ptr<TestRoot> m_root;
+};
+
+void tst_SecurityDbStorage::init()
+{
+    m_root = std::make_unique<TestRoot>();
+    QVERIFY(m_root->isValid());
+}
+
+void tst_SecurityDbStorage::cleanup()
+{
+    m_root.reset();
+}
+
+void tst_SecurityDbStorage::missingStorageReadsEmpty()
+{
+    catdb_t *cats = opencatdb_r();
+    QVERIFY(cats);
+    QCOMPARE(setcatent_r(cats), 0);
+    errno = -1;
+    QVERIFY(!getcatent_r(cats));
+    QCOMPARE(errno, 0);
+    endcatent_r(cats);
+    closecatdb_r(cats);
+
+    auddb_t *aud = openauddb_r();
+    QVERIFY(aud);
+    QVERIFY(!getaudtype_r(aud, AUD_KIND_DEFAULT, "root"));
+    QCOMPARE(errno, ENOENT);
+    closeauddb_r(aud);
+    QCOMPARE(qim_get_max_ilev(), 63);
+
+    // The first change creates the storage directory and file.
+    macdb_t *mac = openmacdb_r();
+    QVERIFY(mac);
+    QVERIFY(!getmacnam_r(mac, "alice"));
+    QCOMPARE(errno, ENOENT);
+    QCOMPARE(putMac(mac, "alice"), 0);
+    closemacdb_r(mac);
+    QCOMPARE(m_root->read(macFile), QByteArray("alice:0:0x0:0:0x0\n"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(m_root->filePath(macFile)).constData(), &st) == 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(int(st.st_mode & 0777), int(0644 & ~mask));
+}
+
+void tst_SecurityDbStorage::refusedNames_data()
+{
+    QTest::addColumn<Probe>("probe");
+    const auto catPut = [](const char *name) {
+        return Probe([name] {
+            catdb_t *h = opencatdb_r();
+            catent e = {};
+            e.name = const_cast<char *>(name);
+            e.mask = 1;
+            const int result = putcatent_r(h, &e);
+            const int error = errno;
+            closecatdb_r(h);
+            return resultText(result, error);
+        });
+    };
+    const auto macPut = [](const char *name) {
+        return Probe([name] {
+            macdb_t *h = openmacdb_r();
+            macent e = {};
+            e.name = const_cast<char *>(name);
+            const int result = putmacent_r(h, &e);
+            const int error = errno;
+            closemacdb_r(h);
+            return resultText(result, error);
+        });
+    };
+    QTest::newRow("cat: empty") << catPut("");
+    QTest::newRow("cat: null") << catPut(nullptr);
+    QTest::newRow("cat: separator") << catPut("Top:Secret");
+    QTest::newRow("cat: line feed") << catPut("Top\nSecret");
+    QTest::newRow("cat: carriage return") << catPut("Top\r");
+    QTest::newRow("cat: comment mark") << catPut("#Top");
+    QTest::newRow("mac: injected line") << macPut("eve\nroot:0:0x0:255:0xffffffffffffffff");
+    QTest::newRow("mac: injected fields") << macPut("eve:0:0x0:255:0xffffffffffffffff");
+    QTest::newRow("mac: empty") << macPut("");
+    QTest::newRow("lev: separator") << Probe([] {
+        levdb_t *h = openlevdb_r();
+        levent e = {const_cast<char *>("a:b"), 1};
+        const int result = putlevent_r(h, &e);
+        const int error = errno;
+        closelevdb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("mic: line feed") << Probe([] {
+        micdb_t *h = openmicdb_r();
+        micent e = {};
+        e.name = const_cast<char *>("bob\n");
+        const int result = putmicent_r(h, &e);
+        const int error = errno;
+        closemicdb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("aud: null name") << Probe([] {
+        auddb_t *h = openauddb_r();
+        audent e = {};
+        e.kind = AUD_KIND_USER;
+        const int result = putaudent_r(h, &e);
+        const int error = errno;
+        closeauddb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("aud: separator") << Probe([] {
+        auddb_t *h = openauddb_r();
+        audent e = {};
+        e.kind = AUD_KIND_GROUP;
+        e.name = const_cast<char *>("users:x");
+        const int result = putaudent_r(h, &e);
+        const int error = errno;
+        closeauddb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("cap: null name") << Probe([] {
+        capdb_t *h = opencapdb_r();
+        capent e = {};
+        const int result = putcapent_r(h, &e);
+        const int error = errno;
+        closecapdb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("mac: remove with separator") << Probe([] {
+        macdb_t *h = openmacdb_r();
+        const int result = rmmacnam_r(h, "alice:0");
+        const int error = errno;
+        closemacdb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("cat: remove empty") << Probe([] {
+        catdb_t *h = opencatdb_r();
+        const int result = rmcatnam_r(h, "");
+        const int error = errno;
+        closecatdb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("aud: remove unknown kind") << Probe([] {
+        auddb_t *h = openauddb_r();
+        const int result = rmaudtype_r(h, 8, "alice");
+        const int error = errno;
+        closeauddb_r(h);
+        return resultText(result, error);
+    });
+    QTest::newRow("cap: remove with line feed") << Probe([] {
+        capdb_t *h = opencapdb_r();
+        const int result = rmcapnam_r(h, "carol\n");
+        const int error = errno;
+        closecapdb_r(h);
+        return resultText(result, error);
+    });
+}
+
+void tst_SecurityDbStorage::refusedNames()
+{
+    QFETCH(Probe, probe);
+    const QStringList families = {"cat", "lev", "mac", "mic", "aud", "cap"};
+    const QByteArray fixtures[] = {"0:Zero\n", "0:Low\n", macFixture, "alice:1\n",
+                                   "default:root:0x1:0x1\n", "carol:0x1:0x1\n"};
+    for (int i = 0; i < families.size(); ++i)
+        QVERIFY(m_root->write(QStringLiteral("/var/lib/velcor/") + families[i], fixtures[i]));
+    const QStringList listing = storageListing();
+
+    QCOMPARE(probe(), QStringLiteral("-1 EINVAL"));
+    for (int i = 0; i < families.size(); ++i)
+        QCOMPARE(m_root->read(QStringLiteral("/var/lib/velcor/") + families[i]), fixtures[i]);
+    QCOMPARE(storageListing(), listing);
+}
+
+void tst_SecurityDbStorage::damagedLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("too few fields") << QByteArray("carol:0:0x0:3");
+    QTest::newRow("too many fields") << QByteArray("carol:0:0x0:3:0x5:0");
+    QTest::newRow("level above 255") << QByteArray("carol:256:0x0:3:0x5");
+    QTest::newRow("negative level") << QByteArray("carol:-1:0x0:3:0x5");
+    QTest::newRow("blank in a number") << QByteArray("carol: 1:0x0:3:0x5");
+    QTest::newRow("categories without 0x") << QByteArray("carol:0:5:3:0x5");
+    QTest::newRow("categories beyond 64 bits") << QByteArray("carol:0:0x10000000000000000:3:0x5");
+    QTest::newRow("empty name") << QByteArray(":0:0x0:3:0x5");
+    QTest::newRow("NUL in the name") << QByteArray("car\0ol:0:0x0:3:0x5", 18);
+    QTest::newRow("carriage return") << QByteArray("carol:0:0x0:3:0x5\r");
+    QTest::newRow("binary bytes") << QByteArray("\xff\xfe\x01:\x80");
+    QTest::newRow("comment") << QByteArray("# carol:0:0x0:3:0x5");
+    QTest::newRow("empty line") << QByteArray("");
+    QTest::newRow("repeated name") << QByteArray("alice:9:0x9:9:0x9");
+}
+
+// A damaged line is no entry for any reader, and every rewrite keeps it byte
+// for byte where it was.
+void tst_SecurityDbStorage::damagedLines()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray file = "alice:0:0x0:3:0x5\n" + line + "\nbob:1:0x1:2:0x3\n";
+    QVERIFY(m_root->write(macFile, file));
+
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    QVERIFY(!getmacnam_r(h, "carol"));
+    QCOMPARE(errno, ENOENT);
+    macent *alice = getmacnam_r(h, "alice");
+    QVERIFY(alice);
+    QCOMPARE(int(alice->max.level), 3);   // the first line of a name wins
+    freemacent_r(alice);
+    QCOMPARE(macNames(), QStringList({"alice", "bob"}));
+
+    QCOMPARE(putMac(h, "dave"), 0);
+    QCOMPARE(m_root->read(macFile), file + "dave:0:0x0:0:0x0\n");
+    QCOMPARE(rmmacnam_r(h, "bob"), 0);
+    QCOMPARE(m_root->read(macFile), "alice:0:0x0:3:0x5\n" + line + "\ndave:0:0x0:0:0x0\n");
+    closemacdb_r(h);
+}
+
+void tst_SecurityDbStorage::garbageFileIsKept()
+{
+    QByteArray garbage(64 * 1024, '\0');
+    QRandomGenerator generator(20240611);
+    for (char &c : garbage)
+        c = char(generator.bounded(256));
+    garbage += '\n';
+    QVERIFY(m_root->write(macFile, garbage));
+
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    QCOMPARE(putMac(h, "dave"), 0);
+    closemacdb_r(h);
+    QVERIFY(m_root->read(macFile).startsWith(garbage));
+    QVERIFY(macNames().contains("dave"));
+}
+
+void tst_SecurityDbStorage::lastLineWithoutLineFeed()
+{
+    QVERIFY(m_root->write(macFile, "alice:0:0x0:3:0x5"));
+    QCOMPARE(macNames(), QStringList{"alice"});
+    macdb_t *h = openmacdb_r();
+    QCOMPARE(putMac(h, "bob"), 0);
+    closemacdb_r(h);
+    QCOMPARE(m_root->read(macFile), QByteArray("alice:0:0x0:3:0x5\nbob:0:0x0:0:0x0\n"));
+}
+
+void tst_SecurityDbStorage::modeAndOwnerKept()
+{
+    QVERIFY(m_root->write(macFile, macFixture));
+    const QByteArray path = QFile::encodeName(m_root->filePath(macFile));
+    QVERIFY(::chmod(path.constData(), 0640) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(path.constData(), 12345, 54321) == 0);
+
+    macdb_t *h = openmacdb_r();
+    QCOMPARE(putMac(h, "carol"), 0);
+    closemacdb_r(h);
+
+    struct stat st;
+    QVERIFY(::stat(path.constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    if (root) {
+        QCOMPARE(int(st.st_uid), 12345);
+        QCOMPARE(int(st.st_gid), 54321);
+    }
+}
+
+// A handle reads once; its own change re-reads the file under the lock, so
+// it never writes back an old picture over somebody else's change.
+void tst_SecurityDbStorage::staleHandleLosesNothing()
+{
+    QVERIFY(m_root->write(macFile, macFixture));
+    macdb_t *first = openmacdb_r();
+    macdb_t *second = openmacdb_r();
+    QCOMPARE(putMac(first, "carol"), 0);
+    QVERIFY(!getmacnam_r(second, "carol"));   // opened before the change
+    QCOMPARE(putMac(second, "dave"), 0);
+    QCOMPARE(rmmacnam_r(second, "alice"), 0);
+    macent *carol = getmacnam_r(second, "carol");   // its change brought it up to date
+    QVERIFY(carol);
+    freemacent_r(carol);
+    closemacdb_r(first);
+    closemacdb_r(second);
+    QCOMPARE(macNames(), QStringList({"bob", "carol", "dave"}));
+}
+
+void tst_SecurityDbStorage::iterationIsASnapshot()
+{
+    QVERIFY(m_root->write("/var/lib/velcor/cat", "0:Zero\n2:Two\n"));
+    catdb_t *h = opencatdb_r();
+    QCOMPARE(setcatent_r(h), 0);
+    catent *e = getcatent_r(h);
+    QVERIFY(e);
+    QCOMPARE(QByteArray(e->name), QByteArray("Zero"));
+
+    // Changing the database in the middle of the walk, as a caller that
+    // updates what it iterates would, leaves the walk as it started.
+    e->mask = 1u << 1;
+    std::free(e->name);
+    e->name = ::strdup("One");
+    QCOMPARE(putcatent_r(h, e), 0);
+    QCOMPARE(rmcatnam_r(h, "Two"), 0);
+    freecatent_r(e);
+    e = getcatent_r(h);
+    QVERIFY(e);
+    QCOMPARE(QByteArray(e->name), QByteArray("Two"));
+    freecatent_r(e);
+    QVERIFY(!getcatent_r(h));
+    endcatent_r(h);
+
+    QCOMPARE(setcatent_r(h), 0);
+    QStringList names;
+    while ((e = getcatent_r(h))) {
+        names << e->name;
+        freecatent_r(e);
+    }
+    endcatent_r(h);
+    closecatdb_r(h);
+    QCOMPARE(names, QStringList({"Zero", "One"}));
+}
+
+void tst_SecurityDbStorage::concurrentWriters_data()
+{
+    QTest::addColumn<bool>("processes");
+    QTest::newRow("processes") << true;
+    QTest::newRow("threads") << false;
+}
+
+// Several writers, each with one long-lived handle, add distinct users and
+// remove half of them again, all at once.
+void tst_SecurityDbStorage::concurrentWriters()
+{
+    QFETCH(bool, processes);
+    QVERIFY(m_root->write(macFile, macFixture));
+    const int writers = 6;
+    const int namesEach = 30;
+
+    const auto work = [namesEach](int writer) {
+        macdb_t *h = openmacdb_r();
+        if (!h)
+            return 1;
+        int failures = 0;
+        for (int i = 0; i < namesEach; ++i) {
+            const QByteArray name = QByteArray("w") + QByteArray::number(writer) + "-" + QByteArray::number(i);
+            failures += putMac(h, name.constData(), uint8_t(i)) != 0;
+            if (i % 2 == 1)
+                failures += rmmacnam_r(h, name.constData()) != 0;
+        }
+        closemacdb_r(h);
+        return failures ? 1 : 0;
+    };
+
+    int failed = 0;
+    if (processes) {
+        std::vector<pid_t> children;
+        for (int w = 0; w < writers; ++w) {
+            const pid_t pid = ::fork();
+            if (pid == 0)
+                ::_exit(work(w));
+            QVERIFY(pid > 0);
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+    } else {
+        std::vector<int> results(writers, 0);
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w)
+            threads.emplace_back([&results, &work, w] { results[size_t(w)] = work(w); });
+        for (std::thread &t : threads)
+            t.join();
+        for (const int r : results)
+            failed += r;
+    }
+    QCOMPARE(failed, 0);
+
+    QSet<QString> expected = {"alice", "bob"};
+    for (int w = 0; w < writers; ++w) {
+        for (int i = 0; i < namesEach; i += 2)
+            expected.insert(QStringLiteral("w%1-%2").arg(w).arg(i));
+    }
+    const QStringList names = macNames();
+    QCOMPARE(names.size(), expected.size());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()), expected);
+    // Every line of the file is an entry: nothing half written.
+    QCOMPARE(m_root->read(macFile).count('\n'), expected.size());
+    QCOMPARE(storageListing(), QStringList({"mac", "mac.lock"}));
+}
+
+void tst_SecurityDbStorage::fullDiskKeepsOldFile()
+{
+    const QString dir = m_root->filePath(storageDir);
+    QVERIFY(QDir().mkpath(dir));
+    const QByteArray mountPoint = QFile::encodeName(dir);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("mounting a small tmpfs is not allowed here");
+    MountGuard guard(mountPoint);
+
+    QVERIFY(m_root->write(macFile, macFixture));
+    QVERIFY(m_root->write("/var/lib/velcor/mac.lock", ""));
+    {
+        // Fill the device to the last block.
+        QFile filler(dir + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    const QByteArray longName(3000, 'n');
+    QCOMPARE(putMac(h, longName.constData()), -1);
+    QCOMPARE(errno, ENOSPC);
+    QCOMPARE(m_root->read(macFile), macFixture);
+    QCOMPARE(storageListing(), QStringList({"filler", "mac", "mac.lock"}));
+    // The handle keeps what it had.
+    macent *alice = getmacnam_r(h, "alice");
+    QVERIFY(alice);
+    freemacent_r(alice);
+    QVERIFY(!getmacnam_r(h, longName.constData()));
+    closemacdb_r(h);
+}
+
+void tst_SecurityDbStorage::storageThatIsADirectory()
+{
+    QVERIFY(QDir().mkpath(m_root->filePath(macFile)));
+    QVERIFY(!openmacdb_r());
+    QCOMPARE(errno, EISDIR);
+    // The other families are not affected.
+    micdb_t *mic = openmicdb_r();
+    QVERIFY(mic);
+    closemicdb_r(mic);
+}
+
+void tst_SecurityDbStorage::unreadableStorage()
+{
+    QVERIFY(m_root->write(macFile, macFixture));
+    QVERIFY(::chmod(QFile::encodeName(m_root->path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_root->filePath(macFile)).constData(), 0) == 0);
+    const int error = inUnprivilegedChild([] {
+        macdb_t *h = openmacdb_r();
+        if (h) {
+            closemacdb_r(h);
+            return 0;
+        }
+        return errno;
+    });
+    QCOMPARE(errnoName(error), errnoName(EACCES));
+}
+
+void tst_SecurityDbStorage::unwritableDirectoryKeepsOldFile()
+{
+    QVERIFY(m_root->write(macFile, macFixture));
+    // The lock can be taken; only the replacement file cannot be made.
+    QVERIFY(m_root->write("/var/lib/velcor/mac.lock", ""));
+    QVERIFY(::chmod(QFile::encodeName(m_root->filePath("/var/lib/velcor/mac.lock")).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_root->path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_root->filePath(storageDir)).constData(), 0555) == 0);
+
+    const int error = inUnprivilegedChild([] {
+        macdb_t *h = openmacdb_r();
+        if (!h)
+            return 100;
+        const int result = putMac(h, "carol");
+        const int putError = errno;
+        closemacdb_r(h);
+        return result == 0 ? 0 : putError;
+    });
+    ::chmod(QFile::encodeName(m_root->filePath(storageDir)).constData(), 0755);
+    QCOMPARE(errnoName(error), errnoName(EACCES));
+    QCOMPARE(m_root->read(macFile), macFixture);
+    QCOMPARE(storageListing(), QStringList({"mac", "mac.lock"}));
+}
+
+QTEST_GUILESS_MAIN(tst_SecurityDbStorage)
+#include "tst_securitydbstorage.moc"
