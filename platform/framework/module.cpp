@@ -97,11 +97,40 @@ void Module::performOperation(ContextOperation *context, OperationType code, Ele
     emit operationRequested(context, code, flag);
 }
 
+// The login name and primary group id of uid. Inside a system root the
+// root's own /etc/passwd names the accounts (the machine's may not know them
+// at all); on the real root the system's name service does, so that
+// directory accounts are found too.
+static bool lookUpAccount(uid_t uid, QString *userName, QByteArray *userGroup)
+{
+    if (SystemRoot::root().isEmpty()) {
+        const struct passwd *pw = ::getpwuid(uid);
+        if (!pw)
+            return false;
+        *userName = QString::fromLocal8Bit(pw->pw_name);
+        *userGroup = QByteArray::number(qulonglong(pw->pw_gid));
+        return true;
+    }
+    QFile passwd(SystemRoot::path(QStringLiteral("/etc/passwd")));
+    if (!passwd.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray id = QByteArray::number(qulonglong(uid));
+    while (!passwd.atEnd()) {
+        const QList<QByteArray> fields = passwd.readLine().trimmed().split(':');
+        if (fields.size() < 7 || fields.at(0).isEmpty() || fields.at(2) != id)
+            continue;
+        *userName = QString::fromLocal8Bit(fields.at(0));
+        *userGroup = fields.at(3);
+        return true;
+    }
+    return false;
+}
+
 static bool isMemberOfAdminGroup(uid_t uid)
 {
-    const struct passwd *pw = ::getpwuid(uid);
-    const QString userName = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    const QByteArray userGroup = pw ? QByteArray::number(qulonglong(pw->pw_gid)) : QByteArray();
+    QString userName;
+    QByteArray userGroup;
+    lookUpAccount(uid, &userName, &userGroup);
 
     QFile group(SystemRoot::path(QStringLiteral("/etc/group")));
     if (!group.open(QIODevice::ReadOnly))
