@@ -26,12 +26,20 @@ typedef struct record {
     char *key;          /* NULL when the family keys by name */
 } record;
 
+/* A slot of the hash index. It holds what a lookup needs, so that a probe
+ * touches no record and a hit touches only the key and the entry. */
+typedef struct slot {
+    uint64_t hash;
+    const char *key;    /* NULL for a free slot */
+    void *entry;
+} slot;
+
 struct linedb_table {
     char *text;         /* the file's contents, which loaded records point into */
     record *records;
     size_t count;
     size_t capacity;
-    size_t *slots;      /* hash index: record index + 1, 0 for a free slot */
+    slot *slots;        /* open addressing, at most half full */
     size_t slotCount;   /* a power of two */
 };
 
@@ -138,18 +146,32 @@ static uint64_t hashKey(const char *key)
     return h;
 }
 
-static size_t findRecord(const linedb_family *family, const linedb_table *t, const char *key)
+static const slot *findSlot(const linedb_table *t, const char *key)
 {
     if (t->slotCount == 0)
-        return notFound;
+        return NULL;
+    const uint64_t hash = hashKey(key);
     const size_t mask = t->slotCount - 1;
-    for (size_t slot = (size_t)hashKey(key) & mask;; slot = (slot + 1) & mask) {
-        const size_t stored = t->slots[slot];
-        if (stored == 0)
-            return notFound;
-        if (strcmp(recordKey(family, &t->records[stored - 1]), key) == 0)
-            return stored - 1;
+    for (size_t i = (size_t)hash & mask;; i = (i + 1) & mask) {
+        const slot *s = &t->slots[i];
+        if (!s->key)
+            return NULL;
+        if (s->hash == hash && strcmp(s->key, key) == 0)
+            return s;
     }
+}
+
+/* The index of the record holding the entry with that key, or notFound. */
+static size_t findRecord(const linedb_table *t, const char *key)
+{
+    const slot *s = findSlot(t, key);
+    if (!s)
+        return notFound;
+    for (size_t i = 0; i < t->count; ++i) {
+        if (t->records[i].entry == s->entry)
+            return i;
+    }
+    return notFound;
 }
 
 /* Rebuilds the hash index. A line whose key repeats an earlier line's is
@@ -159,7 +181,7 @@ static int indexTable(const linedb_family *family, linedb_table *t)
     size_t slotCount = 16;
     while (slotCount < 2 * t->count)
         slotCount *= 2;
-    size_t *slots = calloc(slotCount, sizeof *slots);
+    slot *slots = calloc(slotCount, sizeof *slots);
     if (!slots) {
         errno = ENOMEM;
         return -1;
@@ -173,16 +195,20 @@ static int indexTable(const linedb_family *family, linedb_table *t)
         if (!r->entry)
             continue;
         const char *key = recordKey(family, r);
-        size_t slot = (size_t)hashKey(key) & mask;
+        const uint64_t hash = hashKey(key);
+        size_t at = (size_t)hash & mask;
         int duplicate = 0;
-        while (slots[slot] != 0 && !duplicate) {
-            duplicate = strcmp(recordKey(family, &t->records[slots[slot] - 1]), key) == 0;
-            slot = (slot + 1) & mask;
+        while (slots[at].key && !duplicate) {
+            duplicate = slots[at].hash == hash && strcmp(slots[at].key, key) == 0;
+            at = (at + 1) & mask;
         }
-        if (duplicate)
+        if (duplicate) {
             demoteRecord(family, r);
-        else
-            slots[slot] = i + 1;
+        } else {
+            slots[at].hash = hash;
+            slots[at].key = key;
+            slots[at].entry = r->entry;
+        }
     }
     return 0;
 }
@@ -431,12 +457,12 @@ const void *linedb_find(const linedb *db, const char *key)
         errno = EINVAL;
         return NULL;
     }
-    const size_t i = findRecord(db->family, db->table, key);
-    if (i == notFound) {
+    const slot *s = findSlot(db->table, key);
+    if (!s) {
         errno = ENOENT;
         return NULL;
     }
-    return db->table->records[i].entry;
+    return s->entry;
 }
 
 static int compareEntries(const void *a, const void *b, void *family)
@@ -567,7 +593,7 @@ int linedb_put(linedb *db, const void *entry)
         return -1;
     }
 
-    const size_t existing = findRecord(family, t, recordKey(family, &fresh));
+    const size_t existing = findRecord(t, recordKey(family, &fresh));
     if (existing != notFound) {
         freeRecord(family, &t->records[existing]);
         t->records[existing] = fresh;
