@@ -1,0 +1,12 @@
+#include "clickedwidget.h"
+
+ClickedWidget::ClickedWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void ClickedWidget::mousePressEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event);
+    emit clicked();
+}

@@ -1,0 +1,86 @@
+#include "velcorlocalloginwidget.h"
+
+#include "ui_velcorlocalloginwidget.h"
+#include "velcorconffile.h"
+#include "velcorlocalloginelement.h"
+#include "velcorlocallogindata.h"
+
+#include <QButtonGroup>
+#include <QMessageBox>
+
+VelcorLocalLoginWidget::VelcorLocalLoginWidget(Module *module, AccessPredicate access, QWidget *parent)
+    : ViewEditElementWidget(module, access, parent)
+    , m_ui(std::make_unique<Ui::VelcorLocalLoginWidget>())
+    , m_buttonGroup(std::make_unique<QButtonGroup>())
+{
+    setElementType(VelcorLocalLoginElement::typeName());
+    m_ui->setupUi(this);
+
+    const struct {
+        ClickedWidget *panel;
+        QRadioButton *button;
+    } options[] = {
+        {m_ui->allWidget, m_ui->allRadioButton},
+        {m_ui->adminWidget, m_ui->adminRadioButton},
+        {m_ui->noWidget, m_ui->noRadioButton},
+    };
+    for (const auto &option : options)
+        m_buttonGroup->addButton(option.button);
+    for (const auto &option : options) {
+        connect(option.button, &QAbstractButton::toggled, this, &ViewEditElementWidget::changeContent);
+        // toggle() cannot uncheck the checked button of an exclusive group,
+        // so pressing the panel of the current option changes nothing.
+        connect(option.panel, &ClickedWidget::clicked, option.button, &QAbstractButton::toggle);
+    }
+}
+
+VelcorLocalLoginWidget::~VelcorLocalLoginWidget() = default;
+
+void VelcorLocalLoginWidget::afterSuccessfulRead(Element *element, ElementData *data)
+{
+    if (element != currentElement() && !data)
+        return;
+    if (!isEditBlocked())
+        blockEditWidget(true);
+
+    const auto *policy = dynamic_cast<const VelcorLocalLoginData *>(data);
+    if (!policy)
+        return;
+
+    switch (policy->value()) {
+    case VelcorConfFile::AllowedToAll:
+        m_ui->allRadioButton->setChecked(true);
+        break;
+    case VelcorConfFile::AllowedToAdmin:
+        m_ui->adminRadioButton->setChecked(true);
+        break;
+    case VelcorConfFile::ForbiddenToAll:
+        m_ui->noRadioButton->setChecked(true);
+        break;
+    case VelcorConfFile::NotDefined:
+        // Without the setting the system behaves as if it allowed everyone.
+        m_ui->allRadioButton->setChecked(true);
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("The configuration file does not contain the required parameter. In such a "
+                                "situation, it is considered that the system accepts the value of '%1'")
+                                 .arg(m_ui->allLabel->text()),
+                             QMessageBox::Ok);
+        break;
+    default:
+        break;
+    }
+
+    ViewEditElementWidget::afterSuccessfulRead(element, data);
+}
+
+ElementData *VelcorLocalLoginWidget::exportElementData() const
+{
+    int value = VelcorConfFile::NotDefined;
+    if (m_ui->allRadioButton->isChecked())
+        value = VelcorConfFile::AllowedToAll;
+    else if (m_ui->adminRadioButton->isChecked())
+        value = VelcorConfFile::AllowedToAdmin;
+    else if (m_ui->noRadioButton->isChecked())
+        value = VelcorConfFile::ForbiddenToAll;
+    return new VelcorLocalLoginData(value);
+}
