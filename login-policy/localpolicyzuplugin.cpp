@@ -3,6 +3,15 @@
 #include "velcorlocallogindata.h"
 #include "velcorlocalloginmodule.h"
 
+namespace {
+// Registered while the library is being loaded, so the console's scripting
+// interface knows the data kind before it asks for the plug-in object.
+const bool jsonFormRegistered = [] {
+    VelcorLocalLoginData::registerJsonForm();
+    return true;
+}();
+} // namespace
+
 LocalPolicyZuPlugin::LocalPolicyZuPlugin(QObject *parent)
     : Plugin(parent)
 {
