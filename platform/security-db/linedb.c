@@ -17,13 +17,16 @@
 static const mode_t newFileMode = 0644;
 static const mode_t newDirectoryMode = 0755;
 
-/* One line of the file. A line that is no entry has entry == NULL. */
+/* One line of the file. A line that does not parse has entry == NULL; a
+ * line that repeats the key of an earlier one is shadowed: it has its entry,
+ * but no reader sees it. */
 typedef struct record {
     const char *raw;    /* the line's bytes, without the line feed */
     size_t len;
     char *ownedRaw;     /* set when raw was formatted by a put rather than read */
     void *entry;
     char *key;          /* NULL when the family keys by name */
+    int shadowed;
 } record;
 
 /* A slot of the hash index. It holds what a lookup needs, so that a probe
@@ -91,19 +94,17 @@ static const char *recordKey(const linedb_family *family, const record *r)
     return r->key ? r->key : linedb_entry_name(family, r->entry);
 }
 
-/* Makes r a line that is no entry, keeping its bytes. */
-static void demoteRecord(const linedb_family *family, record *r)
+static void freeRecord(const linedb_family *family, record *r)
 {
     linedb_free_entry(family, r->entry);
     free(r->key);
-    r->entry = NULL;
-    r->key = NULL;
+    free(r->ownedRaw);
 }
 
-static void freeRecord(const linedb_family *family, record *r)
+/* Whether readers see the record's entry. */
+static int isVisible(const record *r)
 {
-    demoteRecord(family, r);
-    free(r->ownedRaw);
+    return r->entry && !r->shadowed;
 }
 
 static void freeTable(const linedb_family *family, linedb_table *t)
@@ -175,7 +176,7 @@ static size_t findRecord(const linedb_table *t, const char *key)
 }
 
 /* Rebuilds the hash index. A line whose key repeats an earlier line's is
- * demoted, so every key has one entry and the first one wins. */
+ * shadowed, so every key has one entry and the first one wins. */
 static int indexTable(const linedb_family *family, linedb_table *t)
 {
     size_t slotCount = 16;
@@ -192,6 +193,7 @@ static int indexTable(const linedb_family *family, linedb_table *t)
     const size_t mask = slotCount - 1;
     for (size_t i = 0; i < t->count; ++i) {
         record *r = &t->records[i];
+        r->shadowed = 0;
         if (!r->entry)
             continue;
         const char *key = recordKey(family, r);
@@ -203,7 +205,7 @@ static int indexTable(const linedb_family *family, linedb_table *t)
             at = (at + 1) & mask;
         }
         if (duplicate) {
-            demoteRecord(family, r);
+            r->shadowed = 1;
         } else {
             slots[at].hash = hash;
             slots[at].key = key;
@@ -486,7 +488,7 @@ int linedb_rewind(linedb *db)
     }
     size_t n = 0;
     for (size_t i = 0; i < t->count; ++i) {
-        if (t->records[i].entry)
+        if (isVisible(&t->records[i]))
             order[n++] = t->records[i].entry;
     }
     if (db->family->compare)
@@ -561,7 +563,7 @@ static size_t insertPosition(const linedb_family *family, const linedb_table *t,
 {
     if (family->compare) {
         for (size_t i = 0; i < t->count; ++i) {
-            if (t->records[i].entry && family->compare(t->records[i].entry, entry) > 0)
+            if (isVisible(&t->records[i]) && family->compare(t->records[i].entry, entry) > 0)
                 return i;
         }
     }
@@ -636,14 +638,34 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
         return -1;
     }
 
+    /* Decide first, then drop: the lines repeating a removed entry's key go
+     * with it, or the next reader would find the name again. */
+    unsigned char *doomed = calloc(t->count ? t->count : 1, 1);
+    if (!doomed) {
+        tesk_unlock(lockFd);
+        freeTable(family, t);
+        errno = ENOMEM;
+        return -1;
+    }
+    for (size_t i = 0; i < t->count; ++i) {
+        const record *r = &t->records[i];
+        if (!r->entry)
+            continue;
+        const void *visible = r->entry;
+        if (r->shadowed) {
+            const slot *s = findSlot(t, recordKey(family, r));
+            visible = s ? s->entry : NULL;
+        }
+        doomed[i] = visible && match(visible, context);
+    }
     size_t kept = 0;
     for (size_t i = 0; i < t->count; ++i) {
-        record *r = &t->records[i];
-        if (r->entry && match(r->entry, context))
-            freeRecord(family, r);
+        if (doomed[i])
+            freeRecord(family, &t->records[i]);
         else
-            t->records[kept++] = *r;
+            t->records[kept++] = t->records[i];
     }
+    free(doomed);
     const size_t removed = t->count - kept;
     t->count = kept;
     if (removed == 0) {

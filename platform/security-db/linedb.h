@@ -12,7 +12,9 @@
  * Lines that are empty, start with '#', fail to parse or repeat the key of an
  * earlier line are not entries: they are skipped by every lookup and kept
  * byte for byte when the file is rewritten. Untouched entries keep their line
- * as it was too; only the changed entry's line is written anew.
+ * as it was too; only the changed entry's line is written anew. Removing an
+ * entry also drops the lines that repeat its key, so that no older line of
+ * that key comes back to life.
  *
  * Each family describes itself with a linedb_family table; its entry is a
  * fixed-size C struct that owns exactly one malloc()ed pointer, the name. */

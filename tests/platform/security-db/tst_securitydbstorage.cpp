@@ -106,6 +106,7 @@ private slots:
     void refusedNames();
     void damagedLines_data();
     void damagedLines();
+    void removeDropsRepeatedLines();
     void garbageFileIsKept();
     void lastLineWithoutLineFeed();
     void modeAndOwnerKept();
@@ -338,6 +339,25 @@ void tst_SecurityDbStorage::damagedLines()
     QCOMPARE(rmmacnam_r(h, "bob"), 0);
     QCOMPARE(m_root->read(macFile), "alice:0:0x0:3:0x5\n" + line + "\ndave:0:0x0:0:0x0\n");
     closemacdb_r(h);
+}
+
+// A line repeating an entry's key is not seen while the entry is there; when
+// the entry is removed, the repeated line must not take its place.
+void tst_SecurityDbStorage::removeDropsRepeatedLines()
+{
+    QVERIFY(m_root->write(macFile, "alice:0:0x0:3:0x5\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\n"));
+    QVERIFY(m_root->write("/var/lib/velcor/cat", "3:Three\n0:Zero\n3:Drei\n"));
+
+    macdb_t *mac = openmacdb_r();
+    QCOMPARE(rmmacnam_r(mac, "alice"), 0);
+    closemacdb_r(mac);
+    QCOMPARE(m_root->read(macFile), QByteArray("bob:1:0x1:2:0x3\n"));
+    QCOMPARE(macNames(), QStringList{"bob"});
+
+    catdb_t *cat = opencatdb_r();
+    QCOMPARE(rmcatnam_r(cat, "Three"), 0);
+    closecatdb_r(cat);
+    QCOMPARE(m_root->read("/var/lib/velcor/cat"), QByteArray("0:Zero\n"));
 }
 
 void tst_SecurityDbStorage::garbageFileIsKept()
