@@ -1,0 +1,84 @@
+#include "localmaccategoriesreadtask.h"
+
+#include "dbhandle.h"
+#include "localmaccategoryelement.h"
+#include "mactasksupport.h"
+
+#include "digit.h"
+#include "element.h"
+#include "module.h"
+
+#include <cerrno>
+
+using namespace MacTaskSupport;
+
+LocalMacCategoriesReadTask::LocalMacCategoriesReadTask(Element *element, const ElementData *data)
+    : ReadContentTask(element, data)
+{
+    setDescription(QObject::tr("Read MAC categories"));
+}
+
+void LocalMacCategoriesReadTask::run()
+{
+    readCategories();
+    ReadContentTask::run();
+}
+
+void LocalMacCategoriesReadTask::readCategories()
+{
+    m_items.clear();
+    if (!readUserList()) {
+        finish(this, TaskStatus::Failed, QObject::tr("Unable to read user list"));
+        return;
+    }
+
+    DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
+    if (!db) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        return;
+    }
+    if (setcatent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        return;
+    }
+
+    DbIteration<catdb_t, endcatent_r> iteration(db.get());
+    const std::vector<QStringList> usersPerBit = usersByCategory();
+    while (catent *next = getcatent_r(db.get())) {
+        const DbEntry<catent, freecatent_r> entry(next);
+        if (entry->mask == 0)
+            continue;
+        auto item = std::make_unique<MacElementData>();
+        item->setSynonym(decodeText(entry->name));
+        item->setValue(digit(entry->mask));
+        item->setName(QString::number(item->value()));
+        const bool oneBit = (entry->mask & (entry->mask - 1)) == 0;
+        item->setUsers(oneBit ? usersPerBit[std::size_t(item->value())] : usersOfCategories(entry->mask));
+        m_items.push_back(std::move(item));
+    }
+    iteration.end();
+    db.close();
+    finish(this, TaskStatus::Done);
+}
+
+void LocalMacCategoriesReadTask::afterRun()
+{
+    Element *target = element();
+    if (!target || status() == TaskStatus::Failed)
+        return;
+    Module *itemModule = target->module();
+    QList<TreeNode *> nodes;
+    for (std::unique_ptr<MacElementData> &item : m_items) {
+        auto *node = new LocalMacCategoryElement(itemModule, &Module::isAdministrator);
+        node->setTitle(item->name());
+        node->setElementData(item.release());
+        nodes.append(node);
+    }
+    m_items.clear();
+    target->clearDelete();
+    target->append(nodes);
+    if (isParanoid())
+        ReadContentTask::afterRun();
+}

@@ -1,0 +1,98 @@
+#include "localmaccategorycreatetask.h"
+
+#include "dbhandle.h"
+#include "localmaccategoryelement.h"
+#include "mactasksupport.h"
+
+#include "element.h"
+#include "macelementdata.h"
+#include "module.h"
+
+#include <cerrno>
+#include <cstring>
+
+using namespace MacTaskSupport;
+
+LocalMacCategoryCreateTask::LocalMacCategoryCreateTask(Element *element, const ElementData *data)
+    : CreateTask(element, data)
+{
+    setDescription(QObject::tr("Create MAC category"));
+    if (MacElementData *category = macData(this))
+        category->setName(QString::number(category->value()));
+}
+
+void LocalMacCategoryCreateTask::run()
+{
+    createCategory();
+    CreateTask::run();
+}
+
+void LocalMacCategoryCreateTask::createCategory()
+{
+    const MacElementData *category = macData(this);
+    if (!category) {
+        finish(this, TaskStatus::Failed, undefinedTarget());
+        return;
+    }
+
+    DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
+    if (!db) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        return;
+    }
+    if (setcatent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        return;
+    }
+
+    const std::uint64_t mask = categoryMask(category->value());
+    QByteArray name;
+    const bool nameFits = encodeName(category->synonym(), &name);
+    {
+        // The first stored entry that conflicts decides; for one entry the
+        // name is tested before the digit.
+        DbIteration<catdb_t, endcatent_r> iteration(db.get());
+        while (catent *next = getcatent_r(db.get())) {
+            const DbEntry<catent, freecatent_r> entry(next);
+            if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0) {
+                finish(this, TaskStatus::Failed,
+                       QObject::tr("Category name \"%1\" already exists").arg(category->synonym()));
+                return;
+            }
+            if (entry->mask == mask) {
+                finish(this, TaskStatus::Failed,
+                       QObject::tr("Category digit \"%1\" already exists").arg(category->value()));
+                return;
+            }
+        }
+    }
+
+    int result = -1;
+    int error = EINVAL;
+    if (nameFits) {
+        const DbEntry<catent, freecatent_r> entry = newCatEntry(name, mask);
+        result = entry ? putcatent_r(db.get(), entry.get()) : -1;
+        error = errno;
+    }
+    db.close();
+    if (result != 0)
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("putcatent_r() != 0\n%1"), error));
+    else
+        finish(this, TaskStatus::Done);
+}
+
+void LocalMacCategoryCreateTask::afterRun()
+{
+    CreateTask::afterRun();
+    Element *target = element();
+    const MacElementData *category = macData(this);
+    if (!target || !category || isParanoid() || status() == TaskStatus::Failed)
+        return;
+    auto *node = new LocalMacCategoryElement(target->module(), &Module::isAdministrator);
+    node->setTitle(category->name());
+    node->setElementData(category->clone());
+    target->append(node);
+    node->emitSetCurrentNode();
+}

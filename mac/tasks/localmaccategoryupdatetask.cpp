@@ -1,0 +1,82 @@
+#include "localmaccategoryupdatetask.h"
+
+#include "dbhandle.h"
+#include "mactasksupport.h"
+
+#include "element.h"
+#include "macelementdata.h"
+
+#include <cerrno>
+#include <cstring>
+
+using namespace MacTaskSupport;
+
+LocalMacCategoryUpdateTask::LocalMacCategoryUpdateTask(Element *element, const ElementData *data)
+    : UpdateTask(element, data)
+{
+    setDescription(QObject::tr("Update MAC category"));
+}
+
+void LocalMacCategoryUpdateTask::run()
+{
+    updateCategory();
+    UpdateTask::run();
+}
+
+void LocalMacCategoryUpdateTask::updateCategory()
+{
+    const MacElementData *category = macData(this);
+    if (!category) {
+        finish(this, TaskStatus::Failed, undefinedTarget());
+        return;
+    }
+
+    DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
+    if (!db) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        return;
+    }
+    if (setcatent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        return;
+    }
+
+    const std::uint64_t mask = categoryMask(category->value());
+    QByteArray name;
+    const bool nameFits = encodeName(category->synonym(), &name);
+    {
+        DbIteration<catdb_t, endcatent_r> iteration(db.get());
+        while (catent *next = getcatent_r(db.get())) {
+            const DbEntry<catent, freecatent_r> entry(next);
+            if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0 && entry->mask != mask) {
+                finish(this, TaskStatus::Failed,
+                       QObject::tr("Category name \"%1\" already exists").arg(category->synonym()));
+                return;
+            }
+        }
+    }
+
+    int result = -1;
+    int error = EINVAL;
+    if (nameFits) {
+        const DbEntry<catent, freecatent_r> entry = newCatEntry(name, mask);
+        result = entry ? putcatent_r(db.get(), entry.get()) : -1;
+        error = errno;
+    }
+    db.close();
+    if (result != 0)
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("putcatent_r() != 0\n%1"), error));
+    else
+        finish(this, TaskStatus::Done);
+}
+
+void LocalMacCategoryUpdateTask::afterRun()
+{
+    Element *target = element();
+    const MacElementData *category = macData(this);
+    if (target && category && !isParanoid() && status() != TaskStatus::Failed)
+        assignMacData(target, *category);
+    UpdateTask::afterRun();
+}

@@ -1,0 +1,51 @@
+#include "localmacleveldeletetask.h"
+
+#include "dbhandle.h"
+#include "mactasksupport.h"
+
+#include "element.h"
+#include "macelementdata.h"
+
+#include <cerrno>
+
+using namespace MacTaskSupport;
+
+LocalMacLevelDeleteTask::LocalMacLevelDeleteTask(Element *element)
+    : DeleteTask(element, element ? dynamic_cast<MacElementData *>(element->elementData()) : nullptr)
+{
+    setDescription(QObject::tr("Remove MAC level"));
+}
+
+void LocalMacLevelDeleteTask::run()
+{
+    removeLevel();
+    DeleteTask::run();
+}
+
+void LocalMacLevelDeleteTask::removeLevel()
+{
+    const MacElementData *level = macData(this);
+    if (!level) {
+        finish(this, TaskStatus::Failed, undefinedTarget());
+        return;
+    }
+    DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
+    if (!db) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        return;
+    }
+    QByteArray name;
+    int result = -1;
+    int error = EINVAL;
+    if (encodeName(level->synonym(), &name)) {
+        result = rmlevnam_r(db.get(), name.constData());
+        error = errno;
+    }
+    db.close();
+    if (result != 0) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("rmlevnam_r() != 0\n%1"), error));
+        return;
+    }
+    finish(this, TaskStatus::Done);
+    runLabelsInit(this);
+}

@@ -1,0 +1,80 @@
+#include "localmaclevelsreadtask.h"
+
+#include "dbhandle.h"
+#include "localmaclevelelement.h"
+#include "mactasksupport.h"
+
+#include "element.h"
+#include "module.h"
+
+#include <cerrno>
+
+using namespace MacTaskSupport;
+
+LocalMacLevelsReadTask::LocalMacLevelsReadTask(Element *element, const ElementData *data)
+    : ReadContentTask(element, data)
+{
+    setDescription(QObject::tr("Read MAC levels"));
+}
+
+void LocalMacLevelsReadTask::run()
+{
+    readLevels();
+    ReadContentTask::run();
+}
+
+void LocalMacLevelsReadTask::readLevels()
+{
+    m_items.clear();
+    if (!readUserList()) {
+        finish(this, TaskStatus::Failed, QObject::tr("Unable to read user list"));
+        return;
+    }
+
+    DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
+    if (!db) {
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        return;
+    }
+    if (setlevent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        finish(this, TaskStatus::Failed, internalError(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        return;
+    }
+
+    DbIteration<levdb_t, endlevent_r> iteration(db.get());
+    const std::vector<QStringList> usersPerLevel = usersByLevel();
+    while (levent *next = getlevent_r(db.get())) {
+        const DbEntry<levent, freelevent_r> entry(next);
+        auto item = std::make_unique<MacElementData>();
+        item->setSynonym(decodeText(entry->name));
+        item->setValue(entry->level);
+        item->setName(QString::number(item->value()));
+        item->setUsers(usersPerLevel[entry->level]);
+        m_items.push_back(std::move(item));
+    }
+    iteration.end();
+    db.close();
+    finish(this, TaskStatus::Done);
+}
+
+void LocalMacLevelsReadTask::afterRun()
+{
+    Element *target = element();
+    if (!target || status() == TaskStatus::Failed)
+        return;
+    Module *itemModule = target->module();
+    QList<TreeNode *> nodes;
+    for (std::unique_ptr<MacElementData> &item : m_items) {
+        auto *node = new LocalMacLevelElement(itemModule, &Module::isAdministrator);
+        node->setTitle(item->name());
+        node->setElementData(item.release());
+        nodes.append(node);
+    }
+    m_items.clear();
+    target->clearDelete();
+    target->append(nodes);
+    if (isParanoid())
+        ReadContentTask::afterRun();
+}
