@@ -1,0 +1,23 @@
+#pragma once
+
+#include "macitemelementwidget.h"
+
+#include <memory>
+
+namespace Ui {
+class MacILevelElementWidget;
+}
+
+// The page of one integrity level: its number and its name. Integrity levels
+// are given by the system, so the page only shows them.
+class TESK_FRAMEWORK_EXPORT MacILevelElementWidget : public MacItemElementWidget
+{
+    Q_OBJECT
+public:
+    // container: the list whose items the page shows and creates.
+    MacILevelElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent = nullptr);
+    ~MacILevelElementWidget() override;
+
+private:
+    const std::unique_ptr<Ui::MacILevelElementWidget> m_ui;
+};

@@ -1,0 +1,329 @@
+#include "usermacelementwidget.h"
+
+#include "element.h"
+#include "integrityadministrators.h"
+#include "macelementdata.h"
+#include "onechecktreenodemodel.h"
+#include "treenodemodel.h"
+
+#include "ui_usermacelementwidget.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalBlocker>
+
+namespace {
+
+const char settingsGroup[] = "UserMacElementWidget";
+
+// Category sets arrive as qulonglong from the read; data typed in elsewhere
+// may hold the "0x..." text form.
+quint64 toMask(const QVariant &value)
+{
+    if (value.type() == QVariant::String)
+        return value.toString().toULongLong(nullptr, 0);
+    return value.toULongLong();
+}
+
+const MacElementData *macData(const TreeNodeModel *model, int row)
+{
+    const auto *element = qobject_cast<const Element *>(model->node(model->index(row, 0)));
+    return element ? dynamic_cast<const MacElementData *>(element->elementData()) : nullptr;
+}
+
+void setUpCategoriesView(QTreeView *view, OneCheckTreeNodeModel *model)
+{
+    model->setColumnTitles({UserMacElementWidget::tr("Category"), UserMacElementWidget::tr("Digit")});
+    view->setModel(model);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+}
+
+} // namespace
+
+UserMacElementWidget::UserMacElementWidget(Module *module, AccessPredicate access, int widgetMode, QWidget *parent)
+    : ViewEditElementWidget(module, access, parent)
+    , m_ui(new Ui::UserMacElementWidget)
+    , m_mode(widgetMode)
+    , m_categoriesModel(new OneCheckTreeNodeModel(this))
+    , m_minCategoriesModel(new OneCheckTreeNodeModel(this))
+    , m_iLevelsModel(new TreeNodeModel(this))
+    , m_levelsModel(new TreeNodeModel(this))
+{
+    m_ui->setupUi(this);
+    setUpCategoriesView(m_ui->m_minCategoriesTreeView, m_minCategoriesModel);
+    setUpCategoriesView(m_ui->m_maxCategoriesTreeView, m_categoriesModel);
+    m_ui->m_warningLabel->hide();
+    m_ui->m_integrityGroupBox->setVisible(m_mode == LabelAndIntegrityMode);
+
+    // The minimum label offers the same categories as the maximum label.
+    connect(m_categoriesModel, &OneCheckTreeNodeModel::rootNodeChanged, this, [this]() {
+        m_minCategoriesModel->setRootNode(m_categoriesModel->rootNode(), m_categoriesModel->showsRootChildren(),
+                                          m_categoriesModel->checkColumn());
+    });
+    connect(m_categoriesModel, &OneCheckTreeNodeModel::checkedMaskEdited, this,
+            &UserMacElementWidget::categoriesEdited);
+    connect(m_minCategoriesModel, &OneCheckTreeNodeModel::checkedMaskEdited, this,
+            &UserMacElementWidget::categoriesEdited);
+
+    // The boxes are refilled whenever their list changes (the lists are read
+    // at the same time as the label, in any order).
+    for (TreeNodeModel *model : {m_levelsModel, m_iLevelsModel}) {
+        const auto refill = model == m_levelsModel ? &UserMacElementWidget::fillLevelBoxes
+                                                   : &UserMacElementWidget::fillILevelBox;
+        connect(model, &QAbstractItemModel::modelReset, this, refill);
+        connect(model, &QAbstractItemModel::rowsInserted, this, refill);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, refill);
+        connect(model, &QAbstractItemModel::dataChanged, this, refill);
+        connect(model, &QAbstractItemModel::layoutChanged, this, refill);
+    }
+    connect(m_ui->m_minLevelComboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { levelActivated(m_ui->m_minLevelComboBox, &m_minLevel); });
+    connect(m_ui->m_maxLevelComboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { levelActivated(m_ui->m_maxLevelComboBox, &m_maxLevel); });
+    connect(m_ui->m_iLevelComboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { levelActivated(m_ui->m_iLevelComboBox, &m_iLevel); });
+
+    fillLevelBoxes();
+    fillILevelBox();
+    updateControls();
+    // Nothing to edit before the first read.
+    blockEditWidget(true);
+}
+
+UserMacElementWidget::~UserMacElementWidget() = default;
+
+void UserMacElementWidget::loadSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    const QByteArray minState = settings.value(QStringLiteral("minCategoriesHeader")).toByteArray();
+    const QByteArray maxState = settings.value(QStringLiteral("maxCategoriesHeader")).toByteArray();
+    if (!minState.isEmpty())
+        m_ui->m_minCategoriesTreeView->header()->restoreState(minState);
+    if (!maxState.isEmpty())
+        m_ui->m_maxCategoriesTreeView->header()->restoreState(maxState);
+}
+
+void UserMacElementWidget::saveSettings() const
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    settings.setValue(QStringLiteral("minCategoriesHeader"), m_ui->m_minCategoriesTreeView->header()->saveState());
+    settings.setValue(QStringLiteral("maxCategoriesHeader"), m_ui->m_maxCategoriesTreeView->header()->saveState());
+}
+
+QString UserMacElementWidget::userName() const
+{
+    if (const Element *element = currentElement())
+        return element->title();
+    return m_readName;
+}
+
+int UserMacElementWidget::highestIntegrityLevel() const
+{
+    int highest = -1;
+    for (int row = 0; row < m_iLevelsModel->rowCount(); ++row) {
+        if (const MacElementData *item = macData(m_iLevelsModel, row))
+            highest = qMax(highest, item->value());
+    }
+    return highest;
+}
+
+bool UserMacElementWidget::hasAnotherHighMicAdmin()
+{
+    if (m_mode != LabelAndIntegrityMode)
+        return true;
+    const int highest = highestIntegrityLevel();
+    // Only a change that takes the highest level away from this user matters.
+    if (highest < 0 || m_readILevel < highest || m_iLevel >= highest)
+        return true;
+    const QString user = userName();
+    const QStringList administrators = IntegrityAdministrators::administrators();
+    if (!administrators.contains(user))
+        return true;
+    bool readable = false;
+    const QStringList highUsers = IntegrityAdministrators::usersAtIntegrityLevel(highest, &readable);
+    for (const QString &name : highUsers) {
+        if (name != user && administrators.contains(name))
+            return true;
+    }
+
+    QString text = tr("No other administrator holds the highest integrity level (%1).\n"
+                      "After this change nobody could raise an integrity level to it from here.\n"
+                      "Lower the integrity level of %2 anyway?")
+                       .arg(highest)
+                       .arg(user);
+    if (!readable)
+        text.prepend(tr("The integrity levels of the other users could not be read.") + QLatin1Char('\n'));
+    return QMessageBox::question(this, tr("Integrity level"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void UserMacElementWidget::setMacControlsEnabled(bool enabled)
+{
+    m_macEnabled = enabled;
+    updateControls();
+}
+
+void UserMacElementWidget::setMicControlsEnabled(bool enabled)
+{
+    m_micEnabled = enabled;
+    updateControls();
+}
+
+void UserMacElementWidget::setControlsEnabled(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    updateControls();
+}
+
+void UserMacElementWidget::updateControls()
+{
+    const bool mac = m_controlsEnabled && m_macEnabled;
+    const bool mic = m_controlsEnabled && m_micEnabled;
+    m_ui->m_minLevelComboBox->setEnabled(mac);
+    m_ui->m_maxLevelComboBox->setEnabled(mac);
+    // The lists stay scrollable; only their checks are locked.
+    m_categoriesModel->setCheckable(mac);
+    m_minCategoriesModel->setCheckable(mac);
+    m_ui->m_iLevelComboBox->setEnabled(mic);
+}
+
+bool UserMacElementWidget::isLabelValid() const
+{
+    return m_minLevel <= m_maxLevel
+        && (m_minCategoriesModel->checkedMask() & ~m_categoriesModel->checkedMask()) == 0;
+}
+
+void UserMacElementWidget::updateWarning()
+{
+    QString warning;
+    if (m_minLevel > m_maxLevel)
+        warning = tr("The minimum level must not be higher than the maximum level.");
+    else if (!isLabelValid())
+        warning = tr("Every category of the minimum label must also be in the maximum label.");
+    m_ui->m_warningLabel->setText(warning);
+    m_ui->m_warningLabel->setVisible(!warning.isEmpty());
+}
+
+void UserMacElementWidget::clearValues()
+{
+    m_readName.clear();
+    m_minLevel = m_maxLevel = m_iLevel = m_readILevel = 0;
+    m_categoriesModel->setCheckedMask(0);
+    m_minCategoriesModel->setCheckedMask(0);
+    fillLevelBoxes();
+    fillILevelBox();
+    updateWarning();
+}
+
+void UserMacElementWidget::setCurrentElement(Element *element)
+{
+    const bool other = element != currentElement();
+    ViewEditElementWidget::setCurrentElement(element);
+    if (!other)
+        return;
+    // Another user: show nothing of the previous one while the read runs.
+    clearValues();
+    setUnchanged();
+    blockEditWidget(true);
+}
+
+void UserMacElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
+{
+    if (element && currentElement() && element != currentElement())
+        return;
+    if (!currentElement() && element)
+        setCurrentElement(element);
+    if (data) {
+        m_readName = data->property(QStringLiteral("name")).toString();
+        m_minLevel = data->property(QStringLiteral("minLevel")).toInt();
+        m_maxLevel = data->property(QStringLiteral("maxLevel")).toInt();
+        m_iLevel = m_readILevel = data->property(QStringLiteral("maxILevel")).toInt();
+        m_minCategoriesModel->setCheckedMask(toMask(data->property(QStringLiteral("minCategory"))));
+        m_categoriesModel->setCheckedMask(toMask(data->property(QStringLiteral("maxCategory"))));
+        fillLevelBoxes();
+        fillILevelBox();
+        updateWarning();
+    }
+    ViewEditElementWidget::afterSuccessfulRead(element, data);
+}
+
+ElementData *UserMacElementWidget::exportElementData() const
+{
+    const QString name = userName();
+    auto *data = new ElementData(name);
+    data->setProperty(QStringLiteral("name"), name);
+    data->setProperty(QStringLiteral("minCategory"), qulonglong(m_minCategoriesModel->checkedMask()));
+    data->setProperty(QStringLiteral("maxCategory"), qulonglong(m_categoriesModel->checkedMask()));
+    data->setProperty(QStringLiteral("minLevel"), m_minLevel);
+    data->setProperty(QStringLiteral("maxLevel"), m_maxLevel);
+    data->setProperty(QStringLiteral("maxILevel"), m_iLevel);
+    return data;
+}
+
+void UserMacElementWidget::applyContentChanges()
+{
+    if (!isLabelValid()) {
+        updateWarning();
+        return;
+    }
+    ViewEditElementWidget::applyContentChanges();
+}
+
+void UserMacElementWidget::fillLevelBoxes()
+{
+    fillBox(m_ui->m_minLevelComboBox, m_levelsModel, m_minLevel);
+    fillBox(m_ui->m_maxLevelComboBox, m_levelsModel, m_maxLevel);
+}
+
+void UserMacElementWidget::fillILevelBox()
+{
+    fillBox(m_ui->m_iLevelComboBox, m_iLevelsModel, m_iLevel);
+}
+
+void UserMacElementWidget::fillBox(QComboBox *box, const TreeNodeModel *model, int value) const
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    int current = -1;
+    bool listed = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const MacElementData *item = macData(model, row);
+        if (!item)
+            continue;
+        listed = true;
+        const QString text = item->synonym().isEmpty()
+            ? QString::number(item->value())
+            : tr("%1 \u2013 %2", "level number and name").arg(item->value()).arg(item->synonym());
+        box->addItem(text, item->value());
+        if (item->value() == value && current < 0)
+            current = box->count() - 1;
+    }
+    if (current < 0) {
+        // A value the list does not hold is shown (and kept) by its number.
+        box->addItem(listed ? tr("%1 (not defined)").arg(value) : QString::number(value), value);
+        current = box->count() - 1;
+    }
+    box->setCurrentIndex(current);
+}
+
+void UserMacElementWidget::levelActivated(QComboBox *box, int *value)
+{
+    const QVariant chosen = box->currentData();
+    if (!chosen.isValid() || chosen.toInt() == *value)
+        return;
+    *value = chosen.toInt();
+    updateWarning();
+    changeContent();
+}
+
+void UserMacElementWidget::categoriesEdited()
+{
+    updateWarning();
+    changeContent();
+}
