@@ -1,0 +1,20 @@
+#include "localmaccategoryelementwidget.h"
+
+#include "mackernel.h"
+
+LocalMacCategoryElementWidget::LocalMacCategoryElementWidget(Module *module, AccessPredicate access,
+                                                             Element *categories, QWidget *parent)
+    : MacCategoryElementWidget(module, access, categories, parent)
+{
+    setElementType(QStringLiteral("LocalMacCategory"));
+    setObjectName(QStringLiteral("LocalMacCategoryElementWidget"));
+}
+
+LocalMacCategoryElementWidget::~LocalMacCategoryElementWidget() = default;
+
+void LocalMacCategoryElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
+{
+    MacCategoryElementWidget::afterSuccessfulRead(element, data);
+    if (!Mac::MacKernel::instance()->isEnabled())
+        blockEditWidget(true);
+}
