@@ -1,0 +1,10 @@
+#include "maclevelselement.h"
+
+MacLevelsElement::MacLevelsElement(Module *module, AccessPredicate access)
+    : ContainerElement(module, access)
+{
+    setTitle(tr("Levels"));
+}
+
+MacLevelsElement::~MacLevelsElement() = default;
+
