@@ -1,0 +1,151 @@
+#include "console.h"
+
+#include "element.h"
+#include "localaccountsmodule.h"
+#include "localcomputermodule.h"
+#include "module.h"
+#include "plugin.h"
+#include "pluginloader.h"
+#include "systemroot.h"
+#include "taskobserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+
+Console::Console(QObject *parent)
+    : QObject(parent)
+    , m_loader(std::make_unique<PluginLoader>())
+    , m_computer(std::make_unique<LocalComputerModule>())
+    , m_users(std::make_unique<LocalAccountsModule>(LocalAccountFile::Users))
+    , m_groups(std::make_unique<LocalAccountsModule>(LocalAccountFile::Groups))
+{
+}
+
+Console::~Console()
+{
+    shutDown();
+}
+
+void Console::useSystemRoot(const QString &dir)
+{
+    SystemRoot::setRoot(dir);
+    const QString root = SystemRoot::root();
+    if (root.isEmpty())
+        return;
+    QByteArray path = QFile::encodeName(root + QStringLiteral("/usr/sbin:") + root + QStringLiteral("/usr/bin"));
+    const QByteArray old = qgetenv("PATH");
+    if (!old.isEmpty())
+        path += ':' + old;
+    qputenv("PATH", path);
+}
+
+QString Console::defaultPluginDirectory()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+}
+
+bool Console::loadPlugins(const QString &dir, QString *message)
+{
+    return m_loader->loadDirectory(dir, message);
+}
+
+QList<Module *> Console::consoleModules() const
+{
+    QList<Module *> modules;
+    if (m_computer)
+        modules << m_computer.get() << m_users.get() << m_groups.get();
+    return modules;
+}
+
+QList<Module *> Console::modules() const
+{
+    QList<Module *> modules = consoleModules();
+    for (Plugin *plugin : m_loader->plugins())
+        modules.append(plugin->modules());
+    return modules;
+}
+
+void Console::setParanoid(bool paranoid)
+{
+    for (Module *module : modules())
+        module->setData(QStringLiteral("paranoid"), paranoid);
+}
+
+void Console::buildTree()
+{
+    QList<Module *> userSupplements;
+    QList<Module *> groupSupplements;
+    QList<Element *> elements;
+    for (Module *module : consoleModules()) {
+        for (Element *element : module->elements()) {
+            if (element != m_computer->computerElement())
+                elements.append(element);
+        }
+    }
+    for (Plugin *plugin : m_loader->plugins()) {
+        for (Module *module : plugin->modules()) {
+            if (module->parentModuleName() == m_users->name())
+                userSupplements.append(module);
+            else if (module->parentModuleName() == m_groups->name())
+                groupSupplements.append(module);
+            QList<Element *> own = module->elements();
+            // Upper levels first, so that a node finds the parent another
+            // module hangs above it; the order within a level stays.
+            std::stable_sort(own.begin(), own.end(),
+                             [](const Element *a, const Element *b) { return a->level() < b->level(); });
+            elements.append(own);
+        }
+    }
+    m_users->setSupplementModules(userSupplements);
+    m_groups->setSupplementModules(groupSupplements);
+
+    QList<TreeNode *> nodes;
+    for (Element *element : qAsConst(elements))
+        nodes.append(element);
+    // A node whose parent is nowhere in the tree is still shown, at the top.
+    m_extraTopNodes = m_computer->computerElement()->loadTreeFromList(nodes);
+}
+
+void Console::openOnLoad()
+{
+    for (Module *module : modules()) {
+        if (!module->expandOnLoad())
+            continue;
+        for (Element *element : module->elements()) {
+            if (element->canFetchMore() && (element->availableOperations() & Operation::ReadChildren))
+                element->performOperation(Operation::ReadChildren, nullptr, 0);
+        }
+    }
+}
+
+QList<TreeNode *> Console::topNodes() const
+{
+    QList<TreeNode *> nodes;
+    if (m_computer)
+        nodes.append(m_computer->computerElement());
+    for (TreeNode *node : m_extraTopNodes) {
+        if (!node->parentNode())
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+Element *Console::localComputer() const
+{
+    return m_computer ? m_computer->computerElement() : nullptr;
+}
+
+void Console::shutDown()
+{
+    if (!m_computer)
+        return;
+    // After-runs still due touch the nodes; let them end first.
+    TaskObserver::instance(nullptr)->waitForIdle(60000);
+    m_extraTopNodes.clear();
+    m_users.reset();
+    m_groups.reset();
+    m_computer.reset();
+    m_loader->unloadAll();
+}

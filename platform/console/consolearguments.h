@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of tesk-console:
+//   tesk-console [--root DIR] [--plugins DIR] [--paranoid] [COMMAND [ARGS]]
+// Options stand before the command; everything after it belongs to the
+// command (so JSON arguments are never taken for options).
+class ConsoleArguments
+{
+public:
+    // arguments[0] is the program. False with errorText() on a usage error.
+    bool parse(const QStringList &arguments);
+
+    QString errorText() const { return m_error; }
+    bool helpRequested() const { return m_help; }
+    QString root() const { return m_root; }
+    QString pluginDirectory() const { return m_plugins; }
+    bool paranoid() const { return m_paranoid; }
+    // Empty for the window.
+    QString command() const { return m_command; }
+    QStringList commandArguments() const { return m_commandArguments; }
+
+    static QString usage();
+
+private:
+    QString m_error;
+    bool m_help = false;
+    QString m_root;
+    QString m_plugins;
+    bool m_paranoid = false;
+    QString m_command;
+    QStringList m_commandArguments;
+};

@@ -1,0 +1,136 @@
+#include "localaccountsmodule.h"
+
+#include "localaccountelement.h"
+#include "localaccountelementwidget.h"
+#include "localaccountreadtask.h"
+#include "localaccountsreadtask.h"
+#include "localaccountselement.h"
+#include "supplementelementselementwidget.h"
+#include "taskobserver.h"
+
+namespace {
+
+// What the module does for a request: the element's role in the module (the
+// list or an account node), the code, and the task it starts.
+struct DispatchRow {
+    bool list;
+    OperationType code;
+    AbstractTask *(*makeTask)(LocalAccountsModule *module, Element *element);
+};
+
+const DispatchRow dispatchTable[] = {
+    {true, Operation::ReadChildren,
+     [](LocalAccountsModule *module, Element *element) -> AbstractTask * {
+         return new LocalAccountsReadTask(element, module->accountKind());
+     }},
+    {false, Operation::ReadElement,
+     [](LocalAccountsModule *module, Element *element) -> AbstractTask * {
+         return new LocalAccountReadTask(element, module->accountKind());
+     }},
+};
+
+} // namespace
+
+LocalAccountsModule::LocalAccountsModule(LocalAccountFile::Kind kind, QObject *parent)
+    : Module(moduleName(kind), parent, true)
+    , m_kind(kind)
+    , m_list(new LocalAccountsElement(this, kind))
+{
+    setParentModuleName(QStringLiteral("LocalComputerModule"));
+    setLevel(2);
+    setData(QStringLiteral("description"),
+            kind == LocalAccountFile::Users ? tr("Local users of the computer") : tr("Local groups of the computer"));
+    appendElement(m_list);
+
+    insertElementWidget(new SupplementElementsElementWidget(
+        this, Module::isAdministrator, LocalAccountsElement::typeName(kind),
+        kind == LocalAccountFile::Users ? tr("Users") : tr("Groups")));
+    insertElementWidget(new LocalAccountElementWidget(this, kind));
+    connectElementWidgets();
+}
+
+LocalAccountsModule::~LocalAccountsModule()
+{
+    // The supplement nodes go through their modules while those still live.
+    dropAccountNodes();
+}
+
+QString LocalAccountsModule::moduleName(LocalAccountFile::Kind kind)
+{
+    return kind == LocalAccountFile::Users ? QStringLiteral("LocalUserModule") : QStringLiteral("LocalGroupModule");
+}
+
+void LocalAccountsModule::setSupplementModules(const QList<Module *> &modules)
+{
+    m_supplements.clear();
+    for (Module *module : modules) {
+        if (module && module != this)
+            m_supplements.append(module);
+    }
+}
+
+QList<Module *> LocalAccountsModule::supplementModules() const
+{
+    QList<Module *> modules;
+    for (const QPointer<Module> &module : m_supplements) {
+        if (module)
+            modules.append(module.data());
+    }
+    return modules;
+}
+
+void LocalAccountsModule::dropSupplements(TreeNode *accountNode)
+{
+    const QList<Module *> live = supplementModules();
+    QList<QPointer<Element>> nodes;
+    for (TreeNode *child : accountNode->childNodes()) {
+        auto *element = qobject_cast<Element *>(child);
+        if (element && live.contains(element->module()))
+            nodes.append(element);
+    }
+    // A module may delete its node on code 2, so the list is taken first.
+    for (const QPointer<Element> &node : qAsConst(nodes)) {
+        if (node)
+            node->performOperation(Operation::DropSupplement, nullptr, 0);
+    }
+}
+
+void LocalAccountsModule::dropAccountNodes()
+{
+    for (TreeNode *node : m_list->childNodes())
+        dropSupplements(node);
+    m_list->clearDeleteAll();
+}
+
+void LocalAccountsModule::replaceAccountNodes(const QList<LocalAccount> &accounts)
+{
+    dropAccountNodes();
+    QList<TreeNode *> nodes;
+    for (const LocalAccount &account : accounts)
+        nodes.append(new LocalAccountElement(this, m_kind, account));
+    m_list->append(nodes);
+    const QList<Module *> supplements = supplementModules();
+    for (TreeNode *node : qAsConst(nodes)) {
+        auto *element = static_cast<Element *>(node);
+        for (Module *module : supplements)
+            module->performOperation(element, Operation::AttachSupplement, nullptr, 0);
+    }
+}
+
+void LocalAccountsModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
+                                           int flag)
+{
+    Element *element = context ? context->elementContext() : nullptr;
+    if (element) {
+        const bool isList = element == m_list;
+        const bool isAccount = element->elementType() == LocalAccountElement::typeName(m_kind);
+        for (const DispatchRow &row : dispatchTable) {
+            if (row.code != code || (row.list ? !isList : !isAccount))
+                continue;
+            Module::performOperation(context, code, nullptr, flag);
+            TaskObserver::instance(nullptr)->performTask(row.makeTask(this, element));
+            return;
+        }
+    }
+    Module::performOperation(context, code, data, flag);
+}

@@ -1,0 +1,85 @@
+// tesk-console: the security administration console. Without a command it
+// opens the window; with one it runs headless and prints JSON (see
+// ConsoleArguments::usage()).
+
+#include "console.h"
+#include "consolearguments.h"
+#include "consoleicons.h"
+#include "mainwindow.h"
+#include "scriptsession.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    ConsoleArguments options;
+    QTextStream err(stderr);
+    if (!options.parse(arguments)) {
+        err << "tesk-console: " << options.errorText() << '\n' << ConsoleArguments::usage();
+        return ScriptSession::UsageError;
+    }
+    if (options.helpRequested()) {
+        QTextStream(stdout) << ConsoleArguments::usage();
+        return 0;
+    }
+
+    const bool scripting = !options.command().isEmpty();
+    if (scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        err << "tesk-console: no display to open the window on. Run it under a virtual display, for example\n"
+               "  xvfb-run -a tesk-console ...\n"
+               "or give a command for the headless scripting interface (tesk-console --help).\n";
+        return ScriptSession::UsageError;
+    }
+    if (!options.root().isEmpty()) {
+        if (!QFileInfo(options.root()).isDir()) {
+            err << "tesk-console: the system root \"" << options.root() << "\" is not a folder\n";
+            return ScriptSession::UsageError;
+        }
+        Console::useSystemRoot(options.root());
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tesk-console"));
+    ConsoleIcons::install();
+
+    int result = 0;
+    {
+        Console console;
+        const bool explicitPlugins = !options.pluginDirectory().isEmpty();
+        const QString pluginDirectory =
+            explicitPlugins ? options.pluginDirectory() : Console::defaultPluginDirectory();
+        QString message;
+        if (!console.loadPlugins(pluginDirectory, &message) && explicitPlugins) {
+            err << "tesk-console: " << message << '\n';
+            return ScriptSession::UsageError;
+        }
+        if (!message.isEmpty())
+            err << "tesk-console: " << message << " The console shows its own nodes only.\n";
+        err.flush();
+        console.setParanoid(options.paranoid());
+        console.buildTree();
+
+        if (scripting) {
+            QTextStream out(stdout);
+            ScriptSession session(console, out, err);
+            result = session.run(options.command(), options.commandArguments());
+        } else {
+            MainWindow window(console);
+            window.show();
+            console.openOnLoad();
+            result = app.exec();
+        }
+        console.shutDown();
+    }
+    return result;
+}

@@ -1,0 +1,36 @@
+#include "nodejson.h"
+
+#include "element.h"
+#include "elementdatajson.h"
+
+#include <QJsonArray>
+
+QJsonObject NodeJson::toJson(TreeNode *node, const DataOverrides &readData)
+{
+    QJsonObject object;
+    if (!node)
+        return object;
+    const auto *element = qobject_cast<const Element *>(node);
+    object.insert(QStringLiteral("name"), node->nodeName());
+    object.insert(QStringLiteral("type"), element ? element->operationType() : QString());
+    object.insert(QStringLiteral("title"), element ? element->title() : QString());
+    object.insert(QStringLiteral("caption"), element ? element->caption() : QString());
+    object.insert(QStringLiteral("operations"), ElementDataJson::hex(element ? element->availableOperations() : 0));
+
+    const auto delivered = readData.constFind(node);
+    if (delivered != readData.constEnd())
+        object.insert(QStringLiteral("data"), *delivered);
+    else if (element && element->elementData())
+        object.insert(QStringLiteral("data"), ElementDataJson::toJson(*element->elementData()));
+    else
+        object.insert(QStringLiteral("data"), QJsonValue::Null);
+
+    const bool unreadContainer = element && element->kind() == Element::ContainerKind && element->canFetchMore();
+    if (!unreadContainer) {
+        QJsonArray children;
+        for (TreeNode *child : node->childNodes())
+            children.append(toJson(child, readData));
+        object.insert(QStringLiteral("children"), children);
+    }
+    return object;
+}

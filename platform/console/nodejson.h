@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+
+class TreeNode;
+
+// The JSON form of a node for the scripting interface:
+// {"name", "type", "title", "caption", "operations", "data", "children"}.
+//
+// "operations" is the OR of the offered codes as a "0x..." string; "data" is
+// the node's element data (or what a read delivered, when given in
+// readData), else null; "children" holds the subtree, and is left out for a
+// container that has not been read.
+class NodeJson
+{
+public:
+    using DataOverrides = QHash<const TreeNode *, QJsonValue>;
+
+    static QJsonObject toJson(TreeNode *node, const DataOverrides &readData = DataOverrides());
+};

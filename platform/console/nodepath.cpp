@@ -1,0 +1,109 @@
+#include "nodepath.h"
+
+#include "element.h"
+#include "taskobserver.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+
+namespace {
+
+QString elementNameOf(const TreeNode *node)
+{
+    return node->nodeName();
+}
+
+QString operationTypeOf(const TreeNode *node)
+{
+    const auto *element = qobject_cast<const Element *>(node);
+    return element ? element->operationType() : QString();
+}
+
+QString titleOf(const TreeNode *node)
+{
+    const auto *element = qobject_cast<const Element *>(node);
+    return element ? element->title() : QString();
+}
+
+// The order in which a segment is compared with a node.
+const std::function<QString(const TreeNode *)> segmentKeys[] = {elementNameOf, operationTypeOf, titleOf};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("NodePath", text);
+}
+
+} // namespace
+
+TreeNode *NodePath::pick(const QList<TreeNode *> &nodes, const QString &segment)
+{
+    if (segment.isEmpty())
+        return nullptr;
+    for (const auto &key : segmentKeys) {
+        for (TreeNode *node : nodes) {
+            if (key(node) == segment)
+                return node;
+        }
+    }
+    return nullptr;
+}
+
+void NodePath::readIfUnread(TreeNode *node)
+{
+    auto *element = qobject_cast<Element *>(node);
+    if (!element || !element->canFetchMore() || !(element->availableOperations() & Operation::ReadChildren))
+        return;
+    element->performOperation(Operation::ReadChildren, nullptr, 0);
+    TaskObserver::instance(nullptr)->waitForIdle();
+}
+
+TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &path, ReadMode mode, QString *error)
+{
+    const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.isEmpty()) {
+        if (error)
+            *error = tr("empty path");
+        return nullptr;
+    }
+    TreeNode *node = pick(topNodes, segments.first());
+    if (!node) {
+        if (error)
+            *error = tr("no top node \"%1\"").arg(segments.first());
+        return nullptr;
+    }
+    for (int i = 1; i < segments.size(); ++i) {
+        readIfUnread(node);
+        TreeNode *child = pick(node->childNodes(), segments.at(i));
+        if (!child) {
+            if (error) {
+                *error = node->canFetchMore()
+                    ? tr("\"%1\" could not be read, so \"%2\" was not found in it").arg(pathOf(node), segments.at(i))
+                    : tr("no node \"%1\" under \"%2\"").arg(segments.at(i), pathOf(node));
+            }
+            return nullptr;
+        }
+        node = child;
+    }
+    if (mode == ReadAlongAndLast)
+        readIfUnread(node);
+    return node;
+}
+
+QString NodePath::pathOf(TreeNode *node)
+{
+    QStringList segments;
+    for (TreeNode *n = node; n; n = n->parentNode()) {
+        QString segment = elementNameOf(n);
+        if (segment.isEmpty())
+            segment = operationTypeOf(n);
+        // An item is named by its title when its type would pick a sibling
+        // before it.
+        const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
+        if (segment.isEmpty() || pick(siblings, segment) != n)
+            segment = titleOf(n);
+        segments.prepend(segment);
+    }
+    return segments.join(QLatin1Char('/'));
+}

@@ -1,0 +1,176 @@
+#include "scriptsession.h"
+
+#include "console.h"
+#include "dialogwatcher.h"
+#include "element.h"
+#include "elementdatajson.h"
+#include "elementwidget.h"
+#include "scriptcommand.h"
+#include "taskobserver.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace {
+
+QString operationName(OperationType code)
+{
+    switch (code) {
+    case Operation::Create:
+        return QStringLiteral("create");
+    case Operation::ReadChildren:
+    case Operation::ReadElement:
+        return QStringLiteral("read");
+    case Operation::Update:
+        return QStringLiteral("update");
+    case Operation::Remove:
+        return QStringLiteral("remove");
+    case Operation::Commit:
+        return QStringLiteral("commit");
+    default:
+        return QStringLiteral("operation");
+    }
+}
+
+} // namespace
+
+ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &err, QObject *parent)
+    : QObject(parent)
+    , m_console(console)
+    , m_out(out)
+    , m_err(err)
+    , m_dialogs(std::make_unique<DialogWatcher>())
+{
+    TaskObserver *observer = TaskObserver::instance(nullptr);
+    connect(observer, &TaskObserver::taskFinished, this,
+            [this](const TaskDescription &description) { m_tasks.append(description); });
+    connect(observer, &TaskObserver::readDelivered, this, &ScriptSession::recordRead);
+}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::run(const QString &command, const QStringList &arguments)
+{
+    const ScriptCommand *entry = ScriptCommand::find(command);
+    if (!entry)
+        return fail(UsageError, tr("unknown command \"%1\"; commands:\n%2").arg(command, ScriptCommand::usage()));
+    if (arguments.size() < entry->minArguments || arguments.size() > entry->maxArguments) {
+        return fail(UsageError, tr("usage: tesk-console [OPTIONS] %1 %2")
+                                    .arg(QLatin1String(entry->name), QLatin1String(entry->arguments)));
+    }
+    return entry->run(*this, arguments);
+}
+
+void ScriptSession::recordRead(Element *element, const ElementData *data)
+{
+    if (!element)
+        return;
+    m_reads.insert(element, data ? QJsonValue(ElementDataJson::toJson(*data)) : QJsonValue(QJsonValue::Null));
+    if (!m_watched.contains(element)) {
+        m_watched.insert(element);
+        // A node made later at the same address must not show this data.
+        connect(element, &QObject::destroyed, this, [this, element]() {
+            m_reads.remove(element);
+            m_watched.remove(element);
+        });
+    }
+}
+
+void ScriptSession::openTree()
+{
+    m_console.openOnLoad();
+    waitForTasks();
+}
+
+TreeNode *ScriptSession::resolve(const QString &path, NodePath::ReadMode mode)
+{
+    QString error;
+    TreeNode *node = NodePath::resolve(m_console.topNodes(), path, mode, &error);
+    if (!node)
+        fail(UsageError, tr("unknown path \"%1\": %2").arg(path, error));
+    return node;
+}
+
+std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        fail(UsageError, tr("invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+        return nullptr;
+    }
+    if (!document.isObject()) {
+        fail(UsageError, tr("invalid JSON: the element data must be an object"));
+        return nullptr;
+    }
+    QString error;
+    std::unique_ptr<ElementData> data(ElementDataJson::fromJson(document.object(), &error));
+    if (!data)
+        fail(UsageError, tr("invalid element data: %1").arg(error));
+    return data;
+}
+
+void ScriptSession::select(Element *element)
+{
+    if (ElementWidget *page = element->elementWidget(ViewEditRole)) {
+        page->setCurrentElement(element);
+        page->setRole(ViewEditRole);
+        page->linkExternalElements();
+    }
+}
+
+int ScriptSession::checkChange(const ContextOperation *editor, const Element *offering, OperationType code)
+{
+    if (!editor->isEditable()) {
+        return fail(NotEditable, tr("\"%1\" cannot be changed by this user (%2 refused)")
+                                     .arg(NodePath::pathOf(const_cast<Element *>(offering)), operationName(code)));
+    }
+    if (!(offering->availableOperations() & code)) {
+        return fail(UsageError, tr("\"%1\" does not offer %2 (%3); it offers %4")
+                                    .arg(NodePath::pathOf(const_cast<Element *>(offering)), operationName(code),
+                                         ElementDataJson::hex(code),
+                                         ElementDataJson::hex(offering->availableOperations())));
+    }
+    return Success;
+}
+
+void ScriptSession::waitForTasks()
+{
+    TaskObserver::instance(nullptr)->waitForIdle();
+}
+
+QJsonObject ScriptSession::nodeJson(TreeNode *node) const
+{
+    return NodeJson::toJson(node, m_reads);
+}
+
+int ScriptSession::finish(QJsonObject result)
+{
+    waitForTasks();
+    QJsonArray tasks;
+    bool failed = false;
+    for (const TaskDescription &task : qAsConst(m_tasks)) {
+        QJsonObject object;
+        object.insert(QStringLiteral("description"), task.description);
+        object.insert(QStringLiteral("status"), task.status);
+        object.insert(QStringLiteral("message"), task.message);
+        tasks.append(object);
+        // A task that never set a status did not do its work either.
+        if (task.status != TaskStatus::Done && task.status != TaskStatus::DoneWithWarning)
+            failed = true;
+    }
+    result.insert(QStringLiteral("tasks"), tasks);
+    result.insert(QStringLiteral("dialogs"), m_dialogs->dialogs());
+    m_out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    m_out.flush();
+    return failed ? TaskFailed : Success;
+}
+
+int ScriptSession::fail(int code, const QString &message)
+{
+    m_err << "tesk-console: " << message << '\n';
+    m_err.flush();
+    return code;
+}
