@@ -3,6 +3,7 @@
 #include "dbhandle.h"
 #include "localmaccategoryelement.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "digit.h"
 #include "element.h"
@@ -28,19 +29,19 @@ void LocalMacCategoriesReadTask::readCategories()
 {
     m_items.clear();
     if (!readUserList()) {
-        finish(this, TaskStatus::Failed, QObject::tr("Unable to read user list"));
+        TaskConventions::fail(this, QObject::tr("Unable to read user list"));
         return;
     }
 
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
         return;
     }
     if (setcatent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -60,7 +61,7 @@ void LocalMacCategoriesReadTask::readCategories()
     }
     iteration.end();
     db.close();
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacCategoriesReadTask::afterRun()

@@ -3,6 +3,7 @@
 #include "dbhandle.h"
 #include "localmaccategoryelement.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -29,21 +30,19 @@ void LocalMacCategoryCreateTask::run()
 
 void LocalMacCategoryCreateTask::createCategory()
 {
-    const MacElementData *category = macData(this);
-    if (!category) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *category = TaskConventions::targetData<MacElementData>(this);
+    if (!category)
         return;
-    }
 
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
         return;
     }
     if (setcatent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -57,12 +56,12 @@ void LocalMacCategoryCreateTask::createCategory()
         while (catent *next = getcatent_r(db.get())) {
             const DbEntry<catent, freecatent_r> entry(next);
             if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Category name \"%1\" already exists").arg(category->synonym()));
                 return;
             }
             if (entry->mask == mask) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Category digit \"%1\" already exists").arg(category->value()));
                 return;
             }
@@ -78,9 +77,9 @@ void LocalMacCategoryCreateTask::createCategory()
     }
     db.close();
     if (result != 0)
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("putcatent_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putcatent_r() != 0\n%1"), error));
     else
-        finish(this, TaskStatus::Done);
+        setStatus(TaskStatus::Done);
 }
 
 void LocalMacCategoryCreateTask::afterRun()

@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -24,14 +25,12 @@ void LocalMacCategoryDeleteTask::run()
 
 void LocalMacCategoryDeleteTask::removeCategory()
 {
-    const MacElementData *category = macData(this);
-    if (!category) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *category = TaskConventions::targetData<MacElementData>(this);
+    if (!category)
         return;
-    }
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
         return;
     }
     QByteArray name;
@@ -43,7 +42,7 @@ void LocalMacCategoryDeleteTask::removeCategory()
     }
     db.close();
     if (result != 0)
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("rmcatnam_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("rmcatnam_r() != 0\n%1"), error));
     else
-        finish(this, TaskStatus::Done);
+        setStatus(TaskStatus::Done);
 }

@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -24,20 +25,18 @@ void LocalMacCategoryReadTask::run()
 
 void LocalMacCategoryReadTask::readCategory()
 {
-    MacElementData *category = macData(this);
-    if (!category) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    MacElementData *category = TaskConventions::targetData<MacElementData>(this);
+    if (!category)
         return;
-    }
     const std::uint64_t mask = categoryMask(category->value());
     const MallocText text(qim_cat_get_text(mask, 0));
     if (!text) {
         // The message names the mask, 2 to the power of the digit.
-        finish(this, TaskStatus::Failed, QObject::tr("Category \"%1\" not exists").arg(mask));
+        TaskConventions::fail(this, QObject::tr("Category \"%1\" not exists").arg(mask));
         return;
     }
     category->setSynonym(decodeText(text.get()));
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacCategoryReadTask::afterRun()

@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -25,21 +26,19 @@ void LocalMacCategoryUpdateTask::run()
 
 void LocalMacCategoryUpdateTask::updateCategory()
 {
-    const MacElementData *category = macData(this);
-    if (!category) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *category = TaskConventions::targetData<MacElementData>(this);
+    if (!category)
         return;
-    }
 
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
         return;
     }
     if (setcatent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -51,7 +50,7 @@ void LocalMacCategoryUpdateTask::updateCategory()
         while (catent *next = getcatent_r(db.get())) {
             const DbEntry<catent, freecatent_r> entry(next);
             if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0 && entry->mask != mask) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Category name \"%1\" already exists").arg(category->synonym()));
                 return;
             }
@@ -67,9 +66,9 @@ void LocalMacCategoryUpdateTask::updateCategory()
     }
     db.close();
     if (result != 0)
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("putcatent_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putcatent_r() != 0\n%1"), error));
     else
-        finish(this, TaskStatus::Done);
+        setStatus(TaskStatus::Done);
 }
 
 void LocalMacCategoryUpdateTask::afterRun()

@@ -3,6 +3,7 @@
 #include "dbhandle.h"
 #include "macileveltext.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -25,18 +26,16 @@ void LocalMacILevelReadTask::run()
 
 void LocalMacILevelReadTask::readLevel()
 {
-    MacElementData *level = macData(this);
-    if (!level) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    MacElementData *level = TaskConventions::targetData<MacElementData>(this);
+    if (!level)
         return;
-    }
     const MallocText text(qim_ilev_get_text(level->value(), 0));
     if (!text) {
-        finish(this, TaskStatus::Failed, QObject::tr("Integrity level \"%1\" not exists").arg(level->value()));
+        TaskConventions::fail(this, QObject::tr("Integrity level \"%1\" not exists").arg(level->value()));
         return;
     }
     level->setSynonym(MacILevelText::shown(decodeText(text.get())));
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacILevelReadTask::afterRun()

@@ -4,6 +4,7 @@
 #include "localmacilevelelement.h"
 #include "macileveltext.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "module.h"
@@ -45,7 +46,7 @@ void LocalMacILevelsReadTask::readLevels()
         item->setName(QString::number(level));
         m_items.push_back(std::move(item));
     }
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacILevelsReadTask::afterRun()

@@ -3,10 +3,13 @@
 #include "dbhandle.h"
 #include "localmaclevelelement.h"
 #include "mactasksupport.h"
+#include "programrun.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
 #include "module.h"
+#include "systemroot.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,21 +30,19 @@ void LocalMacLevelCreateTask::run()
 
 void LocalMacLevelCreateTask::createLevel()
 {
-    const MacElementData *level = macData(this);
-    if (!level) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *level = TaskConventions::targetData<MacElementData>(this);
+    if (!level)
         return;
-    }
 
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
         return;
     }
     if (setlevent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -55,12 +56,12 @@ void LocalMacLevelCreateTask::createLevel()
         while (levent *next = getlevent_r(db.get())) {
             const DbEntry<levent, freelevent_r> entry(next);
             if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Level name \"%1\" already exists").arg(level->synonym()));
                 return;
             }
             if (entry->level == number) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Level value \"%1\" already exists").arg(level->value()));
                 return;
             }
@@ -76,11 +77,11 @@ void LocalMacLevelCreateTask::createLevel()
     }
     db.close();
     if (result != 0) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("putlevent_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putlevent_r() != 0\n%1"), error));
         return;
     }
-    finish(this, TaskStatus::Done);
-    runLabelsInit(this);
+    setStatus(TaskStatus::Done);
+    ProgramRun::runFollowUp(this, SystemRoot::path(QStringLiteral("/usr/sbin/qim-init-fs")), {});
 }
 
 void LocalMacLevelCreateTask::afterRun()

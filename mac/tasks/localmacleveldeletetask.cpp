@@ -2,9 +2,12 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "programrun.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
+#include "systemroot.h"
 
 #include <cerrno>
 
@@ -24,14 +27,12 @@ void LocalMacLevelDeleteTask::run()
 
 void LocalMacLevelDeleteTask::removeLevel()
 {
-    const MacElementData *level = macData(this);
-    if (!level) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *level = TaskConventions::targetData<MacElementData>(this);
+    if (!level)
         return;
-    }
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
         return;
     }
     QByteArray name;
@@ -43,9 +44,9 @@ void LocalMacLevelDeleteTask::removeLevel()
     }
     db.close();
     if (result != 0) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("rmlevnam_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("rmlevnam_r() != 0\n%1"), error));
         return;
     }
-    finish(this, TaskStatus::Done);
-    runLabelsInit(this);
+    setStatus(TaskStatus::Done);
+    ProgramRun::runFollowUp(this, SystemRoot::path(QStringLiteral("/usr/sbin/qim-init-fs")), {});
 }

@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -24,18 +25,16 @@ void LocalMacLevelReadTask::run()
 
 void LocalMacLevelReadTask::readLevel()
 {
-    MacElementData *level = macData(this);
-    if (!level) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    MacElementData *level = TaskConventions::targetData<MacElementData>(this);
+    if (!level)
         return;
-    }
     const MallocText text(qim_lev_get_text(levelByte(level->value()), 0));
     if (!text) {
-        finish(this, TaskStatus::Failed, QObject::tr("Level \"%1\" not exists").arg(level->value()));
+        TaskConventions::fail(this, QObject::tr("Level \"%1\" not exists").arg(level->value()));
         return;
     }
     level->setSynonym(decodeText(text.get()));
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacLevelReadTask::afterRun()

@@ -3,6 +3,7 @@
 #include "dbhandle.h"
 #include "localmaclevelelement.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "module.h"
@@ -27,19 +28,19 @@ void LocalMacLevelsReadTask::readLevels()
 {
     m_items.clear();
     if (!readUserList()) {
-        finish(this, TaskStatus::Failed, QObject::tr("Unable to read user list"));
+        TaskConventions::fail(this, QObject::tr("Unable to read user list"));
         return;
     }
 
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
         return;
     }
     if (setlevent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -56,7 +57,7 @@ void LocalMacLevelsReadTask::readLevels()
     }
     iteration.end();
     db.close();
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }
 
 void LocalMacLevelsReadTask::afterRun()

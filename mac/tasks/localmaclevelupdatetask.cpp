@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -25,21 +26,19 @@ void LocalMacLevelUpdateTask::run()
 
 void LocalMacLevelUpdateTask::updateLevel()
 {
-    const MacElementData *level = macData(this);
-    if (!level) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+    const MacElementData *level = TaskConventions::targetData<MacElementData>(this);
+    if (!level)
         return;
-    }
 
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
         return;
     }
     if (setlevent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
         return;
     }
 
@@ -52,7 +51,7 @@ void LocalMacLevelUpdateTask::updateLevel()
         while (levent *next = getlevent_r(db.get())) {
             const DbEntry<levent, freelevent_r> entry(next);
             if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0 && entry->level != number) {
-                finish(this, TaskStatus::Failed,
+                TaskConventions::fail(this,
                        QObject::tr("Level name \"%1\" already exists").arg(level->synonym()));
                 return;
             }
@@ -68,9 +67,9 @@ void LocalMacLevelUpdateTask::updateLevel()
     }
     db.close();
     if (result != 0)
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("putlevent_r() != 0\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putlevent_r() != 0\n%1"), error));
     else
-        finish(this, TaskStatus::Done);
+        setStatus(TaskStatus::Done);
 }
 
 void LocalMacLevelUpdateTask::afterRun()

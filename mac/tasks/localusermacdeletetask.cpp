@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "mlog.h"
@@ -32,7 +33,7 @@ void LocalUserMacDeleteTask::removeLabel()
 
     DbHandle<macdb_t, closemacdb_r> macDb(openmacdb_r());
     if (!macDb) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
         return;
     }
     int result = -1;
@@ -42,35 +43,32 @@ void LocalUserMacDeleteTask::removeLabel()
         error = errno;
     }
     macDb.close();
-    // No entry (ENOENT) is nothing removed: no record.
+    // ENOENT: the user had no entry, nothing was removed, nothing to log.
     if (result == 0 || error != ENOENT)
         stored = log->writeUserLog(MLog::UserMacLabel, result == 0, m_name, QStringLiteral("-:-:-:-"), QString());
     if (result != 0 && error != ENOENT) {
-        const QString message = internalError(QObject::tr("rmmacnam_r() != 0\n%1"), error);
-        finish(this, TaskStatus::Failed, stored ? message : withUnloggedLine(message));
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("rmmacnam_r() != 0\n%1"), error),
+                                stored);
         return;
     }
 
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
-        const QString message = internalError(QObject::tr("openmicdb_r() == NULL\n%1"), errno);
-        finish(this, TaskStatus::Failed, stored ? message : withUnloggedLine(message));
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), errno),
+                                stored);
         return;
     }
     result = rmmicnam_r(micDb.get(), name.constData());
     error = errno;
     micDb.close();
-    if (result == 0 || error != ENOENT)
-        stored = log->writeUserLog(MLog::UserIntegrityLevel, result == 0, m_name, QStringLiteral("-:-"), QString())
-            && stored;
-    if (result != 0 && error != ENOENT) {
-        const QString message = internalError(QObject::tr("rmmicnam_r() != 0\n%1"), error);
-        finish(this, TaskStatus::Failed, stored ? message : withUnloggedLine(message));
-    } else if (stored) {
-        finish(this, TaskStatus::Done);
-    } else {
-        finish(this, TaskStatus::DoneWithWarning, unloggedMessage());
+    if (result == 0 || error != ENOENT) {
+        const bool logged = log->writeUserLog(MLog::UserIntegrityLevel, result == 0, m_name, QStringLiteral("-:-"),
+                                              QString());
+        stored = stored && logged;
     }
+    const bool removed = result == 0 || error == ENOENT;
+    TaskConventions::decide(this, removed, TaskConventions::callFailed(QObject::tr("rmmicnam_r() != 0\n%1"), error),
+                            stored);
 }
 
 void LocalUserMacDeleteTask::afterRun()

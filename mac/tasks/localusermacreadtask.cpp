@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 
@@ -28,7 +29,7 @@ void LocalUserMacReadTask::readLabel()
 {
     ElementData *label = data();
     if (!label) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+        TaskConventions::fail(this, TaskConventions::undefinedTarget());
         return;
     }
     QByteArray name;
@@ -37,7 +38,7 @@ void LocalUserMacReadTask::readLabel()
     {
         DbHandle<macdb_t, closemacdb_r> db(openmacdb_r());
         if (!db) {
-            finish(this, TaskStatus::Failed, internalError(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+            TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
             return;
         }
         errno = EINVAL;
@@ -50,7 +51,7 @@ void LocalUserMacReadTask::readLabel()
             label->setProperty(QStringLiteral("minLevel"), int(entry->min.level));
             label->setProperty(QStringLiteral("maxLevel"), int(entry->max.level));
         } else if (error != ENOENT) {
-            finish(this, TaskStatus::Failed, internalError(QObject::tr("getmacnam_r() == NULL\n%1"), error));
+            TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("getmacnam_r() == NULL\n%1"), error));
             return;
         } else {
             label->setProperty(QStringLiteral("minCategory"), qulonglong(0));
@@ -64,7 +65,7 @@ void LocalUserMacReadTask::readLabel()
     if (!db) {
         // This call text begins with "n"; the update and remove tasks name
         // the call without it.
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("nopenmicdb_r() == NULL\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("nopenmicdb_r() == NULL\n%1"), errno));
         return;
     }
     errno = EINVAL;
@@ -74,10 +75,10 @@ void LocalUserMacReadTask::readLabel()
     if (entry) {
         label->setProperty(QStringLiteral("maxILevel"), int(entry->ilevel));
     } else if (error != ENOENT) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("getmicnam_r() == NULL\n%1"), error));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("getmicnam_r() == NULL\n%1"), error));
         return;
     } else {
         label->setProperty(QStringLiteral("maxILevel"), 0);
     }
-    finish(this, TaskStatus::Done);
+    setStatus(TaskStatus::Done);
 }

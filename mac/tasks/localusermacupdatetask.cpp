@@ -2,6 +2,7 @@
 
 #include "dbhandle.h"
 #include "mactasksupport.h"
+#include "taskconventions.h"
 
 #include "element.h"
 #include "macelementdata.h"
@@ -52,7 +53,7 @@ void LocalUserMacUpdateTask::updateLabel()
     m_labelStored = false;
     const ElementData *label = data();
     if (!label) {
-        finish(this, TaskStatus::Failed, undefinedTarget());
+        TaskConventions::fail(this, TaskConventions::undefinedTarget());
         return;
     }
     const QString userName = label->property(QStringLiteral("name")).toString();
@@ -62,7 +63,7 @@ void LocalUserMacUpdateTask::updateLabel()
 
     DbHandle<macdb_t, closemacdb_r> macDb(openmacdb_r());
     if (!macDb) {
-        finish(this, TaskStatus::Failed, internalError(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
         return;
     }
     macent labelEntry;
@@ -72,53 +73,47 @@ void LocalUserMacUpdateTask::updateLabel()
     labelEntry.max.level = levelByte(label->property(QStringLiteral("maxLevel")).toInt());
     labelEntry.max.categories = label->property(QStringLiteral("maxCategory")).toULongLong();
     labelEntry.name = nameFits ? strdup(name.constData()) : nullptr;
-    int labelResult = -1;
+    int result = -1;
     int error = nameFits ? ENOMEM : EINVAL;
     if (labelEntry.name) {
-        labelResult = putmacent_r(macDb.get(), &labelEntry);
+        result = putmacent_r(macDb.get(), &labelEntry);
         error = errno;
     }
     // The record is written whatever the put did.
-    const bool labelLogged = log->writeUserLog(MLog::UserMacLabel, labelResult != -1, userName,
+    const bool labelLogged = log->writeUserLog(MLog::UserMacLabel, result != -1, userName,
                                                labelLogText(labelEntry), QString());
     std::free(labelEntry.name);
     macDb.close();
-    if (labelResult == -1) {
-        const QString message = internalError(QObject::tr("putmacent_r() == -1\n%1"), error);
-        finish(this, TaskStatus::Failed, labelLogged ? message : withUnloggedLine(message));
+    if (result == -1) {
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("putmacent_r() == -1\n%1"), error),
+                                labelLogged);
         return;
     }
     m_labelStored = true;
 
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
-        const QString message = internalError(QObject::tr("openmicdb_r() == NULL\n%1"), errno);
-        finish(this, TaskStatus::Failed, labelLogged ? message : withUnloggedLine(message));
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), errno),
+                                labelLogged);
         return;
     }
     micent integrityEntry;
     std::memset(&integrityEntry, 0, sizeof integrityEntry);
     integrityEntry.ilevel = levelByte(label->property(QStringLiteral("maxILevel")).toInt());
     integrityEntry.name = strdup(name.constData());
-    int integrityResult = -1;
+    result = -1;
     error = ENOMEM;
     if (integrityEntry.name) {
-        integrityResult = putmicent_r(micDb.get(), &integrityEntry);
+        result = putmicent_r(micDb.get(), &integrityEntry);
         error = errno;
     }
-    const bool integrityLogged = log->writeUserLog(MLog::UserIntegrityLevel, integrityResult != -1, userName,
+    const bool integrityLogged = log->writeUserLog(MLog::UserIntegrityLevel, result != -1, userName,
                                                    integrityLogText(integrityEntry), QString());
-    const bool allLogged = labelLogged && integrityLogged;
     std::free(integrityEntry.name);
     micDb.close();
-    if (integrityResult == -1) {
-        const QString message = internalError(QObject::tr("putmicent_r() == -1\n%1"), error);
-        finish(this, TaskStatus::Failed, allLogged ? message : withUnloggedLine(message));
-    } else if (allLogged) {
-        finish(this, TaskStatus::Done);
-    } else {
-        finish(this, TaskStatus::DoneWithWarning, unloggedMessage());
-    }
+    TaskConventions::decide(this, result != -1,
+                            TaskConventions::callFailed(QObject::tr("putmicent_r() == -1\n%1"), error),
+                            labelLogged && integrityLogged);
 }
 
 void LocalUserMacUpdateTask::afterRun()

@@ -21,26 +21,8 @@ namespace MacTaskSupport {
 // a non-negative remainder so that no value shifts out of range.
 std::uint64_t categoryMask(int value);
 
-// "Internal error: %1" around a library call's text, whose own %1 is filled
-// with the C library's text for error.
-QString internalError(const QString &callText, int error);
-// "Internal error: %1" with "undefined target": the task has no data of
-// the kind it needs.
-QString undefinedTarget();
-// A failure message with the line saying that the log record was not
-// stored.
-QString withUnloggedLine(const QString &message);
-QString unloggedMessage();
-
-// Ends the task's work with a status and a message.
-void finish(AbstractTask *task, int status, const QString &message = QString());
-
-// Runs "/usr/sbin/qim-init-fs" (inside the system root) after the set of
-// levels changed. The change is made and the status is 2 already: a run
-// that fails only turns it into 3 with the program's message.
-void runLabelsInit(AbstractTask *task);
-
-// The task's data as MacElementData, or null when it has none of that kind.
+// The task's data as MacElementData, or null when it has none of that kind
+// (the after-runs; run() checks with TaskConventions::targetData).
 MacElementData *macData(const AbstractTask *task);
 
 // Puts data into the element's MacElementData (a copy of it when the
