@@ -14,10 +14,14 @@ endfunction()
 
 # tesk_add_plugin(<target> CORE <core library> SOURCES <files...>)
 # Builds a deliverable: the thin module Qt loads, placed in the plug-in folder.
+# The module exports only Qt's two plug-in entry points: the symbols of the
+# static libraries linked into it (its core, the frame) stay inside, so that
+# deliverables loaded side by side never share the frame's statics.
 function(tesk_add_plugin target)
   cmake_parse_arguments(ARG "" "CORE" "SOURCES" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_CORE})
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
   set_target_properties(${target} PROPERTIES
     PREFIX "lib"
     LIBRARY_OUTPUT_DIRECTORY ${TESK_PLUGIN_DIR}
