@@ -1,15 +1,26 @@
 #include "localpolicyzuplugin.h"
 
+#include "iconset.h"
+#include "translationregistration.h"
 #include "velcorlocallogindata.h"
+#include "velcorlocalloginelement.h"
 #include "velcorlocalloginmodule.h"
 
 namespace {
-// Registered while the library is being loaded, so the console's scripting
-// interface knows the data kind before it asks for the plug-in object.
+
+// Made while the library is being loaded and gone when it is unloaded.
+constexpr char catalogName[] = "tesk-local-policy-zu-plugin";
+const TranslationRegistration<catalogName> translations;
+
+const IconSet icons({{VelcorLocalLoginElement::iconName(), VelcorLocalLoginElement::iconName()}});
+
+// Registered at load too, so the console's scripting interface knows the data
+// kind before it asks for the plug-in object.
 const bool jsonFormRegistered = [] {
     VelcorLocalLoginData::registerJsonForm();
     return true;
 }();
+
 } // namespace
 
 LocalPolicyZuPlugin::LocalPolicyZuPlugin(QObject *parent)

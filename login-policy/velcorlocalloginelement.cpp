@@ -1,5 +1,6 @@
 #include "velcorlocalloginelement.h"
 
+#include "iconset.h"
 #include "module.h"
 
 VelcorLocalLoginElement::VelcorLocalLoginElement(Module *module)
@@ -18,10 +19,16 @@ QString VelcorLocalLoginElement::typeName()
     return name;
 }
 
+QString VelcorLocalLoginElement::iconName()
+{
+    static const QString name = QStringLiteral("preferences-desktop-personal");
+    return name;
+}
+
 QVariant VelcorLocalLoginElement::data(int column, int role) const
 {
     if (column == 0 && (role == Qt::DecorationRole || role == ElementRole::SecondDecorationRole))
-        return QVariant(); // ICON-PENDING: the process-wide icon from the frame
+        return IconSet::currentIcon(iconName());
     return Element::data(column, role);
 }
 

@@ -13,6 +13,9 @@ public:
     // The name of the element, also the operation type the module and the
     // page are found by.
     static QString typeName();
+    // The desktop theme name of the element's icon, also its key in the
+    // deliverable's icon set.
+    static QString iconName();
 
     QVariant data(int column, int role) const override;
     QString caption() const override;

@@ -3,7 +3,11 @@
 #include "module.h"
 #include "plugin.h"
 
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QPluginLoader>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The deliverable as the console loads it: metadata, plug-in object, its one
@@ -21,12 +25,28 @@ private slots:
 
 private:
     QPluginLoader m_loader;
+    QTemporaryDir m_icons;
 };
 
 void tst_LocalPolicyZuPlugin::initTestCase()
 {
     const QString build = qEnvironmentVariable("TESK_BUILD_DIR");
     QVERIFY2(!build.isEmpty(), "TESK_BUILD_DIR is not set");
+
+    // A one-icon theme, so the icon the plug-in makes while it loads is found
+    // whatever themes the machine has.
+    QVERIFY(m_icons.isValid());
+    QVERIFY(QDir(m_icons.path()).mkpath(QStringLiteral("test/16x16")));
+    QFile index(m_icons.filePath(QStringLiteral("test/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=test\nDirectories=16x16\n\n[16x16]\nSize=16\n");
+    index.close();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkGreen);
+    QVERIFY(pixmap.save(m_icons.filePath(QStringLiteral("test/16x16/preferences-desktop-personal.png"))));
+    QIcon::setThemeSearchPaths({m_icons.path()});
+    QIcon::setThemeName(QStringLiteral("test"));
+
     m_loader.setFileName(build + QStringLiteral("/plugins/libtesk-local-policy-zu-plugin.so"));
     QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
 }
@@ -57,7 +77,11 @@ void tst_LocalPolicyZuPlugin::metadataAndObject()
     QCOMPARE(module->parent(), plugin);
     Element *element = module->element(QStringLiteral("VelcorLocalLogin"));
     QVERIFY(element);
-    QVERIFY(!element->data(0, Qt::DecorationRole).value<QIcon>().isNull());
+    for (const int role : {int(Qt::DecorationRole), ElementRole::SecondDecorationRole}) {
+        const QIcon icon = element->data(0, role).value<QIcon>();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.name(), QStringLiteral("preferences-desktop-personal"));
+    }
 }
 
 void tst_LocalPolicyZuPlugin::jsonForm_data()
