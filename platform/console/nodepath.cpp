@@ -95,15 +95,17 @@ QString NodePath::pathOf(TreeNode *node)
 {
     QStringList segments;
     for (TreeNode *n = node; n; n = n->parentNode()) {
-        QString segment = elementNameOf(n);
-        if (segment.isEmpty())
-            segment = operationTypeOf(n);
-        // An item is named by its title when its type would pick a sibling
-        // before it.
+        // The most readable segment that still picks this node: its element
+        // name, else its title, else its operation type.
         const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
-        if (segment.isEmpty() || pick(siblings, segment) != n)
-            segment = titleOf(n);
-        segments.prepend(segment);
+        QString segment;
+        for (const QString &candidate : {elementNameOf(n), titleOf(n), operationTypeOf(n)}) {
+            if (!candidate.isEmpty() && pick(siblings, candidate) == n) {
+                segment = candidate;
+                break;
+            }
+        }
+        segments.prepend(segment.isEmpty() ? titleOf(n) : segment);
     }
     return segments.join(QLatin1Char('/'));
 }

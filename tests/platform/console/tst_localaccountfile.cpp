@@ -1,0 +1,138 @@
+#include "elementdata.h"
+#include "localaccountfile.h"
+#include "systemroot.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_LocalAccountFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseUsers_data();
+    void parseUsers();
+    void parseGroups_data();
+    void parseGroups();
+    void readFromRoot();
+};
+
+void tst_LocalAccountFile::parseUsers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("skipped");
+
+    const QByteArray good = "alice:x:1000:1000:Alice Archer,,,:/home/alice:/bin/bash\n";
+    QTest::newRow("one account") << good << QStringList{"alice"} << 0;
+    QTest::newRow("no trailing line break") << good.trimmed() << QStringList{"alice"} << 0;
+    QTest::newRow("blank lines and CRLF")
+        << QByteArray("\n  \nalice:x:1000:1000::/home/alice:/bin/sh\r\n\n") << QStringList{"alice"} << 0;
+    QTest::newRow("system accounts are listed")
+        << QByteArray("root:x:0:0:root:/root:/bin/bash\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n")
+        << QStringList{"root", "nobody"} << 0;
+    QTest::newRow("six fields") << QByteArray("bob:x:1001:1001::/home/bob\n") + good << QStringList{"alice"} << 1;
+    QTest::newRow("eight fields") << QByteArray("bob:x:1001:1001::/home/bob:/bin/sh:extra\n") + good
+                                  << QStringList{"alice"} << 1;
+    QTest::newRow("uid not a number") << QByteArray("bob:x:10a1:1001::/home/bob:/bin/sh\n") + good
+                                      << QStringList{"alice"} << 1;
+    QTest::newRow("negative uid") << QByteArray("bob:x:-1:1001::/home/bob:/bin/sh\n") + good
+                                  << QStringList{"alice"} << 1;
+    QTest::newRow("empty uid") << QByteArray("bob:x::1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"} << 1;
+    QTest::newRow("uid beyond 32 bits") << QByteArray("bob:x:4294967296:1001::/home/bob:/bin/sh\n") + good
+                                        << QStringList{"alice"} << 1;
+    QTest::newRow("gid not a number") << QByteArray("bob:x:1001:staff::/home/bob:/bin/sh\n") + good
+                                      << QStringList{"alice"} << 1;
+    QTest::newRow("empty name") << QByteArray(":x:1001:1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"}
+                                << 1;
+    QTest::newRow("compat line") << QByteArray("+::::::\n") + good << QStringList{"alice"} << 1;
+    QTest::newRow("second line of a name") << good + "alice:x:2000:2000::/tmp:/bin/sh\n" << QStringList{"alice"} << 1;
+    QTest::newRow("only garbage") << QByteArray("garbage\n:::\n") << QStringList{} << 2;
+}
+
+void tst_LocalAccountFile::parseUsers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, names);
+    QFETCH(int, skipped);
+
+    int bad = -1;
+    const QList<LocalAccount> accounts = LocalAccountFile::parse(LocalAccountFile::Users, text, &bad);
+    QStringList parsed;
+    for (const LocalAccount &account : accounts)
+        parsed << account.name;
+    QCOMPARE(parsed, names);
+    QCOMPARE(bad, skipped);
+    if (names == QStringList{"alice"}) {
+        QCOMPARE(accounts.first().id, qint64(1000));
+        QCOMPARE(accounts.first().home, QStringLiteral("/home/alice"));
+    }
+}
+
+void tst_LocalAccountFile::parseGroups_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("skipped");
+
+    QTest::newRow("groups with and without members")
+        << QByteArray("orvel-admin:x:900:alice,bob\nalice:x:1000:\n") << QStringList{"orvel-admin", "alice"} << 0;
+    QTest::newRow("three fields") << QByteArray("users:x:100\nalice:x:1000:\n") << QStringList{"alice"} << 1;
+    QTest::newRow("five fields") << QByteArray("users:x:100:a:b\nalice:x:1000:\n") << QStringList{"alice"} << 1;
+    QTest::newRow("gid not a number") << QByteArray("users:x:one:alice\nalice:x:1000:\n") << QStringList{"alice"}
+                                      << 1;
+    QTest::newRow("user line in the group file")
+        << QByteArray("bob:x:1001:1001::/home/bob:/bin/sh\nalice:x:1000:\n") << QStringList{"alice"} << 1;
+}
+
+void tst_LocalAccountFile::parseGroups()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, names);
+    QFETCH(int, skipped);
+
+    int bad = -1;
+    const QList<LocalAccount> groups = LocalAccountFile::parse(LocalAccountFile::Groups, text, &bad);
+    QStringList parsed;
+    for (const LocalAccount &group : groups)
+        parsed << group.name;
+    QCOMPARE(parsed, names);
+    QCOMPARE(bad, skipped);
+    if (!groups.isEmpty() && groups.first().name == QLatin1String("orvel-admin")) {
+        QCOMPARE(groups.first().id, qint64(900));
+        QCOMPARE(groups.first().members, (QStringList{"alice", "bob"}));
+        QVERIFY(groups.at(1).members.isEmpty());
+    }
+}
+
+void tst_LocalAccountFile::readFromRoot()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    SystemRoot::setRoot(root.path());
+
+    QList<LocalAccount> accounts;
+    int skipped = 0;
+    QString error;
+    QVERIFY(!LocalAccountFile::read(LocalAccountFile::Users, &accounts, &skipped, &error));
+    QVERIFY2(error.contains(root.path() + QStringLiteral("/etc/passwd")), qPrintable(error));
+
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("etc")));
+    QFile passwd(root.path() + QStringLiteral("/etc/passwd"));
+    QVERIFY(passwd.open(QIODevice::WriteOnly));
+    passwd.write("carol:x:1002:1002:Carol Cooper,,,:/home/carol:/bin/bash\nbroken\n");
+    passwd.close();
+    QVERIFY(LocalAccountFile::read(LocalAccountFile::Users, &accounts, &skipped, &error));
+    QCOMPARE(accounts.size(), 1);
+    QCOMPARE(skipped, 1);
+
+    const std::unique_ptr<ElementData> data(LocalAccountFile::toElementData(LocalAccountFile::Users, accounts.first()));
+    QCOMPARE(data->name(), QStringLiteral("carol"));
+    QCOMPARE(data->property(QStringLiteral("uid")).toLongLong(), 1002);
+    QCOMPARE(data->property(QStringLiteral("gecos")).toString(), QStringLiteral("Carol Cooper,,,"));
+    SystemRoot::setRoot(QString());
+}
+
+QTEST_GUILESS_MAIN(tst_LocalAccountFile)
+#include "tst_localaccountfile.moc"
