@@ -1,7 +1,6 @@
 #include "userlistreader.h"
 
 #include "dbhandle.h"
-#include "mactasksupport.h"
 #include "systemroot.h"
 
 #include <QFile>
@@ -15,6 +14,34 @@ constexpr int nobodyId = 65534;
 bool isPerson(int id)
 {
     return id >= firstPersonId && id != nobodyId;
+}
+
+// The login name (field 0) and the user id (field 2) of a passwd line, up to
+// its first NUL byte. False for a line with fewer than seven fields, an id
+// that is not a decimal number, or no name. The fields are cut from the
+// bytes: ':' is one byte in the local 8-bit encodings (UTF-8 too), so this
+// is the same as splitting the decoded line, without a string per field.
+bool parsePasswdLine(const QByteArray &line, QByteArray *name, int *id)
+{
+    int end = line.indexOf('\0');
+    if (end < 0)
+        end = line.size();
+    if (end > 0 && line.at(end - 1) == '\n')
+        --end;
+    int separators[passwdFieldCount - 1];
+    int found = 0;
+    for (int i = 0; i < end && found < passwdFieldCount - 1; ++i) {
+        if (line.at(i) == ':')
+            separators[found++] = i;
+    }
+    if (found < passwdFieldCount - 1 || separators[0] == 0)
+        return false;
+    bool isNumber = false;
+    *id = line.mid(separators[1] + 1, separators[2] - separators[1] - 1).toInt(&isNumber);
+    if (!isNumber)
+        return false;
+    *name = line.left(separators[0]);
+    return true;
 }
 
 } // namespace
@@ -31,31 +58,18 @@ bool UserListReader::readUserList()
         return false;
 
     while (!passwd.atEnd()) {
-        QByteArray line = passwd.readLine();
-        const int nul = line.indexOf('\0');
-        if (nul >= 0)
-            line.truncate(nul);
-        if (line.endsWith('\n'))
-            line.chop(1);
-        const QStringList fields = QString::fromLocal8Bit(line).split(QLatin1Char(':'));
-        if (fields.size() < passwdFieldCount)
-            continue;
-        bool isNumber = false;
-        const int id = fields.at(2).toInt(&isNumber);
-        // The id decides first: system accounts need no label lookup. A line
-        // without a name is no account.
-        if (!isNumber || !isPerson(id) || fields.at(0).isEmpty())
+        const QByteArray line = passwd.readLine();
+        QByteArray name;
+        int id = 0;
+        if (!parsePasswdLine(line, &name, &id) || !isPerson(id))
             continue;
 
         UserLabelRecord record;
-        record.name = fields.at(0);
-        QByteArray name;
-        if (MacTaskSupport::encodeName(record.name, &name)) {
-            const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), name.constData()));
-            if (entry) {
-                record.minLabel = entry->min;
-                record.maxLabel = entry->max;
-            }
+        record.name = QString::fromLocal8Bit(name);
+        const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), name.constData()));
+        if (entry) {
+            record.minLabel = entry->min;
+            record.maxLabel = entry->max;
         }
         userLabels.append(record);
     }
