@@ -1,0 +1,488 @@
+// tesk-console's scripting interface, run as a program on a temporary copy
+// of the sample system.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QJsonObject output;
+    QByteArray standardOutput;
+    QString standardError;
+};
+
+QJsonObject child(const QJsonObject &node, const QString &name)
+{
+    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
+    for (const QJsonValue &value : children) {
+        const QJsonObject object = value.toObject();
+        if (object.value(QStringLiteral("name")).toString() == name
+            || object.value(QStringLiteral("title")).toString() == name)
+            return object;
+    }
+    return QJsonObject();
+}
+
+QStringList childTitles(const QJsonObject &node)
+{
+    QStringList titles;
+    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
+    for (const QJsonValue &value : children)
+        titles << value.toObject().value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+QStringList taskDescriptions(const QJsonObject &output)
+{
+    QStringList descriptions;
+    const QJsonArray tasks = output.value(QStringLiteral("tasks")).toArray();
+    for (const QJsonValue &task : tasks)
+        descriptions << task.toObject().value(QStringLiteral("description")).toString();
+    return descriptions;
+}
+
+QString readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+const QString settingPath = QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting");
+const QString itemsPath = QStringLiteral("LocalComputer/LocalSecurity/TestItems");
+
+} // namespace
+
+class tst_Scripting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void treeShowsTheConsoleNodesUsersAndGroups();
+    void treeOfAPathReadsIt();
+    void readDeliversThePageDataAndAnswersDialogs();
+    void updateIsLoggedAndReadBack_data();
+    void updateIsLoggedAndReadBack();
+    void createRemoveCommit_data();
+    void createRemoveCommit();
+    void errorsAndExitCodes_data();
+    void errorsAndExitCodes();
+    void pluginFolderProblems();
+    void pluginsListing();
+    void changesNeedAnAdministrator_data();
+    void changesNeedAnAdministrator();
+    void macPluginIsListed();
+
+private:
+    Run run(const QStringList &arguments, const QString &pluginDir = QString(), const QStringList &prefix = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_plugins;
+};
+
+void tst_Scripting::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = m_dir->filePath(QStringLiteral("root"));
+    m_plugins = m_dir->filePath(QStringLiteral("plugins"));
+    QVERIFY(QDir().mkpath(m_root));
+    QVERIFY(QDir().mkpath(m_plugins));
+    QVERIFY2(QFileInfo(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd")).exists(), "the sample root is not built");
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT "/."), m_root}),
+             0);
+    QVERIFY(QFile::copy(QStringLiteral(TESK_TEST_PLUGIN), m_plugins + QStringLiteral("/libtesk-console-test-plugin.so")));
+}
+
+Run tst_Scripting::run(const QStringList &arguments, const QString &pluginDir, const QStringList &prefix)
+{
+    QProcess process;
+    QStringList all = prefix;
+    all << QStringLiteral(TESK_CONSOLE_PROGRAM) << QStringLiteral("--root") << m_root << QStringLiteral("--plugins")
+        << (pluginDir.isEmpty() ? m_plugins : pluginDir);
+    all << arguments;
+    process.start(all.takeFirst(), all);
+    Run result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        result.standardError = QStringLiteral("did not finish");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    result.output = QJsonDocument::fromJson(result.standardOutput).object();
+    return result;
+}
+
+void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
+{
+    const Run tree = run({QStringLiteral("tree")});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
+    const QJsonArray nodes = tree.output.value(QStringLiteral("nodes")).toArray();
+    QCOMPARE(nodes.size(), 1);
+    const QJsonObject computer = nodes.first().toObject();
+    QCOMPARE(computer.value(QStringLiteral("name")).toString(), QStringLiteral("LocalComputer"));
+    QCOMPARE(computer.value(QStringLiteral("operations")).toString(), QStringLiteral("0x0"));
+    for (const char *name : {"LocalSecurity", "LocalPolicyAccount", "LocalUsers", "LocalGroups"})
+        QVERIFY2(!child(computer, QLatin1String(name)).isEmpty(), name);
+
+    const QJsonObject users = child(computer, QStringLiteral("LocalUsers"));
+    QCOMPARE(users.value(QStringLiteral("operations")).toString(), QStringLiteral("0x8"));
+    const QStringList userTitles = childTitles(users);
+    QCOMPARE(userTitles.size(), 23);
+    for (const char *name : {"root", "nobody", "alice", "oscar"})
+        QVERIFY2(userTitles.contains(QLatin1String(name)), name);
+    const QJsonObject alice = child(users, QStringLiteral("alice"));
+    QCOMPARE(alice.value(QStringLiteral("type")).toString(), QStringLiteral("LocalUser"));
+    QCOMPARE(alice.value(QStringLiteral("data")).toObject().value(QStringLiteral("properties")).toObject()
+                 .value(QStringLiteral("uid")).toInt(),
+             1000);
+    // Code 1 reached the plug-in's supplement module for every user.
+    QCOMPARE(childTitles(alice), QStringList{"alice"});
+    QCOMPARE(child(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
+
+    const QStringList groupTitles = childTitles(child(computer, QStringLiteral("LocalGroups")));
+    QVERIFY(groupTitles.contains(QStringLiteral("orvel-admin")));
+    QVERIFY(groupTitles.contains(QStringLiteral("developers")));
+
+    // The plug-in's nodes hang under their parents; a list not read has no
+    // "children".
+    QVERIFY(!child(child(computer, QStringLiteral("LocalPolicyAccount")), QStringLiteral("TestSetting")).isEmpty());
+    const QJsonObject items = child(child(computer, QStringLiteral("LocalSecurity")), QStringLiteral("TestItems"));
+    QVERIFY(!items.isEmpty());
+    QVERIFY(!items.contains(QStringLiteral("children")));
+
+    QCOMPARE(taskDescriptions(tree.output).size(), 2);
+    for (const QJsonValue &task : tree.output.value(QStringLiteral("tasks")).toArray())
+        QCOMPARE(task.toObject().value(QStringLiteral("status")).toInt(), 2);
+    QVERIFY(tree.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+}
+
+void tst_Scripting::treeOfAPathReadsIt()
+{
+    QVERIFY(QDir().mkpath(m_root + QStringLiteral("/etc/tesk-test")));
+    QFile items(m_root + QStringLiteral("/etc/tesk-test/items"));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    items.write("first\nsecond\n");
+    items.close();
+
+    const Run tree = run({QStringLiteral("tree"), itemsPath});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
+    const QJsonObject node = tree.output.value(QStringLiteral("node")).toObject();
+    QCOMPARE(node.value(QStringLiteral("name")).toString(), QStringLiteral("TestItems"));
+    QCOMPARE(childTitles(node), (QStringList{"first", "second"}));
+    QVERIFY(taskDescriptions(tree.output).contains(QStringLiteral("Read test items")));
+
+    // A segment may also be an operation type: the first user.
+    const Run first = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/LocalUser")});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(first.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("title")).toString(),
+             QStringLiteral("root"));
+}
+
+void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
+{
+    const Run read = run({QStringLiteral("read"), settingPath});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.standardError));
+    const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+    QCOMPARE(data.value(QStringLiteral("kind")).toString(), QStringLiteral("ElementData"));
+    const QJsonObject properties = data.value(QStringLiteral("properties")).toObject();
+    QCOMPARE(properties.value(QStringLiteral("value")).toString(), QString());
+    QCOMPARE(properties.value(QStringLiteral("mask")).toString(), QStringLiteral("0x8000000000000068"));
+    QVERIFY(taskDescriptions(read.output).contains(QStringLiteral("Read test setting")));
+
+    // The page's modal warning was answered, not waited for.
+    const QJsonArray dialogs = read.output.value(QStringLiteral("dialogs")).toArray();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first().toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Warning"));
+    QCOMPARE(dialogs.first().toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("The test setting is empty."));
+
+    // A console node: a user read again from the file.
+    const Run user = run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/nobody")});
+    QCOMPARE(user.exitCode, 0);
+    QCOMPARE(user.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
+                 .value(QStringLiteral("properties")).toObject().value(QStringLiteral("uid")).toInt(),
+             65534);
+}
+
+void tst_Scripting::updateIsLoggedAndReadBack_data()
+{
+    QTest::addColumn<bool>("paranoid");
+    QTest::newRow("patching") << false;
+    QTest::newRow("paranoid") << true;
+}
+
+void tst_Scripting::updateIsLoggedAndReadBack()
+{
+    QFETCH(bool, paranoid);
+    QStringList update = {QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": \"on\"}}")};
+    if (paranoid)
+        update.prepend(QStringLiteral("--paranoid"));
+    const Run updated = run(update);
+    QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError));
+    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/setting")), QStringLiteral("on\n"));
+    // With "paranoid" the base after-run reads the element again.
+    QCOMPARE(taskDescriptions(updated.output).contains(QStringLiteral("Read test setting")), paranoid);
+    if (paranoid) {
+        QCOMPARE(updated.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
+                     .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
+                 QStringLiteral("on"));
+    }
+
+    const Run read = run({QStringLiteral("read"), settingPath});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
+                 .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
+             QStringLiteral("on"));
+    QVERIFY(read.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+
+    const Run log = run({QStringLiteral("log")});
+    QCOMPARE(log.exitCode, 0);
+    const QJsonArray records = log.output.value(QStringLiteral("records")).toArray();
+    QCOMPARE(records.size(), 1);
+    const QJsonObject record = records.first().toObject();
+    QCOMPARE(record.value(QStringLiteral("type")).toInt(), 0x83);
+    QCOMPARE(record.value(QStringLiteral("success")).toBool(), true);
+    QCOMPARE(record.value(QStringLiteral("object")).toString(), QStringLiteral("TestSetting"));
+    QCOMPARE(record.value(QStringLiteral("text")).toString(), QStringLiteral("on"));
+    QVERIFY(QDateTime::fromString(record.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs).isValid());
+}
+
+void tst_Scripting::createRemoveCommit_data()
+{
+    QTest::addColumn<bool>("paranoid");
+    QTest::newRow("patching") << false;
+    QTest::newRow("paranoid") << true;
+}
+
+void tst_Scripting::createRemoveCommit()
+{
+    QFETCH(bool, paranoid);
+    const QStringList options = paranoid ? QStringList{QStringLiteral("--paranoid")} : QStringList();
+
+    const Run created = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    QVERIFY2(created.exitCode == 0, qPrintable(created.standardError));
+    QCOMPARE(childTitles(created.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
+    // Read on the way, and once more after the create when paranoid.
+    QCOMPARE(taskDescriptions(created.output).count(QStringLiteral("Read test items")), paranoid ? 2 : 1);
+    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/items")), QStringLiteral("first\n"));
+
+    const Run again = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(childTitles(again.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
+
+    const Run committed = run(options + QStringList{QStringLiteral("commit"), itemsPath});
+    QVERIFY2(committed.exitCode == 0, qPrintable(committed.standardError));
+    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/committed")), QStringLiteral("1\n"));
+
+    const Run removed = run(options + QStringList{QStringLiteral("remove"), itemsPath + QStringLiteral("/first")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
+    QCOMPARE(removed.output.value(QStringLiteral("removed")).toBool(), true);
+    const QJsonObject list = removed.output.value(QStringLiteral("node")).toObject();
+    QCOMPARE(list.value(QStringLiteral("name")).toString(), QStringLiteral("TestItems"));
+    QVERIFY(list.contains(QStringLiteral("children")));
+    QVERIFY(childTitles(list).isEmpty());
+    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/items")), QString());
+}
+
+void tst_Scripting::errorsAndExitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command \"frobnicate\"";
+    QTest::newRow("too many arguments") << QStringList{"tree", "a", "b"} << 2 << "usage: tesk-console";
+    QTest::newRow("missing argument") << QStringList{"update", settingPath} << 2 << "usage: tesk-console";
+    QTest::newRow("unknown option") << QStringList{"--frob", "tree"} << 2 << "Unknown option";
+    QTest::newRow("unknown top node") << QStringList{"tree", "Nowhere"} << 2 << "unknown path \"Nowhere\"";
+    QTest::newRow("unknown node") << QStringList{"read", "LocalComputer/LocalUsers/zed"} << 2
+                                  << "no node \"zed\" under \"LocalComputer/LocalUsers\"";
+    QTest::newRow("invalid JSON") << QStringList{"update", settingPath, "{bad"} << 2 << "invalid JSON";
+    QTest::newRow("JSON not an object") << QStringList{"update", settingPath, "[1]"} << 2 << "must be an object";
+    QTest::newRow("unknown data kind") << QStringList{"update", settingPath, "{\"kind\": \"NoSuchData\"}"} << 2
+                                       << "unknown data kind \"NoSuchData\"";
+    QTest::newRow("operation not offered") << QStringList{"remove", settingPath} << 2 << "does not offer remove";
+    QTest::newRow("nothing to read") << QStringList{"read", "LocalComputer"} << 2 << "offers no reading";
+    QTest::newRow("no page for new items") << QStringList{"create", "LocalComputer/LocalUsers", "{}"} << 2
+                                           << "has no page for new items";
+    QTest::newRow("task failed") << QStringList{"update", settingPath, "{\"kind\": \"MacElementData\"}"} << 1
+                                 << QString();
+}
+
+void tst_Scripting::errorsAndExitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY2(result.standardError.contains(message), qPrintable(result.standardError));
+        QVERIFY(result.standardOutput.isEmpty());
+    } else {
+        const QJsonArray tasks = result.output.value(QStringLiteral("tasks")).toArray();
+        QCOMPARE(tasks.last().toObject().value(QStringLiteral("status")).toInt(), 1);
+        QCOMPARE(tasks.last().toObject().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Internal error: undefined target"));
+    }
+    // No failed change leaves a record behind.
+    QVERIFY(!QFile::exists(m_root + QStringLiteral("/etc/tesk-test/setting")));
+}
+
+void tst_Scripting::pluginFolderProblems()
+{
+    const QString nowhere = m_dir->filePath(QStringLiteral("nowhere"));
+    const Run missing = run({QStringLiteral("tree")}, nowhere);
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.standardError.contains(QStringLiteral("The plug-in folder \"%1\" does not exist").arg(nowhere)),
+             qPrintable(missing.standardError));
+
+    const QString empty = m_dir->filePath(QStringLiteral("empty"));
+    QVERIFY(QDir().mkpath(empty));
+    const Run none = run({QStringLiteral("tree")}, empty);
+    QCOMPARE(none.exitCode, 0);
+    QVERIFY2(none.standardError.contains(QStringLiteral("No plug-in was loaded")), qPrintable(none.standardError));
+    QCOMPARE(none.output.value(QStringLiteral("nodes")).toArray().first().toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("LocalComputer"));
+
+    QVERIFY(QFile::copy(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd"), m_dir->filePath(QStringLiteral("root-file"))));
+    const Run badRoot = run({QStringLiteral("--root"), m_dir->filePath(QStringLiteral("root-file")), QStringLiteral("tree")});
+    QCOMPARE(badRoot.exitCode, 2);
+    QVERIFY2(badRoot.standardError.contains(QStringLiteral("is not a folder")), qPrintable(badRoot.standardError));
+}
+
+void tst_Scripting::pluginsListing()
+{
+    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN), m_plugins + QStringLiteral("/libother.so")));
+    QFile notes(m_plugins + QStringLiteral("/notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+
+    const Run plugins = run({QStringLiteral("plugins")});
+    QVERIFY2(plugins.exitCode == 0, qPrintable(plugins.standardError));
+    const QJsonArray loaded = plugins.output.value(QStringLiteral("plugins")).toArray();
+    QCOMPARE(loaded.size(), 1);
+    const QJsonObject plugin = loaded.first().toObject();
+    QCOMPARE(plugin.value(QStringLiteral("name")).toString(), QStringLiteral("ConsoleTestPlugin"));
+    QCOMPARE(plugin.value(QStringLiteral("description")).toString(), QStringLiteral("Test plug-in of the console"));
+    const QJsonArray modules = plugin.value(QStringLiteral("modules")).toArray();
+    QCOMPARE(modules.size(), 2);
+    const QJsonObject supplement = modules.at(1).toObject();
+    QCOMPARE(supplement.value(QStringLiteral("name")).toString(), QStringLiteral("TestUserModule"));
+    QCOMPARE(supplement.value(QStringLiteral("parentModule")).toString(), QStringLiteral("LocalUserModule"));
+    QCOMPARE(supplement.value(QStringLiteral("level")).toInt(), 3);
+    QCOMPARE(supplement.value(QStringLiteral("description")).toString(), QStringLiteral("Test node under every user"));
+
+    QMap<QString, QString> reasons;
+    for (const QJsonValue &value : plugins.output.value(QStringLiteral("refused")).toArray()) {
+        const QJsonObject refused = value.toObject();
+        reasons.insert(QFileInfo(refused.value(QStringLiteral("file")).toString()).fileName(),
+                       refused.value(QStringLiteral("reason")).toString());
+    }
+    QCOMPARE(reasons.keys(), (QStringList{"libother.so", "notes.txt"}));
+    QVERIFY(reasons.value(QStringLiteral("libother.so")).startsWith(QStringLiteral("wrong interface id")));
+    QCOMPARE(reasons.value(QStringLiteral("notes.txt")), QStringLiteral("not a library"));
+}
+
+void tst_Scripting::changesNeedAnAdministrator_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    // bob is a member of orvel-admin in the sample system, carol is not.
+    const QStringList update = {"update", settingPath, "{\"properties\": {\"value\": \"off\"}}"};
+    QTest::newRow("member of orvel-admin: update") << "bob" << 1001u << update << 0;
+    QTest::newRow("other user: update") << "carol" << 1002u << update << 3;
+    QTest::newRow("other user: create") << "carol" << 1002u << QStringList{"create", itemsPath, "{\"name\": \"x\"}"} << 3;
+    QTest::newRow("other user: read") << "carol" << 1002u << QStringList{"read", settingPath} << 0;
+}
+
+void tst_Scripting::changesNeedAnAdministrator()
+{
+    QFETCH(QString, user);
+    QFETCH(uint, uid);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    if (::geteuid() != 0)
+        QSKIP("running as another user needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    // The other user must reach the program, the plug-in and the root, and
+    // may write to the root (the change and the log).
+    for (const QString &path : {m_dir->path(), m_plugins})
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_root}), 0);
+
+    const QStringList asUser = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
+                                QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")};
+    const Run result = run(arguments, QString(), asUser);
+    if (result.exitCode != exitCode && result.standardError.contains(QStringLiteral("Permission denied")))
+        QSKIP("the build folder cannot be read by another user");
+    QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("%1: exit %2: %3")
+                                                         .arg(user).arg(result.exitCode).arg(result.standardError)));
+    if (exitCode == 3) {
+        QVERIFY2(result.standardError.contains(QStringLiteral("cannot be changed by this user")),
+                 qPrintable(result.standardError));
+        QVERIFY(!QFile::exists(m_root + QStringLiteral("/etc/tesk-test/setting")));
+    }
+}
+
+void tst_Scripting::macPluginIsListed()
+{
+    const QString plugin = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/libtesk-local-mac-plugin.so");
+    if (!QFile::exists(plugin))
+        QSKIP("the MAC plug-in is not built yet");
+    QVERIFY(QFile::copy(plugin, m_plugins + QStringLiteral("/libtesk-local-mac-plugin.so")));
+
+    const Run plugins = run({QStringLiteral("plugins")});
+    QVERIFY2(plugins.exitCode == 0, qPrintable(plugins.standardError));
+    QJsonObject mac;
+    for (const QJsonValue &value : plugins.output.value(QStringLiteral("plugins")).toArray()) {
+        if (value.toObject().value(QStringLiteral("name")).toString() == QLatin1String("LocalMACPlugin"))
+            mac = value.toObject();
+    }
+    QVERIFY2(!mac.isEmpty(), plugins.standardOutput.constData());
+    QCOMPARE(mac.value(QStringLiteral("description")).toString(), QStringLiteral("Support MAC attributes"));
+    const QJsonArray modules = mac.value(QStringLiteral("modules")).toArray();
+    QCOMPARE(modules.size(), 3);
+    const struct {
+        const char *name;
+        const char *parent;
+        int level;
+    } expected[] = {{"LocalMacModule", "LocalComputerModule", 2},
+                    {"LocalUserMacModule", "LocalUserModule", 3},
+                    {"MacModule", "", 1}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject module = modules.at(i).toObject();
+        QCOMPARE(module.value(QStringLiteral("name")).toString(), QLatin1String(expected[i].name));
+        QCOMPARE(module.value(QStringLiteral("parentModule")).toString(), QLatin1String(expected[i].parent));
+        QCOMPARE(module.value(QStringLiteral("level")).toInt(), expected[i].level);
+        QVERIFY(!module.value(QStringLiteral("description")).toString().isEmpty());
+    }
+
+    // The console hangs the MAC nodes and the user label nodes.
+    const Run tree = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/alice")});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
+    QVERIFY(childTitles(tree.output.value(QStringLiteral("node")).toObject()).count(QStringLiteral("alice")) >= 2);
+}
+
+QTEST_GUILESS_MAIN(tst_Scripting)
+#include "tst_scripting.moc"
