@@ -36,7 +36,8 @@ void LocalMacCategoryCreateTask::createCategory()
 
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), error));
         return;
     }
     if (setcatent_r(db.get()) < 0) {

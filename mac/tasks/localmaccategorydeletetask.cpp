@@ -30,7 +30,8 @@ void LocalMacCategoryDeleteTask::removeCategory()
         return;
     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
     if (!db) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), error));
         return;
     }
     QByteArray name;

@@ -32,7 +32,8 @@ void LocalMacLevelDeleteTask::removeLevel()
         return;
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
         return;
     }
     QByteArray name;

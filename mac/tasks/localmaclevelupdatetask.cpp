@@ -32,7 +32,8 @@ void LocalMacLevelUpdateTask::updateLevel()
 
     DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
     if (!db) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
         return;
     }
     if (setlevent_r(db.get()) < 0) {

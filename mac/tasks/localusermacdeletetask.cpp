@@ -33,7 +33,8 @@ void LocalUserMacDeleteTask::removeLabel()
 
     DbHandle<macdb_t, closemacdb_r> macDb(openmacdb_r());
     if (!macDb) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), error));
         return;
     }
     int result = -1;
@@ -54,7 +55,8 @@ void LocalUserMacDeleteTask::removeLabel()
 
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
-        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), errno),
+        error = errno;
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error),
                                 stored);
         return;
     }
@@ -66,9 +68,11 @@ void LocalUserMacDeleteTask::removeLabel()
                                               QString());
         stored = stored && logged;
     }
-    const bool removed = result == 0 || error == ENOENT;
-    TaskConventions::decide(this, removed, TaskConventions::callFailed(QObject::tr("rmmicnam_r() != 0\n%1"), error),
-                            stored);
+    if (result != 0 && error != ENOENT)
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("rmmicnam_r() != 0\n%1"), error),
+                                stored);
+    else
+        TaskConventions::decide(this, true, QString(), stored);
 }
 
 void LocalUserMacDeleteTask::afterRun()

@@ -38,7 +38,8 @@ void LocalUserMacReadTask::readLabel()
     {
         DbHandle<macdb_t, closemacdb_r> db(openmacdb_r());
         if (!db) {
-            TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+            const int error = errno;
+            TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), error));
             return;
         }
         errno = EINVAL;
@@ -63,9 +64,10 @@ void LocalUserMacReadTask::readLabel()
 
     DbHandle<micdb_t, closemicdb_r> db(openmicdb_r());
     if (!db) {
+        const int error = errno;
         // This call text begins with "n"; the update and remove tasks name
         // the call without it.
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("nopenmicdb_r() == NULL\n%1"), errno));
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("nopenmicdb_r() == NULL\n%1"), error));
         return;
     }
     errno = EINVAL;

@@ -63,7 +63,8 @@ void LocalUserMacUpdateTask::updateLabel()
 
     DbHandle<macdb_t, closemacdb_r> macDb(openmacdb_r());
     if (!macDb) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), errno));
+        const int error = errno;
+        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openmacdb_r() == NULL\n%1"), error));
         return;
     }
     macent labelEntry;
@@ -93,7 +94,8 @@ void LocalUserMacUpdateTask::updateLabel()
 
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
-        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), errno),
+        error = errno;
+        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error),
                                 labelLogged);
         return;
     }
