@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 // The local login policy through the console's scripting interface, on a
 // copy of the sample system with only this plug-in loaded.
 class tst_LoginPolicyEndToEnd : public QObject
@@ -55,6 +57,40 @@ bool copyTree(const QString &from, const QString &to)
     }
     return true;
 }
+
+// Makes the user running the test a member of "orvel-admin" in the copy, so
+// that the console lets it change the policy also when it is not root.
+bool makeAdministrator(const QString &root)
+{
+    if (::geteuid() == 0)
+        return true;
+    const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
+    QFile passwd(root + QStringLiteral("/etc/passwd"));
+    if (!passwd.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray name;
+    for (const QByteArray &line : passwd.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 7 && fields.at(2) == uid)
+            name = fields.at(0);
+    }
+    if (name.isEmpty()) {
+        name = "tester" + uid;
+        passwd.write(name + ":x:" + uid + ":" + uid + "::/nonexistent:/bin/sh\n");
+    }
+    passwd.close();
+
+    QFile group(root + QStringLiteral("/etc/group"));
+    if (!group.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> lines = group.readAll().split('\n');
+    group.close();
+    for (QByteArray &line : lines) {
+        if (line.startsWith("orvel-admin:"))
+            line += (line.endsWith(':') ? "" : ",") + name;
+    }
+    return group.open(QIODevice::WriteOnly | QIODevice::Truncate) && group.write(lines.join('\n')) > 0;
+}
 } // namespace
 
 void tst_LoginPolicyEndToEnd::initTestCase()
@@ -68,6 +104,7 @@ void tst_LoginPolicyEndToEnd::initTestCase()
 
     QVERIFY(m_root.isValid() && m_plugins.isValid());
     QVERIFY(copyTree(source + QStringLiteral("/platform/sample-root"), m_root.path()));
+    QVERIFY(makeAdministrator(m_root.path()));
     QVERIFY2(QFile::exists(m_root.filePath(QStringLiteral("etc/velcor/velcor.conf"))),
              "the sample system has no /etc/velcor/velcor.conf");
     QVERIFY(QFile::link(build + QStringLiteral("/plugins/libtesk-local-policy-zu-plugin.so"),
