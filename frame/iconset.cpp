@@ -5,6 +5,7 @@ const IconSet *theCurrentSet = nullptr;
 }
 
 IconSet::IconSet(std::initializer_list<Entry> entries)
+    : m_previous(theCurrentSet)
 {
     for (const Entry &entry : entries) {
         m_themeNames.insert(entry.key, entry.themeName);
@@ -17,7 +18,7 @@ IconSet::IconSet(std::initializer_list<Entry> entries)
 IconSet::~IconSet()
 {
     if (theCurrentSet == this)
-        theCurrentSet = nullptr;
+        theCurrentSet = m_previous;
 }
 
 QIcon IconSet::icon(const QString &key) const

@@ -41,12 +41,14 @@ public:
     // not until asked for).
     bool isMade(const QString &key) const;
 
-    // The set of this deliverable while it lives, else null.
+    // The set of this deliverable while it lives, else null. A set made
+    // while another lives takes over until it is destroyed.
     static const IconSet *current();
     // current()->icon(key), or a null icon when there is no set.
     static QIcon currentIcon(const QString &key);
 
 private:
+    const IconSet *m_previous;
     QHash<QString, QString> m_themeNames;
     // Filled lazily for the entries made on first use.
     mutable QHash<QString, QIcon> m_icons;

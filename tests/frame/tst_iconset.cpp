@@ -41,6 +41,11 @@ void tst_IconSet::currentFollowsLifetime()
         const IconSet set({{"users", "tesk-audit-users"}});
         QCOMPARE(IconSet::current(), &set);
         QCOMPARE(IconSet::currentIcon("users").cacheKey(), QIcon::fromTheme("tesk-audit-users").cacheKey());
+        {
+            const IconSet inner({{"group", "tesk-audit-group"}});
+            QCOMPARE(IconSet::current(), &inner);
+        }
+        QCOMPARE(IconSet::current(), &set);
     }
     QVERIFY(!IconSet::current());
     QVERIFY(IconSet::currentIcon("users").isNull());
