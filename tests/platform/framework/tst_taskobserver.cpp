@@ -1,0 +1,336 @@
+#include "containerelement.h"
+#include "createtask.h"
+#include "deletetask.h"
+#include "elementdata.h"
+#include "module.h"
+#include "ordinaryelement.h"
+#include "readcontenttask.h"
+#include "readpropertyheavytask.h"
+#include "taskobserver.h"
+#include "updatetask.h"
+#include "vieweditelementwidget.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+bool always(const Module &)
+{
+    return true;
+}
+
+struct Request {
+    QString type;
+    OperationType code;
+    int flag;
+    bool operator==(const Request &other) const
+    {
+        return type == other.type && code == other.code && flag == other.flag;
+    }
+};
+
+// Records the requests the base after-runs send; starts no task.
+class RecordingModule : public Module
+{
+public:
+    RecordingModule()
+        : Module(QStringLiteral("RecordingModule"), nullptr)
+    {
+    }
+    void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override
+    {
+        requests.append({context->elementType(), code, flag});
+        Module::performOperation(context, code, data, flag);
+    }
+    QList<Request> requests;
+};
+
+class Page : public ViewEditElementWidget
+{
+public:
+    explicit Page(Module *module)
+        : ViewEditElementWidget(module, always)
+    {
+        setElementType(QStringLiteral("Item"));
+    }
+    void afterSuccessfulRead(Element *element, ElementData *data) override
+    {
+        readNames.append(data ? data->name() : QStringLiteral("(none)"));
+        ViewEditElementWidget::afterSuccessfulRead(element, data);
+    }
+    void afterSuccessfulUpdate() override { ++updates; }
+    QStringList readNames;
+    int updates = 0;
+};
+
+class Item : public OrdinaryElement
+{
+public:
+    explicit Item(Module *module, QObject *owner = nullptr)
+        : OrdinaryElement(module, always)
+    {
+        setOperationType(QStringLiteral("Item"));
+        setParent(owner);
+    }
+};
+
+class List : public ContainerElement
+{
+public:
+    explicit List(Module *module)
+        : ContainerElement(module, always)
+    {
+        setOperationType(QStringLiteral("List"));
+    }
+};
+
+// A task whose run and after-run are given as functions.
+class ProbeTask : public AbstractTask
+{
+public:
+    ProbeTask(Element *element, std::function<void()> run, std::function<void()> afterRun)
+        : AbstractTask(element, nullptr)
+        , m_run(std::move(run))
+        , m_afterRun(std::move(afterRun))
+    {
+    }
+    void run() override
+    {
+        if (m_run)
+            m_run();
+        setStatus(TaskStatus::Done);
+        AbstractTask::run();
+    }
+    void afterRun() override
+    {
+        if (m_afterRun)
+            m_afterRun();
+    }
+
+private:
+    std::function<void()> m_run;
+    std::function<void()> m_afterRun;
+};
+
+template<typename Base>
+class StatusTask : public Base
+{
+public:
+    template<typename... Args>
+    StatusTask(int status, Args... args)
+        : Base(args...)
+        , m_status(status)
+    {
+    }
+    void run() override
+    {
+        this->setStatus(m_status);
+        Base::run();
+    }
+
+private:
+    int m_status;
+};
+
+// A list read whose after-run does not call the base.
+class ForgetfulReadTask : public StatusTask<ReadContentTask>
+{
+public:
+    using StatusTask<ReadContentTask>::StatusTask;
+    void afterRun() override {}
+};
+
+TaskObserver *observer()
+{
+    return TaskObserver::instance(nullptr);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Request)
+
+class tst_TaskObserver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void runOnAWorkerAfterRunInTheGuiThread();
+    void tasksStartedByAnAfterRunAreWaitedFor();
+    void afterRunSkippedWhenTheElementIsGone();
+    void baseAfterRuns_data();
+    void baseAfterRuns();
+    void readDeliversToThePage();
+    void listCountsAsReadWithoutTheBase_data();
+    void listCountsAsReadWithoutTheBase();
+};
+
+void tst_TaskObserver::runOnAWorkerAfterRunInTheGuiThread()
+{
+    RecordingModule module;
+    Item item(&module);
+    QThread *runThread = nullptr;
+    QThread *afterRunThread = nullptr;
+    observer()->performTask(new ProbeTask(
+        &item, [&runThread]() { runThread = QThread::currentThread(); },
+        [&afterRunThread]() { afterRunThread = QThread::currentThread(); }));
+    QCOMPARE(observer()->pendingTasks(), 1);
+    QVERIFY(observer()->waitForIdle(10000));
+    QVERIFY(runThread);
+    QVERIFY(runThread != QThread::currentThread());
+    QCOMPARE(afterRunThread, QThread::currentThread());
+    QCOMPARE(observer()->pendingTasks(), 0);
+}
+
+void tst_TaskObserver::tasksStartedByAnAfterRunAreWaitedFor()
+{
+    RecordingModule module;
+    Item item(&module);
+    QStringList steps;
+    int pendingInAfterRun = -1;
+    observer()->performTask(new ProbeTask(&item, nullptr, [&]() {
+        steps << QStringLiteral("first");
+        observer()->performTask(new ProbeTask(
+            &item, []() { QThread::msleep(100); }, [&steps]() { steps << QStringLiteral("second"); }));
+        pendingInAfterRun = observer()->pendingTasks();
+    }));
+    QSignalSpy idle(observer(), &TaskObserver::idle);
+    QVERIFY(observer()->waitForIdle(10000));
+    QCOMPARE(steps, (QStringList{"first", "second"}));
+    // The first task still counts while the second is already counted.
+    QCOMPARE(pendingInAfterRun, 2);
+    QCOMPARE(idle.size(), 1);
+}
+
+void tst_TaskObserver::afterRunSkippedWhenTheElementIsGone()
+{
+    RecordingModule module;
+    auto *item = new Item(&module);
+    QSemaphore release;
+    bool afterRan = false;
+    QSignalSpy finished(observer(), &TaskObserver::taskFinished);
+    observer()->performTask(new ProbeTask(
+        item, [&release]() { release.acquire(); }, [&afterRan]() { afterRan = true; }));
+    delete item;
+    release.release();
+    QVERIFY(observer()->waitForIdle(10000));
+    QVERIFY(!afterRan);
+    QCOMPARE(finished.size(), 1);
+}
+
+void tst_TaskObserver::baseAfterRuns_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<bool>("paranoid");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<Request>>("requests");
+    QTest::addColumn<int>("pageUpdates");
+    QTest::addColumn<bool>("nodeStays");
+
+    const QList<Request> none;
+    QTest::newRow("update, patching") << "update" << false << 2 << none << 1 << true;
+    QTest::newRow("update, paranoid") << "update" << true << 2 << QList<Request>{{"Item", 32, 0}} << 1 << true;
+    QTest::newRow("update with a warning, paranoid") << "update" << true << 3 << QList<Request>{{"Item", 32, 0}} << 1
+                                                     << true;
+    QTest::newRow("update failed, paranoid") << "update" << true << 1 << none << 0 << true;
+    QTest::newRow("create, patching") << "create" << false << 2 << none << 0 << true;
+    QTest::newRow("create, paranoid") << "create" << true << 2 << QList<Request>{{"List", 8, 1}} << 0 << true;
+    QTest::newRow("create failed, paranoid") << "create" << true << 1 << none << 0 << true;
+    QTest::newRow("delete, patching") << "delete" << false << 2 << none << 0 << false;
+    QTest::newRow("delete, paranoid") << "delete" << true << 2 << QList<Request>{{"List", 8, 1}} << 0 << false;
+    QTest::newRow("delete failed, paranoid") << "delete" << true << 1 << none << 0 << true;
+}
+
+void tst_TaskObserver::baseAfterRuns()
+{
+    QFETCH(QString, task);
+    QFETCH(bool, paranoid);
+    QFETCH(int, status);
+    QFETCH(QList<Request>, requests);
+    QFETCH(int, pageUpdates);
+    QFETCH(bool, nodeStays);
+
+    RecordingModule module;
+    module.setData(QStringLiteral("paranoid"), paranoid);
+    auto *page = new Page(&module);
+    module.insertElementWidget(page);
+    List list(&module);
+    QPointer<Item> item = new Item(&module);
+    list.append(item.data());
+    page->setCurrentElement(item);
+    page->changeContent();
+    QVERIFY(page->isChanged());
+
+    const ElementData data(QStringLiteral("new"));
+    if (task == QLatin1String("update"))
+        observer()->performTask(new StatusTask<UpdateTask>(status, item.data(), &data));
+    else if (task == QLatin1String("create"))
+        observer()->performTask(new StatusTask<CreateTask>(status, &list, &data));
+    else
+        observer()->performTask(new StatusTask<DeleteTask>(status, item.data(), nullptr));
+    QVERIFY(observer()->waitForIdle(10000));
+
+    QCOMPARE(module.requests, requests);
+    QCOMPARE(page->updates, pageUpdates);
+    if (pageUpdates)
+        QVERIFY(!page->isChanged());
+    QCOMPARE(bool(item), nodeStays);
+    QCOMPARE(list.childNodes().size(), nodeStays ? 1 : 0);
+}
+
+void tst_TaskObserver::readDeliversToThePage()
+{
+    RecordingModule module;
+    auto *page = new Page(&module);
+    module.insertElementWidget(page);
+    Item item(&module);
+    page->blockEditWidget(true);
+
+    QList<const ElementData *> delivered;
+    connect(observer(), &TaskObserver::readDelivered, this,
+            [&delivered](Element *, const ElementData *data) { delivered.append(data); });
+
+    // The read data goes to the page; without it, the task's own data.
+    auto *read = new StatusTask<ReadPropertyHeavyTask>(2, &item, nullptr);
+    read->setReadData(new ElementData(QStringLiteral("read")));
+    observer()->performTask(read);
+    QVERIFY(observer()->waitForIdle(10000));
+    const ElementData own(QStringLiteral("own"));
+    observer()->performTask(new StatusTask<ReadPropertyHeavyTask>(2, &item, &own));
+    QVERIFY(observer()->waitForIdle(10000));
+    observer()->performTask(new StatusTask<ReadPropertyHeavyTask>(1, &item, &own));
+    QVERIFY(observer()->waitForIdle(10000));
+    disconnect(observer(), &TaskObserver::readDelivered, this, nullptr);
+
+    QCOMPARE(page->readNames, (QStringList{"read", "own"}));
+    QCOMPARE(delivered.size(), 2);
+    // An editable page is released from its edit block by the read.
+    QVERIFY(!page->isEditBlocked());
+}
+
+void tst_TaskObserver::listCountsAsReadWithoutTheBase_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("canFetchMore");
+    QTest::newRow("done") << 2 << false;
+    QTest::newRow("done with a warning") << 3 << false;
+    QTest::newRow("failed") << 1 << true;
+}
+
+void tst_TaskObserver::listCountsAsReadWithoutTheBase()
+{
+    QFETCH(int, status);
+    QFETCH(bool, canFetchMore);
+
+    RecordingModule module;
+    List list(&module);
+    QVERIFY(list.canFetchMore());
+    observer()->performTask(new ForgetfulReadTask(status, &list, nullptr));
+    QVERIFY(observer()->waitForIdle(10000));
+    QCOMPARE(list.canFetchMore(), canFetchMore);
+}
+
+QTEST_MAIN(tst_TaskObserver)
+#include "tst_taskobserver.moc"
