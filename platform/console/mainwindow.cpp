@@ -106,9 +106,19 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     for (const PluginLoader::RefusedFile &file : console.pluginLoader().refusedFiles())
         addLogRow(tr("Load plug-in %1").arg(file.fileName), tr("Refused"), file.reason);
 
+    m_taskLog->setColumnWidth(0, 80);
+    m_taskLog->setColumnWidth(1, 280);
+    m_taskLog->setColumnWidth(2, 140);
+
     resize(1000, 700);
     statusBar()->showMessage(tr("Ready"));
     showPage(nullptr, QString());
+    // The top nodes open, the first one current.
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_tree->expand(m_model->index(row, 0));
+    m_tree->setColumnWidth(0, 220);
+    if (m_model->rowCount() > 0)
+        m_tree->setCurrentIndex(m_model->index(0, 0));
 }
 
 MainWindow::~MainWindow()
