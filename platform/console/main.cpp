@@ -75,6 +75,8 @@ int main(int argc, char *argv[])
             result = session.run(options.command(), options.commandArguments());
         } else {
             MainWindow window(console);
+            if (!message.isEmpty())
+                window.addNotice(message);
             window.show();
             console.openOnLoad();
             result = app.exec();

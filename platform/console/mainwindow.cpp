@@ -322,6 +322,12 @@ void MainWindow::taskFinished(const TaskDescription &task)
     updateActions();
 }
 
+void MainWindow::addNotice(const QString &text)
+{
+    addLogRow(tr("Start"), tr("Warning"), text);
+    statusBar()->showMessage(text);
+}
+
 void MainWindow::addLogRow(const QString &description, const QString &status, const QString &message)
 {
     auto *item = new QTreeWidgetItem(m_taskLog);

@@ -48,6 +48,9 @@ public:
 
     // Selects node in the tree, which makes it current.
     void setCurrentNode(TreeNode *node);
+    // Shows a start-up problem (no plug-ins, ...) in the task log and the
+    // status bar.
+    void addNotice(const QString &text);
 
 private:
     void createActions();
