@@ -1,4 +1,5 @@
 #include "console.h"
+#include "consoleicons.h"
 #include "dialogwatcher.h"
 #include "element.h"
 #include "elementdata.h"
@@ -75,6 +76,7 @@ private slots:
     void dialogWatcherAnswers_data();
     void dialogWatcherAnswers();
     void windowFollowsTheCurrentElement();
+    void iconsResolveWithoutADesktopTheme();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -350,6 +352,18 @@ void tst_Console::windowFollowsTheCurrentElement()
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
     QCOMPARE(watcher.dialogs().size(), 2);
     QCOMPARE(items->childNodes().size(), 1);
+}
+
+void tst_Console::iconsResolveWithoutADesktopTheme()
+{
+    ConsoleIcons::install();
+    QCOMPARE(QIcon::themeName(), QStringLiteral("tesk"));
+    for (const char *name : {"tesk-user", "tesk-groups", "tesk-categories", "tesk-mac-user", "security-mac",
+                             "tesk-rules-device", "preferences-desktop-personal", "tesk-apply"}) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        QVERIFY2(!icon.isNull() && !icon.pixmap(16).isNull(), name);
+    }
+    QVERIFY(QIcon::fromTheme(QStringLiteral("tesk-no-such-icon")).isNull());
 }
 
 QTEST_MAIN(tst_Console)
