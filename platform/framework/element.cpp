@@ -49,6 +49,8 @@ QString Element::questionForRemove() const
 OperationType Element::availableOperations() const
 {
     const bool editable = isEditable();
+    if (m_kind == PlainKind)
+        return 0;
     if (m_kind == ContainerKind) {
         OperationType ops = Operation::ReadChildren;
         if (editable && elementWidget(CreateRole))

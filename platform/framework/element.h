@@ -16,12 +16,13 @@ class TESK_FRAMEWORK_EXPORT Element : public TreeNode, public ContextOperation
     Q_OBJECT
 public:
     enum Kind {
+        PlainKind,      // a node that only groups others: offers nothing
         OrdinaryKind,
         ContainerKind,
         SupplementKind
     };
 
-    Element(Module *module, AccessPredicate access, Kind kind = OrdinaryKind);
+    Element(Module *module, AccessPredicate access, Kind kind = PlainKind);
     ~Element() override;
 
     Kind kind() const { return m_kind; }
@@ -48,6 +49,7 @@ public:
     virtual QString questionForRemove() const;
     // Ordinary and supplement elements: 32, plus 64 when editable.
     // Containers: 8, plus 4 when editable and there is a page for new items.
+    // A plain element: nothing.
     virtual OperationType availableOperations() const;
 
     // The element's data; the element owns it.
