@@ -1,6 +1,8 @@
 // tesk-console's scripting interface, run as a program on a temporary copy
 // of the sample system.
 
+#include "consolerun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,49 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QJsonObject output;
-    QByteArray standardOutput;
-    QString standardError;
-};
-
-QJsonObject child(const QJsonObject &node, const QString &name)
-{
-    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
-    for (const QJsonValue &value : children) {
-        const QJsonObject object = value.toObject();
-        if (object.value(QStringLiteral("name")).toString() == name
-            || object.value(QStringLiteral("title")).toString() == name)
-            return object;
-    }
-    return QJsonObject();
-}
-
-QStringList childTitles(const QJsonObject &node)
-{
-    QStringList titles;
-    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
-    for (const QJsonValue &value : children)
-        titles << value.toObject().value(QStringLiteral("title")).toString();
-    return titles;
-}
-
-QStringList taskDescriptions(const QJsonObject &output)
-{
-    QStringList descriptions;
-    const QJsonArray tasks = output.value(QStringLiteral("tasks")).toArray();
-    for (const QJsonValue &task : tasks)
-        descriptions << task.toObject().value(QStringLiteral("description")).toString();
-    return descriptions;
-}
-
-QString readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 const QString settingPath = QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting");
 const QString itemsPath = QStringLiteral("LocalComputer/LocalSecurity/TestItems");
@@ -82,52 +41,26 @@ private slots:
     void macPluginIsListed();
 
 private:
-    Run run(const QStringList &arguments, const QString &pluginDir = QString(), const QStringList &prefix = {});
+    ConsoleRun run(const QStringList &arguments, const QString &pluginDir = QString(),
+                   const QStringList &prefix = {}) const
+    {
+        return m_fixture.run(arguments, pluginDir, prefix);
+    }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_root;
-    QString m_plugins;
+    ConsoleFixture m_fixture;
 };
 
 void tst_Scripting::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_root = m_dir->filePath(QStringLiteral("root"));
-    m_plugins = m_dir->filePath(QStringLiteral("plugins"));
-    QVERIFY(QDir().mkpath(m_root));
-    QVERIFY(QDir().mkpath(m_plugins));
-    QVERIFY2(QFileInfo(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd")).exists(), "the sample root is not built");
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT "/."), m_root}),
-             0);
-    QVERIFY(QFile::copy(QStringLiteral(TESK_TEST_PLUGIN), m_plugins + QStringLiteral("/libtesk-console-test-plugin.so")));
-}
-
-Run tst_Scripting::run(const QStringList &arguments, const QString &pluginDir, const QStringList &prefix)
-{
-    QProcess process;
-    QStringList all = prefix;
-    all << QStringLiteral(TESK_CONSOLE_PROGRAM) << QStringLiteral("--root") << m_root << QStringLiteral("--plugins")
-        << (pluginDir.isEmpty() ? m_plugins : pluginDir);
-    all << arguments;
-    process.start(all.takeFirst(), all);
-    Run result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        result.standardError = QStringLiteral("did not finish");
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
-    result.output = QJsonDocument::fromJson(result.standardOutput).object();
-    return result;
+    QString error;
+    QVERIFY2(m_fixture.setUp(&error), qPrintable(error));
+    QVERIFY(QFile::copy(QStringLiteral(TESK_TEST_PLUGIN),
+                        m_fixture.pluginDirectory() + QStringLiteral("/libtesk-console-test-plugin.so")));
 }
 
 void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
 {
-    const Run tree = run({QStringLiteral("tree")});
+    const ConsoleRun tree = run({QStringLiteral("tree")});
     QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
     const QJsonArray nodes = tree.output.value(QStringLiteral("nodes")).toArray();
     QCOMPARE(nodes.size(), 1);
@@ -135,31 +68,31 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
     QCOMPARE(computer.value(QStringLiteral("name")).toString(), QStringLiteral("LocalComputer"));
     QCOMPARE(computer.value(QStringLiteral("operations")).toString(), QStringLiteral("0x0"));
     for (const char *name : {"LocalSecurity", "LocalPolicyAccount", "LocalUsers", "LocalGroups"})
-        QVERIFY2(!child(computer, QLatin1String(name)).isEmpty(), name);
+        QVERIFY2(!childNode(computer, QLatin1String(name)).isEmpty(), name);
 
-    const QJsonObject users = child(computer, QStringLiteral("LocalUsers"));
+    const QJsonObject users = childNode(computer, QStringLiteral("LocalUsers"));
     QCOMPARE(users.value(QStringLiteral("operations")).toString(), QStringLiteral("0x8"));
     const QStringList userTitles = childTitles(users);
     QCOMPARE(userTitles.size(), 23);
     for (const char *name : {"root", "nobody", "alice", "oscar"})
         QVERIFY2(userTitles.contains(QLatin1String(name)), name);
-    const QJsonObject alice = child(users, QStringLiteral("alice"));
+    const QJsonObject alice = childNode(users, QStringLiteral("alice"));
     QCOMPARE(alice.value(QStringLiteral("type")).toString(), QStringLiteral("LocalUser"));
     QCOMPARE(alice.value(QStringLiteral("data")).toObject().value(QStringLiteral("properties")).toObject()
                  .value(QStringLiteral("uid")).toInt(),
              1000);
     // Code 1 reached the plug-in's supplement module for every user.
     QCOMPARE(childTitles(alice), QStringList{"alice"});
-    QCOMPARE(child(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
+    QCOMPARE(childNode(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
 
-    const QStringList groupTitles = childTitles(child(computer, QStringLiteral("LocalGroups")));
+    const QStringList groupTitles = childTitles(childNode(computer, QStringLiteral("LocalGroups")));
     QVERIFY(groupTitles.contains(QStringLiteral("orvel-admin")));
     QVERIFY(groupTitles.contains(QStringLiteral("developers")));
 
     // The plug-in's nodes hang under their parents; a list not read has no
     // "children".
-    QVERIFY(!child(child(computer, QStringLiteral("LocalPolicyAccount")), QStringLiteral("TestSetting")).isEmpty());
-    const QJsonObject items = child(child(computer, QStringLiteral("LocalSecurity")), QStringLiteral("TestItems"));
+    QVERIFY(!childNode(childNode(computer, QStringLiteral("LocalPolicyAccount")), QStringLiteral("TestSetting")).isEmpty());
+    const QJsonObject items = childNode(childNode(computer, QStringLiteral("LocalSecurity")), QStringLiteral("TestItems"));
     QVERIFY(!items.isEmpty());
     QVERIFY(!items.contains(QStringLiteral("children")));
 
@@ -171,13 +104,13 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
 
 void tst_Scripting::treeOfAPathReadsIt()
 {
-    QVERIFY(QDir().mkpath(m_root + QStringLiteral("/etc/tesk-test")));
-    QFile items(m_root + QStringLiteral("/etc/tesk-test/items"));
+    QVERIFY(QDir().mkpath(m_fixture.root() + QStringLiteral("/etc/tesk-test")));
+    QFile items(m_fixture.root() + QStringLiteral("/etc/tesk-test/items"));
     QVERIFY(items.open(QIODevice::WriteOnly));
     items.write("first\nsecond\n");
     items.close();
 
-    const Run tree = run({QStringLiteral("tree"), itemsPath});
+    const ConsoleRun tree = run({QStringLiteral("tree"), itemsPath});
     QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
     const QJsonObject node = tree.output.value(QStringLiteral("node")).toObject();
     QCOMPARE(node.value(QStringLiteral("name")).toString(), QStringLiteral("TestItems"));
@@ -185,7 +118,7 @@ void tst_Scripting::treeOfAPathReadsIt()
     QVERIFY(taskDescriptions(tree.output).contains(QStringLiteral("Read test items")));
 
     // A segment may also be an operation type: the first user.
-    const Run first = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/LocalUser")});
+    const ConsoleRun first = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/LocalUser")});
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("title")).toString(),
              QStringLiteral("root"));
@@ -193,7 +126,7 @@ void tst_Scripting::treeOfAPathReadsIt()
 
 void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
 {
-    const Run read = run({QStringLiteral("read"), settingPath});
+    const ConsoleRun read = run({QStringLiteral("read"), settingPath});
     QVERIFY2(read.exitCode == 0, qPrintable(read.standardError));
     const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
     QCOMPARE(data.value(QStringLiteral("kind")).toString(), QStringLiteral("ElementData"));
@@ -210,7 +143,7 @@ void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
              QStringLiteral("The test setting is empty."));
 
     // A console node: a user read again from the file.
-    const Run user = run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/nobody")});
+    const ConsoleRun user = run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/nobody")});
     QCOMPARE(user.exitCode, 0);
     QCOMPARE(user.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
                  .value(QStringLiteral("properties")).toObject().value(QStringLiteral("uid")).toInt(),
@@ -230,9 +163,9 @@ void tst_Scripting::updateIsLoggedAndReadBack()
     QStringList update = {QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": \"on\"}}")};
     if (paranoid)
         update.prepend(QStringLiteral("--paranoid"));
-    const Run updated = run(update);
+    const ConsoleRun updated = run(update);
     QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError));
-    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/setting")), QStringLiteral("on\n"));
+    QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/setting")), QStringLiteral("on\n"));
     // With "paranoid" the base after-run reads the element again.
     QCOMPARE(taskDescriptions(updated.output).contains(QStringLiteral("Read test setting")), paranoid);
     if (paranoid) {
@@ -241,14 +174,14 @@ void tst_Scripting::updateIsLoggedAndReadBack()
                  QStringLiteral("on"));
     }
 
-    const Run read = run({QStringLiteral("read"), settingPath});
+    const ConsoleRun read = run({QStringLiteral("read"), settingPath});
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
                  .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
              QStringLiteral("on"));
     QVERIFY(read.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
 
-    const Run log = run({QStringLiteral("log")});
+    const ConsoleRun log = run({QStringLiteral("log")});
     QCOMPARE(log.exitCode, 0);
     const QJsonArray records = log.output.value(QStringLiteral("records")).toArray();
     QCOMPARE(records.size(), 1);
@@ -272,29 +205,29 @@ void tst_Scripting::createRemoveCommit()
     QFETCH(bool, paranoid);
     const QStringList options = paranoid ? QStringList{QStringLiteral("--paranoid")} : QStringList();
 
-    const Run created = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    const ConsoleRun created = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
     QVERIFY2(created.exitCode == 0, qPrintable(created.standardError));
     QCOMPARE(childTitles(created.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
     // Read on the way, and once more after the create when paranoid.
     QCOMPARE(taskDescriptions(created.output).count(QStringLiteral("Read test items")), paranoid ? 2 : 1);
-    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/items")), QStringLiteral("first\n"));
+    QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/items")), QStringLiteral("first\n"));
 
-    const Run again = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    const ConsoleRun again = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
     QCOMPARE(again.exitCode, 1);
     QCOMPARE(childTitles(again.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
 
-    const Run committed = run(options + QStringList{QStringLiteral("commit"), itemsPath});
+    const ConsoleRun committed = run(options + QStringList{QStringLiteral("commit"), itemsPath});
     QVERIFY2(committed.exitCode == 0, qPrintable(committed.standardError));
-    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/committed")), QStringLiteral("1\n"));
+    QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/committed")), QStringLiteral("1\n"));
 
-    const Run removed = run(options + QStringList{QStringLiteral("remove"), itemsPath + QStringLiteral("/first")});
+    const ConsoleRun removed = run(options + QStringList{QStringLiteral("remove"), itemsPath + QStringLiteral("/first")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
     QCOMPARE(removed.output.value(QStringLiteral("removed")).toBool(), true);
     const QJsonObject list = removed.output.value(QStringLiteral("node")).toObject();
     QCOMPARE(list.value(QStringLiteral("name")).toString(), QStringLiteral("TestItems"));
     QVERIFY(list.contains(QStringLiteral("children")));
     QVERIFY(childTitles(list).isEmpty());
-    QCOMPARE(readFile(m_root + QStringLiteral("/etc/tesk-test/items")), QString());
+    QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/items")), QString());
 }
 
 void tst_Scripting::errorsAndExitCodes_data()
@@ -328,7 +261,7 @@ void tst_Scripting::errorsAndExitCodes()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
 
-    const Run result = run(arguments);
+    const ConsoleRun result = run(arguments);
     QCOMPARE(result.exitCode, exitCode);
     if (exitCode == 2) {
         QVERIFY2(result.standardError.contains(message), qPrintable(result.standardError));
@@ -340,39 +273,39 @@ void tst_Scripting::errorsAndExitCodes()
                  QStringLiteral("Internal error: undefined target"));
     }
     // No failed change leaves a record behind.
-    QVERIFY(!QFile::exists(m_root + QStringLiteral("/etc/tesk-test/setting")));
+    QVERIFY(!QFile::exists(m_fixture.root() + QStringLiteral("/etc/tesk-test/setting")));
 }
 
 void tst_Scripting::pluginFolderProblems()
 {
-    const QString nowhere = m_dir->filePath(QStringLiteral("nowhere"));
-    const Run missing = run({QStringLiteral("tree")}, nowhere);
+    const QString nowhere = m_fixture.filePath(QStringLiteral("nowhere"));
+    const ConsoleRun missing = run({QStringLiteral("tree")}, nowhere);
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.standardError.contains(QStringLiteral("The plug-in folder \"%1\" does not exist").arg(nowhere)),
              qPrintable(missing.standardError));
 
-    const QString empty = m_dir->filePath(QStringLiteral("empty"));
+    const QString empty = m_fixture.filePath(QStringLiteral("empty"));
     QVERIFY(QDir().mkpath(empty));
-    const Run none = run({QStringLiteral("tree")}, empty);
+    const ConsoleRun none = run({QStringLiteral("tree")}, empty);
     QCOMPARE(none.exitCode, 0);
     QVERIFY2(none.standardError.contains(QStringLiteral("No plug-in was loaded")), qPrintable(none.standardError));
     QCOMPARE(none.output.value(QStringLiteral("nodes")).toArray().first().toObject().value(QStringLiteral("name")).toString(),
              QStringLiteral("LocalComputer"));
 
-    QVERIFY(QFile::copy(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd"), m_dir->filePath(QStringLiteral("root-file"))));
-    const Run badRoot = run({QStringLiteral("--root"), m_dir->filePath(QStringLiteral("root-file")), QStringLiteral("tree")});
+    QVERIFY(QFile::copy(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd"), m_fixture.filePath(QStringLiteral("root-file"))));
+    const ConsoleRun badRoot = run({QStringLiteral("--root"), m_fixture.filePath(QStringLiteral("root-file")), QStringLiteral("tree")});
     QCOMPARE(badRoot.exitCode, 2);
     QVERIFY2(badRoot.standardError.contains(QStringLiteral("is not a folder")), qPrintable(badRoot.standardError));
 }
 
 void tst_Scripting::pluginsListing()
 {
-    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN), m_plugins + QStringLiteral("/libother.so")));
-    QFile notes(m_plugins + QStringLiteral("/notes.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN), m_fixture.pluginDirectory() + QStringLiteral("/libother.so")));
+    QFile notes(m_fixture.pluginDirectory() + QStringLiteral("/notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.close();
 
-    const Run plugins = run({QStringLiteral("plugins")});
+    const ConsoleRun plugins = run({QStringLiteral("plugins")});
     QVERIFY2(plugins.exitCode == 0, qPrintable(plugins.standardError));
     const QJsonArray loaded = plugins.output.value(QStringLiteral("plugins")).toArray();
     QCOMPARE(loaded.size(), 1);
@@ -426,14 +359,14 @@ void tst_Scripting::changesNeedAnAdministrator()
         QSKIP("setpriv (util-linux) is missing");
     // The other user must reach the program, the plug-in and the root, and
     // may write to the root (the change and the log).
-    for (const QString &path : {m_dir->path(), m_plugins})
+    for (const QString &path : {m_fixture.path(), m_fixture.pluginDirectory()})
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther));
-    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_root}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_fixture.root()}), 0);
 
     const QStringList asUser = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
                                 QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")};
-    const Run result = run(arguments, QString(), asUser);
+    const ConsoleRun result = run(arguments, QString(), asUser);
     if (result.exitCode != exitCode && result.standardError.contains(QStringLiteral("Permission denied")))
         QSKIP("the build folder cannot be read by another user");
     QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("%1: exit %2: %3")
@@ -441,7 +374,7 @@ void tst_Scripting::changesNeedAnAdministrator()
     if (exitCode == 3) {
         QVERIFY2(result.standardError.contains(QStringLiteral("cannot be changed by this user")),
                  qPrintable(result.standardError));
-        QVERIFY(!QFile::exists(m_root + QStringLiteral("/etc/tesk-test/setting")));
+        QVERIFY(!QFile::exists(m_fixture.root() + QStringLiteral("/etc/tesk-test/setting")));
     }
 }
 
@@ -450,9 +383,9 @@ void tst_Scripting::macPluginIsListed()
     const QString plugin = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/libtesk-local-mac-plugin.so");
     if (!QFile::exists(plugin))
         QSKIP("the MAC plug-in is not built yet");
-    QVERIFY(QFile::copy(plugin, m_plugins + QStringLiteral("/libtesk-local-mac-plugin.so")));
+    QVERIFY(QFile::copy(plugin, m_fixture.pluginDirectory() + QStringLiteral("/libtesk-local-mac-plugin.so")));
 
-    const Run plugins = run({QStringLiteral("plugins")});
+    const ConsoleRun plugins = run({QStringLiteral("plugins")});
     QVERIFY2(plugins.exitCode == 0, qPrintable(plugins.standardError));
     QJsonObject mac;
     for (const QJsonValue &value : plugins.output.value(QStringLiteral("plugins")).toArray()) {
@@ -479,7 +412,7 @@ void tst_Scripting::macPluginIsListed()
     }
 
     // The console hangs the MAC nodes and the user label nodes.
-    const Run tree = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/alice")});
+    const ConsoleRun tree = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers/alice")});
     QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
     QVERIFY(childTitles(tree.output.value(QStringLiteral("node")).toObject()).count(QStringLiteral("alice")) >= 2);
 }

@@ -1,0 +1,199 @@
+// The MAC plug-in through tesk-console's scripting interface, on a temporary
+// copy of the sample system: categories and levels created, renamed and
+// removed, and a user's label set, each checked in the databases, the
+// user-action log and a read-back.
+
+#include "consolerun.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+const QString categories = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories");
+const QString levels = QStringLiteral("LocalComputer/LocalMac/LocalMacLevels");
+const QString bobLabel = QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac");
+
+QString macData(int value, const QString &synonym)
+{
+    return QStringLiteral("{\"kind\": \"MacElementData\", \"name\": \"%1\", \"value\": %1, \"synonym\": \"%2\"}")
+        .arg(value)
+        .arg(synonym);
+}
+
+QJsonObject nodeData(const ConsoleRun &run)
+{
+    return run.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+}
+
+QString lastMessage(const ConsoleRun &run)
+{
+    const QJsonArray tasks = run.output.value(QStringLiteral("tasks")).toArray();
+    return tasks.isEmpty() ? QString() : tasks.last().toObject().value(QStringLiteral("message")).toString();
+}
+
+} // namespace
+
+class tst_MacScripting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void categoryLifeCycle_data();
+    void categoryLifeCycle();
+    void levelLifeCycle_data();
+    void levelLifeCycle();
+    void userLabelIsSetLoggedAndListed();
+
+private:
+    ConsoleRun run(QStringList arguments, bool paranoid = false) const
+    {
+        if (paranoid)
+            arguments.prepend(QStringLiteral("--paranoid"));
+        return m_fixture.run(arguments);
+    }
+
+    ConsoleFixture m_fixture;
+};
+
+void tst_MacScripting::init()
+{
+    const QString plugin = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/libtesk-local-mac-plugin.so");
+    QVERIFY2(QFile::exists(plugin), "the MAC plug-in is not built");
+    QString error;
+    QVERIFY2(m_fixture.setUp(&error), qPrintable(error));
+    QVERIFY(QFile::copy(plugin, m_fixture.pluginDirectory() + QStringLiteral("/libtesk-local-mac-plugin.so")));
+}
+
+void tst_MacScripting::categoryLifeCycle_data()
+{
+    QTest::addColumn<bool>("paranoid");
+    QTest::newRow("patching") << false;
+    QTest::newRow("paranoid") << true;
+}
+
+void tst_MacScripting::categoryLifeCycle()
+{
+    QFETCH(bool, paranoid);
+    const QString database = m_fixture.rootFile(QStringLiteral("/var/lib/velcor/cat"));
+
+    const ConsoleRun created = run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Design"))}, paranoid);
+    QVERIFY2(created.exitCode == 0, qPrintable(created.standardError + lastMessage(created)));
+    QVERIFY(childTitles(created.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("20")));
+    QVERIFY(readTextFile(database).contains(QStringLiteral("20:Design\n")));
+
+    // The name is taken: refused with the name message, nothing stored.
+    const ConsoleRun taken = run({QStringLiteral("create"), categories, macData(21, QStringLiteral("Design"))}, paranoid);
+    QCOMPARE(taken.exitCode, 1);
+    QCOMPARE(lastMessage(taken), QStringLiteral("Category name \"Design\" already exists"));
+    QVERIFY(!readTextFile(database).contains(QStringLiteral("21:")));
+
+    const ConsoleRun renamed =
+        run({QStringLiteral("update"), categories + QStringLiteral("/20"), macData(20, QStringLiteral("Drafting"))}, paranoid);
+    QVERIFY2(renamed.exitCode == 0, qPrintable(renamed.standardError + lastMessage(renamed)));
+    QVERIFY(readTextFile(database).contains(QStringLiteral("20:Drafting\n")));
+    QVERIFY(!readTextFile(database).contains(QStringLiteral("Design")));
+
+    const ConsoleRun readBack = run({QStringLiteral("read"), categories + QStringLiteral("/20")});
+    QCOMPARE(readBack.exitCode, 0);
+    QCOMPARE(nodeData(readBack).value(QStringLiteral("synonym")).toString(), QStringLiteral("Drafting"));
+    QCOMPARE(readBack.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("caption")).toString(),
+             QStringLiteral("MAC category: 20:Drafting"));
+
+    const ConsoleRun removed = run({QStringLiteral("remove"), categories + QStringLiteral("/20")}, paranoid);
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
+    QVERIFY(!childTitles(removed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("20")));
+    QVERIFY(!readTextFile(database).contains(QStringLiteral("Drafting")));
+    QVERIFY(readTextFile(database).contains(QStringLiteral("0:Personnel\n")));
+
+    // The removed category is gone for the next console too.
+    const ConsoleRun gone = run({QStringLiteral("read"), categories + QStringLiteral("/20")});
+    QCOMPARE(gone.exitCode, 2);
+}
+
+void tst_MacScripting::levelLifeCycle_data()
+{
+    categoryLifeCycle_data();
+}
+
+void tst_MacScripting::levelLifeCycle()
+{
+    QFETCH(bool, paranoid);
+    const QString database = m_fixture.rootFile(QStringLiteral("/var/lib/velcor/lev"));
+    const QString initLog = m_fixture.rootFile(QStringLiteral("/var/lib/qim/init-fs.log"));
+
+    const ConsoleRun created = run({QStringLiteral("create"), levels, macData(7, QStringLiteral("Top"))}, paranoid);
+    QVERIFY2(created.exitCode == 0, qPrintable(created.standardError + lastMessage(created)));
+    QVERIFY(childTitles(created.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("7")));
+    QVERIFY(readTextFile(database).contains(QStringLiteral("7:Top\n")));
+    // The file-system labels were initialised again after the change.
+    QCOMPARE(readTextFile(initLog).count(QLatin1Char('\n')), 1);
+
+    const ConsoleRun taken = run({QStringLiteral("create"), levels, macData(3, QStringLiteral("Other"))}, paranoid);
+    QCOMPARE(taken.exitCode, 1);
+    QCOMPARE(lastMessage(taken), QStringLiteral("Level value \"3\" already exists"));
+
+    const ConsoleRun renamed =
+        run({QStringLiteral("update"), levels + QStringLiteral("/7"), macData(7, QStringLiteral("Highest"))}, paranoid);
+    QVERIFY2(renamed.exitCode == 0, qPrintable(renamed.standardError + lastMessage(renamed)));
+    QVERIFY(readTextFile(database).contains(QStringLiteral("7:Highest\n")));
+
+    const ConsoleRun removed = run({QStringLiteral("remove"), levels + QStringLiteral("/7")}, paranoid);
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
+    QVERIFY(!readTextFile(database).contains(QStringLiteral("7:")));
+    QCOMPARE(readTextFile(initLog).count(QLatin1Char('\n')), 2);
+}
+
+void tst_MacScripting::userLabelIsSetLoggedAndListed()
+{
+    const QString label = QStringLiteral(
+        "{\"properties\": {\"name\": \"bob\", \"minLevel\": 0, \"maxLevel\": 3, \"minCategory\": \"0x0\","
+        " \"maxCategory\": \"0x5\", \"maxILevel\": 63}}");
+    const ConsoleRun updated = run({QStringLiteral("update"), bobLabel, label});
+    QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError + lastMessage(updated)));
+    QVERIFY(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac"))).contains(QStringLiteral("bob:0:0x0:3:0x5\n")));
+
+    const ConsoleRun log = run({QStringLiteral("log")});
+    const QJsonArray records = log.output.value(QStringLiteral("records")).toArray();
+    QCOMPARE(records.size(), 2);
+    const QJsonObject labelRecord = records.at(0).toObject();
+    QCOMPARE(labelRecord.value(QStringLiteral("type")).toInt(), 0x83);
+    QCOMPARE(labelRecord.value(QStringLiteral("object")).toString(), QStringLiteral("bob"));
+    QCOMPARE(labelRecord.value(QStringLiteral("text")).toString(), QStringLiteral("0:3:0x0:0x5"));
+    QVERIFY(labelRecord.value(QStringLiteral("success")).toBool());
+    const QJsonObject integrityRecord = records.at(1).toObject();
+    QCOMPARE(integrityRecord.value(QStringLiteral("type")).toInt(), 0x93);
+    QCOMPARE(integrityRecord.value(QStringLiteral("text")).toString(), QStringLiteral("0:63"));
+
+    const ConsoleRun readBack = run({QStringLiteral("read"), bobLabel});
+    QCOMPARE(readBack.exitCode, 0);
+    const QJsonObject properties = nodeData(readBack).value(QStringLiteral("properties")).toObject();
+    QCOMPARE(properties.value(QStringLiteral("maxLevel")).toInt(), 3);
+    QCOMPARE(properties.value(QStringLiteral("maxCategory")).toString(), QStringLiteral("0x5"));
+    QCOMPARE(properties.value(QStringLiteral("maxILevel")).toInt(), 63);
+
+    // The lists name bob where the new label puts him: categories 0 and 2,
+    // levels 0 and 3 (not 1 and 2 in between).
+    const ConsoleRun categoryList = run({QStringLiteral("read"), categories});
+    const QJsonObject categoryNode = categoryList.output.value(QStringLiteral("node")).toObject();
+    for (const char *digit : {"0", "2"}) {
+        const QJsonArray users = childNode(categoryNode, QLatin1String(digit)).value(QStringLiteral("data")).toObject()
+                                     .value(QStringLiteral("users")).toArray();
+        QVERIFY2(users.contains(QStringLiteral("bob")), digit);
+    }
+    QVERIFY(!childNode(categoryNode, QStringLiteral("1")).value(QStringLiteral("data")).toObject()
+                 .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+    const ConsoleRun levelList = run({QStringLiteral("read"), levels});
+    const QJsonObject levelNode = levelList.output.value(QStringLiteral("node")).toObject();
+    for (const char *level : {"0", "3"}) {
+        QVERIFY2(childNode(levelNode, QLatin1String(level)).value(QStringLiteral("data")).toObject()
+                     .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")),
+                 level);
+    }
+    QVERIFY(!childNode(levelNode, QStringLiteral("2")).value(QStringLiteral("data")).toObject()
+                 .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+}
+
+QTEST_GUILESS_MAIN(tst_MacScripting)
+#include "tst_macscripting.moc"
