@@ -25,8 +25,11 @@ QJsonObject NodeJson::toJson(TreeNode *node, const DataOverrides &readData)
     else
         object.insert(QStringLiteral("data"), QJsonValue::Null);
 
-    const bool unreadContainer = element && element->kind() == Element::ContainerKind && element->canFetchMore();
-    if (!unreadContainer) {
+    // A container shows its children once it was read (an empty list then
+    // says it has none); any other node only when it has some.
+    const bool container = element && element->kind() == Element::ContainerKind;
+    const bool showChildren = container ? !element->canFetchMore() : !node->childNodes().isEmpty();
+    if (showChildren) {
         QJsonArray children;
         for (TreeNode *child : node->childNodes())
             children.append(toJson(child, readData));

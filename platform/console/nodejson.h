@@ -11,8 +11,8 @@ class TreeNode;
 //
 // "operations" is the OR of the offered codes as a "0x..." string; "data" is
 // the node's element data (or what a read delivered, when given in
-// readData), else null; "children" holds the subtree, and is left out for a
-// container that has not been read.
+// readData), else null; "children" holds the subtree: a container has it once
+// it was read, any other node only when it has children.
 class NodeJson
 {
 public:

@@ -84,6 +84,8 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
     // Code 1 reached the plug-in's supplement module for every user.
     QCOMPARE(childTitles(alice), QStringList{"alice"});
     QCOMPARE(childNode(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
+    // A node that is no list and has no children carries no "children".
+    QVERIFY(!childNode(alice, QStringLiteral("alice")).contains(QStringLiteral("children")));
 
     const QStringList groupTitles = childTitles(childNode(computer, QStringLiteral("LocalGroups")));
     QVERIFY(groupTitles.contains(QStringLiteral("orvel-admin")));
