@@ -12,8 +12,9 @@ bool ConsoleArguments::parse(const QStringList &arguments)
     const QCommandLineOption root(QStringLiteral("root"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption plugins(QStringLiteral("plugins"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption paranoid(QStringLiteral("paranoid"));
+    const QCommandLineOption select(QStringLiteral("select"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({root, plugins, paranoid, help});
+    parser.addOptions({root, plugins, paranoid, select, help});
     if (!parser.parse(arguments)) {
         m_error = parser.errorText();
         return false;
@@ -22,6 +23,7 @@ bool ConsoleArguments::parse(const QStringList &arguments)
     m_root = parser.value(root);
     m_plugins = parser.value(plugins);
     m_paranoid = parser.isSet(paranoid);
+    m_select = parser.value(select);
     if ((parser.isSet(root) && m_root.isEmpty()) || (parser.isSet(plugins) && m_plugins.isEmpty())) {
         m_error = QCoreApplication::translate("ConsoleArguments", "an empty folder name was given");
         return false;
@@ -35,7 +37,7 @@ bool ConsoleArguments::parse(const QStringList &arguments)
 
 QString ConsoleArguments::usage()
 {
-    return QStringLiteral("usage: tesk-console [--root DIR] [--plugins DIR] [--paranoid] [COMMAND [ARGS]]\n"
+    return QStringLiteral("usage: tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]\n"
                           "Without a command the console window opens. Commands (headless, JSON on standard "
                           "output):\n")
         + ScriptCommand::usage()
@@ -43,5 +45,6 @@ QString ConsoleArguments::usage()
                          "  --root DIR             use DIR as the system root\n"
                          "  --plugins DIR          load the plug-ins of DIR (default: <program>/../plugins)\n"
                          "  --paranoid             re-read after every change instead of patching the tree\n"
+                         "  --select PATH          open the window at the node PATH\n"
                          "Exit codes: 0 done, 1 a task failed, 2 usage error or unknown path, 3 not editable.\n");
 }

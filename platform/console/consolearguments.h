@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The command line of tesk-console:
-//   tesk-console [--root DIR] [--plugins DIR] [--paranoid] [COMMAND [ARGS]]
+//   tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]
 // Options stand before the command; everything after it belongs to the
 // command (so JSON arguments are never taken for options).
 class ConsoleArguments
@@ -18,6 +18,8 @@ public:
     QString root() const { return m_root; }
     QString pluginDirectory() const { return m_plugins; }
     bool paranoid() const { return m_paranoid; }
+    // The node the window opens at (PATH as for the commands), or empty.
+    QString selectPath() const { return m_select; }
     // Empty for the window.
     QString command() const { return m_command; }
     QStringList commandArguments() const { return m_commandArguments; }
@@ -30,6 +32,7 @@ private:
     QString m_root;
     QString m_plugins;
     bool m_paranoid = false;
+    QString m_select;
     QString m_command;
     QStringList m_commandArguments;
 };

@@ -6,6 +6,7 @@
 #include "consolearguments.h"
 #include "consoleicons.h"
 #include "mainwindow.h"
+#include "nodepath.h"
 #include "scriptsession.h"
 
 #include <QApplication>
@@ -79,6 +80,15 @@ int main(int argc, char *argv[])
                 window.addNotice(message);
             window.show();
             console.openOnLoad();
+            if (!options.selectPath().isEmpty()) {
+                QString error;
+                TreeNode *node = NodePath::resolve(console.topNodes(), options.selectPath(),
+                                                   NodePath::ReadAlongPath, &error);
+                if (node)
+                    window.setCurrentNode(node);
+                else
+                    window.addNotice(error);
+            }
             result = app.exec();
         }
         console.shutDown();

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -113,12 +114,15 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     resize(1000, 700);
     statusBar()->showMessage(tr("Ready"));
     showPage(nullptr, QString());
-    // The top nodes open, the first one current.
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_tree->expand(m_model->index(row, 0));
     m_tree->setColumnWidth(0, 220);
-    if (m_model->rowCount() > 0)
-        m_tree->setCurrentIndex(m_model->index(0, 0));
+    // The top nodes open, the first one current, once the window shows: the
+    // view drops expansions made before it is laid out.
+    QTimer::singleShot(0, this, [this]() {
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            m_tree->expand(m_model->index(row, 0));
+        if (!m_tree->currentIndex().isValid() && m_model->rowCount() > 0)
+            m_tree->setCurrentIndex(m_model->index(0, 0));
+    });
 }
 
 MainWindow::~MainWindow()
