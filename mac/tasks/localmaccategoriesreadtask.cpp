@@ -70,17 +70,7 @@ void LocalMacCategoriesReadTask::afterRun()
     Element *target = element();
     if (!target || status() == TaskStatus::Failed)
         return;
-    Module *itemModule = target->module();
-    QList<TreeNode *> nodes;
-    for (std::unique_ptr<MacElementData> &item : m_items) {
-        auto *node = new LocalMacCategoryElement(itemModule, &Module::isAdministrator);
-        node->setTitle(item->name());
-        node->setElementData(item.release());
-        nodes.append(node);
-    }
-    m_items.clear();
-    target->clearDelete();
-    target->append(nodes);
+    replaceItems<LocalMacCategoryElement>(target, m_items);
     if (isParanoid())
         ReadContentTask::afterRun();
 }

@@ -66,17 +66,7 @@ void LocalMacLevelsReadTask::afterRun()
     Element *target = element();
     if (!target || status() == TaskStatus::Failed)
         return;
-    Module *itemModule = target->module();
-    QList<TreeNode *> nodes;
-    for (std::unique_ptr<MacElementData> &item : m_items) {
-        auto *node = new LocalMacLevelElement(itemModule, &Module::isAdministrator);
-        node->setTitle(item->name());
-        node->setElementData(item.release());
-        nodes.append(node);
-    }
-    m_items.clear();
-    target->clearDelete();
-    target->append(nodes);
+    replaceItems<LocalMacLevelElement>(target, m_items);
     if (isParanoid())
         ReadContentTask::afterRun();
 }

@@ -7,11 +7,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include "element.h"
+#include "macelementdata.h"
+#include "module.h"
+
+#include <QList>
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class AbstractTask;
-class Element;
-class MacElementData;
 
 // Small pieces shared by the MAC tasks: names handed to the label database
 // and texts coming back from it.
@@ -47,5 +53,26 @@ QString decodeText(const char *text);
 // after the put. Null, with errno ENOMEM, when memory ran out.
 DbEntry<catent, freecatent_r> newCatEntry(const QByteArray &name, std::uint64_t mask);
 DbEntry<levent, freelevent_r> newLevEntry(const QByteArray &name, std::uint8_t level);
+
+using MacItems = std::vector<std::unique_ptr<MacElementData>>;
+
+// The after-run of the list reads: one node of class Node per item, titled
+// with the item's name and carrying it as its data, in place of the list's
+// children. The items pass to the nodes.
+template <typename Node>
+void replaceItems(Element *list, MacItems &items)
+{
+    Module *itemModule = list->module();
+    QList<TreeNode *> nodes;
+    for (std::unique_ptr<MacElementData> &item : items) {
+        auto *node = new Node(itemModule, &Module::isAdministrator);
+        node->setTitle(item->name());
+        node->setElementData(item.release());
+        nodes.append(node);
+    }
+    items.clear();
+    list->clearDelete();
+    list->append(nodes);
+}
 
 } // namespace MacTaskSupport
