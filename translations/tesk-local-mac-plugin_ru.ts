@@ -1,0 +1,395 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>LocalMacCategoriesElement</name>
+    <message>
+        <source>MAC categories</source>
+        <translation>Категории МРД</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacCategoryElement</name>
+    <message>
+        <source>The element could be used in mandatory access control!
+Do you really want to remove this element?</source>
+        <translation>Элемент может использоваться в мандатном управлении доступом!
+Вы действительно хотите удалить этот элемент?</translation>
+    </message>
+    <message>
+        <source>MAC category: %1:%2</source>
+        <translation>Категория МРД: %1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacElement</name>
+    <message>
+        <source>MAIC</source>
+        <translation>МРД и МКЦ</translation>
+    </message>
+    <message>
+        <source>Mandatory access &amp; integrity control</source>
+        <translation>Мандатное управление доступом и контроль целостности</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacILevelElement</name>
+    <message>
+        <source>MIC integrity level: %1:%2</source>
+        <translation>Уровень целостности: %1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacILevelsElement</name>
+    <message>
+        <source>MIC integrity levels</source>
+        <translation>Уровни целостности</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacLevelElement</name>
+    <message>
+        <source>The element could be used in mandatory access control!
+Do you really want to remove this element?</source>
+        <translation>Элемент может использоваться в мандатном управлении доступом!
+Вы действительно хотите удалить этот элемент?</translation>
+    </message>
+    <message>
+        <source>MAC level: %1:%2</source>
+        <translation>Уровень МРД: %1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacLevelsElement</name>
+    <message>
+        <source>MAC levels</source>
+        <translation>Уровни МРД</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacModule</name>
+    <message>
+        <source>Support MAC attributes</source>
+        <translation>Поддержка мандатных атрибутов</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Категории</translation>
+    </message>
+    <message>
+        <source>MAC Levels</source>
+        <translation>Уровни МРД</translation>
+    </message>
+    <message>
+        <source>ILevels</source>
+        <translation>Уровни целостности</translation>
+    </message>
+</context>
+<context>
+    <name>LocalMacPlugin</name>
+    <message>
+        <source>LocalMACPlugin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Support MAC attributes</source>
+        <translation>Поддержка мандатных атрибутов</translation>
+    </message>
+</context>
+<context>
+    <name>LocalUserMacElement</name>
+    <message>
+        <source>MAIC</source>
+        <translation>МРД и МКЦ</translation>
+    </message>
+    <message>
+        <source>MAC label user: %1</source>
+        <translation>Мандатная метка пользователя: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalUserMacModule</name>
+    <message>
+        <source>Support user MAC attributes</source>
+        <translation>Поддержка мандатных атрибутов пользователей</translation>
+    </message>
+</context>
+<context>
+    <name>Mac::MacKernel</name>
+    <message>
+        <source>MAC enabling already planned after reboot.</source>
+        <translation>Включение МРД уже запланировано после перезагрузки.</translation>
+    </message>
+    <message>
+        <source>MAC disabling already planned after reboot.</source>
+        <translation>Выключение МРД уже запланировано после перезагрузки.</translation>
+    </message>
+</context>
+<context>
+    <name>MacElement</name>
+    <message>
+        <source>Mandatory access control</source>
+        <translation>Мандатное управление доступом</translation>
+    </message>
+    <message>
+        <source>Mandatory access control settings</source>
+        <translation>Настройки мандатного управления доступом</translation>
+    </message>
+</context>
+<context>
+    <name>MacModule</name>
+    <message>
+        <source>Mandatory access control</source>
+        <translation>Мандатное управление доступом</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Subsystem is &lt;b&gt;enabled&lt;/b&gt;</source>
+        <translation>Подсистема &lt;b&gt;включена&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Subsystem is &lt;b&gt;disabled&lt;/b&gt;</source>
+        <translation>Подсистема &lt;b&gt;выключена&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Subsystem is disabled, but it will be &lt;b&gt;enabled after reboot&lt;/b&gt;</source>
+        <translation>Подсистема выключена, но будет &lt;b&gt;включена после перезагрузки&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Subsystem is enabled, but it will be &lt;b&gt;disabled after reboot&lt;/b&gt;</source>
+        <translation>Подсистема включена, но будет &lt;b&gt;выключена после перезагрузки&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 %2 returned %3:
+%4
+%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INACTIVE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENABLE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read MAC categories</source>
+        <translation>Чтение категорий МРД</translation>
+    </message>
+    <message>
+        <source>Unable to read user list</source>
+        <translation>Не удалось прочитать список пользователей</translation>
+    </message>
+    <message>
+        <source>opencatdb_r() == 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>setcatent_r( catHandler ) &lt; 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create MAC category</source>
+        <translation>Создание категории МРД</translation>
+    </message>
+    <message>
+        <source>Category name &quot;%1&quot; already exists</source>
+        <translation>Категория с именем &quot;%1&quot; уже существует</translation>
+    </message>
+    <message>
+        <source>Category digit &quot;%1&quot; already exists</source>
+        <translation>Категория с номером &quot;%1&quot; уже существует</translation>
+    </message>
+    <message>
+        <source>putcatent_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove MAC category</source>
+        <translation>Удаление категории МРД</translation>
+    </message>
+    <message>
+        <source>rmcatnam_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read MAC category</source>
+        <translation>Чтение категории МРД</translation>
+    </message>
+    <message>
+        <source>Category &quot;%1&quot; not exists</source>
+        <translation>Категория &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>Update MAC category</source>
+        <translation>Изменение категории МРД</translation>
+    </message>
+    <message>
+        <source>Read MIC levels</source>
+        <translation>Чтение уровней целостности</translation>
+    </message>
+    <message>
+        <source>Integrity level &quot;%1&quot; not exists</source>
+        <translation>Уровень целостности &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>Create MAC level</source>
+        <translation>Создание уровня МРД</translation>
+    </message>
+    <message>
+        <source>openlevdb_r() == 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>setlevent_r( levelHandler ) &lt; 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level name &quot;%1&quot; already exists</source>
+        <translation>Уровень с именем &quot;%1&quot; уже существует</translation>
+    </message>
+    <message>
+        <source>Level value &quot;%1&quot; already exists</source>
+        <translation>Уровень со значением &quot;%1&quot; уже существует</translation>
+    </message>
+    <message>
+        <source>putlevent_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove MAC level</source>
+        <translation>Удаление уровня МРД</translation>
+    </message>
+    <message>
+        <source>rmlevnam_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read MAC level</source>
+        <translation>Чтение уровня МРД</translation>
+    </message>
+    <message>
+        <source>Level &quot;%1&quot; not exists</source>
+        <translation>Уровень &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>Read MAC levels</source>
+        <translation>Чтение уровней МРД</translation>
+    </message>
+    <message>
+        <source>Update MAC Level</source>
+        <translation>Изменение уровня МРД</translation>
+    </message>
+    <message>
+        <source>Remove user MAC label</source>
+        <translation>Удаление мандатной метки пользователя</translation>
+    </message>
+    <message>
+        <source>openmacdb_r() == NULL
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rmmacnam_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>openmicdb_r() == NULL
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rmmicnam_r() != 0
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read user MAC label</source>
+        <translation>Чтение мандатной метки пользователя</translation>
+    </message>
+    <message>
+        <source>getmacnam_r() == NULL
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nopenmicdb_r() == NULL
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>getmicnam_r() == NULL
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update user MAC label</source>
+        <translation>Изменение мандатной метки пользователя</translation>
+    </message>
+    <message>
+        <source>putmacent_r() == -1
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>putmicent_r() == -1
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Низкий</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not started&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not finished&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Exit code: %3.
+&quot;%4&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal error: %1</source>
+        <translation>Внутренняя ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Internal errror: %1</source>
+        <translation>Внутренняя ошибка: %1</translation>
+    </message>
+    <message>
+        <source>undefined target</source>
+        <translation>не определён объект</translation>
+    </message>
+    <message>
+        <source>Failed to add audit record</source>
+        <translation>Не удалось добавить запись аудита</translation>
+    </message>
+</context>
+</TS>
