@@ -19,7 +19,7 @@ LocalUserMacElementWidget::LocalUserMacElementWidget(Module *macModule, Module *
 
 LocalUserMacElementWidget::~LocalUserMacElementWidget()
 {
-    if (m_categories)
+    if (m_categoriesLinked)
         saveSettings();
 }
 
@@ -36,8 +36,10 @@ bool LocalUserMacElementWidget::linkExternalElements()
         if (m_iLevels)
             iLevelsModel()->setRootNodes(QList<TreeNode *>{m_iLevels.data()}, true);
     }
-    if (!m_categories)
+    if (!m_categories) {
         m_categories = m_macModule->element(QStringLiteral("LocalMacCategories"));
+        m_categoriesLinked = m_categoriesLinked || m_categories;
+    }
     if (!m_levels)
         m_levels = m_macModule->element(QStringLiteral("LocalMacLevels"));
     if (!m_categories || !m_levels)

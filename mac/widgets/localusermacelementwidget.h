@@ -41,4 +41,7 @@ private:
     QPointer<Element> m_categories;
     QPointer<Element> m_iLevels;
     QPointer<Element> m_levels;
+    // Kept apart from m_categories: when the plug-in goes, the lists die
+    // before this page, and the settings must still be saved.
+    bool m_categoriesLinked = false;
 };

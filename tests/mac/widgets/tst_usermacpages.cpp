@@ -548,6 +548,22 @@ void tst_UserMacPages::settingsSavedWhenLinked()
     LocalUserMacElementWidget again(tree.module(), &users.module, mayEdit);
     QVERIFY(again.linkExternalElements());
     QCOMPARE(again.findChild<QTreeView *>("m_maxCategoriesTreeView")->header()->sectionSize(1), 77);
+
+    // When the plug-in goes, the MAC module and its lists die before the
+    // user MAC module and its page: the page still saves what it was shown.
+    {
+        auto lists = std::make_unique<MacTestTree>();
+        lists->fillSample();
+        auto page = std::make_unique<LocalUserMacElementWidget>(lists->module(), &users.module, mayEdit);
+        QVERIFY(page->linkExternalElements());
+        auto *view = page->findChild<QTreeView *>("m_maxCategoriesTreeView");
+        view->header()->setSectionResizeMode(QHeaderView::Interactive);
+        view->header()->resizeSection(1, 91);
+        lists.reset();
+    }
+    LocalUserMacElementWidget afterShutdown(tree.module(), &users.module, mayEdit);
+    QVERIFY(afterShutdown.linkExternalElements());
+    QCOMPARE(afterShutdown.findChild<QTreeView *>("m_maxCategoriesTreeView")->header()->sectionSize(1), 91);
 }
 
 QTEST_MAIN(tst_UserMacPages)
