@@ -72,6 +72,12 @@ void LocalUserMacModule::performOperation(ContextOperation *context, OperationTy
     const Row *row = context ? DispatchTable::findRow(rows, context->contextType(), context->elementType(), code)
                              : nullptr;
     Element *element = context ? context->elementContext() : nullptr;
+    // A label is dropped without the base, also when there is none to drop.
+    if (row && row->step == Step::DropLabel) {
+        if (element)
+            dropLabel(element);
+        return;
+    }
     if (!row || !element) {
         Module::performOperation(context, code, nullptr, flag);
         return;
@@ -83,7 +89,6 @@ void LocalUserMacModule::performOperation(ContextOperation *context, OperationTy
         Module::performOperation(context, code, nullptr, flag);
         return;
     case Step::DropLabel:
-        dropLabel(element);
         return;
     case Step::ReadLabel:
         Module::performOperation(context, code, nullptr, flag);

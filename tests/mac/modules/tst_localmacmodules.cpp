@@ -28,6 +28,22 @@ struct Request
     int flag;
 };
 
+// An element context that carries a type but no element.
+class NoElementContext : public ContextOperation
+{
+public:
+    NoElementContext(Module *module, const QString &type)
+        : ContextOperation(module, &Module::isAdministrator)
+        , m_type(type)
+    {
+    }
+    int contextType() const override { return ElementContextType; }
+    QString elementType() const override { return m_type; }
+
+private:
+    QString m_type;
+};
+
 } // namespace
 
 class tst_LocalMacModules : public QObject
@@ -337,6 +353,12 @@ void tst_LocalMacModules::labelIsDropped()
     QVERIFY(m_userNode->childNodes().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(label.isNull());
+    QVERIFY(m_requests.isEmpty());
+    QVERIFY(m_tasks.isEmpty());
+
+    // With no label to drop the request still stays away from the base.
+    NoElementContext nothing(m_userMacModule, "LocalUserMac");
+    perform(m_userMacModule, &nothing, Operation::DropSupplement, 0);
     QVERIFY(m_requests.isEmpty());
     QVERIFY(m_tasks.isEmpty());
 }
