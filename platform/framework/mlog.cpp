@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 MLog *MLog::instance()
@@ -47,8 +48,14 @@ bool MLog::writeUserLog(MLogLogType type, bool success, const QString &object, c
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
     bool stored = false;
     if (fd >= 0) {
+        struct stat before;
+        const bool sized = ::fstat(fd, &before) == 0;
         const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
         stored = written == line.size() && ::fsync(fd) == 0;
+        // A record cut short (full disk) would swallow the next one into its
+        // damaged line: take it back out.
+        if (written > 0 && written != line.size() && sized)
+            (void)::ftruncate(fd, before.st_size);
         if (::close(fd) != 0)
             stored = false;
     }

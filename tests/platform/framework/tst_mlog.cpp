@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
+
 class tst_MLog : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ private slots:
     void cleanup();
     void recordsAreStoredOldestFirst();
     void notStoredWhenTheFileCannotBeWritten();
+    void recordCutShortDoesNotSpoilTheNext();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -73,6 +76,41 @@ void tst_MLog::notStoredWhenTheFileCannotBeWritten()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QVERIFY(!MLog::instance()->writeUserLog(MLog::AuditSettings, true, QStringLiteral("alice"), QString(), QString()));
+}
+
+void tst_MLog::recordCutShortDoesNotSpoilTheNext()
+{
+    // A log folder on a tmpfs of four pages: one for the log, two for a
+    // filler, so a long record finds room for only part of itself.
+    const QString logDir = m_root->filePath(QStringLiteral("var/log/tesk"));
+    QVERIFY(QDir().mkpath(logDir));
+    const QByteArray mountPoint = QFile::encodeName(logDir);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("mounting a small tmpfs is not allowed here");
+    struct Unmount {
+        QByteArray dir;
+        ~Unmount() { ::umount2(dir.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    MLog *log = MLog::instance();
+    QVERIFY(log->writeUserLog(MLog::UserMacLabel, true, QStringLiteral("alice"), QStringLiteral("first"), QString()));
+    QFile filler(logDir + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    QCOMPARE(filler.write(QByteArray(8192, 'f')), qint64(8192));
+    QVERIFY(filler.flush());
+    filler.close();
+
+    QVERIFY(!log->writeUserLog(MLog::UserMacLabel, true, QStringLiteral("bob"), QString(10000, QLatin1Char('x')),
+                               QString()));
+    // Room again: the next record is stored and read back whole.
+    QVERIFY(filler.remove());
+    QVERIFY(log->writeUserLog(MLog::Capabilities, false, QStringLiteral("carol"), QStringLiteral("third"), QString()));
+
+    const QList<MLog::Record> records = log->records();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).text, QStringLiteral("first"));
+    QCOMPARE(records.at(1).object, QStringLiteral("carol"));
+    QCOMPARE(records.at(1).text, QStringLiteral("third"));
 }
 
 QTEST_GUILESS_MAIN(tst_MLog)
