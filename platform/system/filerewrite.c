@@ -53,7 +53,17 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
     }
     rw->fd = -1;
     rw->modeIfNew = mode_if_new;
-    rw->target = strdup(path);
+    /* A symbolic link stays a link: its target gets the new contents, and the
+     * temporary file is made beside the target. A dangling link is replaced
+     * by the new file. */
+    struct stat link;
+    char *resolved = NULL;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
+        resolved = realpath(path, NULL);
+    if (resolved)
+        path = rw->target = resolved;
+    else
+        rw->target = strdup(path);
     const size_t len = strlen(path);
     rw->temp = malloc(len + sizeof(".XXXXXX"));
     if (!rw->target || !rw->temp) {
@@ -67,6 +77,14 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
             const int error = S_ISDIR(rw->old.st_mode) ? EISDIR : EINVAL;
             releaseRewrite(rw);
             errno = error;
+            return NULL;
+        }
+        /* The rename needs only the directory: without this check a user
+         * could replace a file it may not write (and become its owner). */
+        if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+            const int saved = errno;
+            releaseRewrite(rw);
+            errno = saved;
             return NULL;
         }
     } else if (errno != ENOENT) {

@@ -20,7 +20,10 @@ typedef struct tesk_rewrite tesk_rewrite;
 
 /* Starts replacing path (a real path, already mapped into the system root).
  * When path does not exist yet, the new file gets mode `mode_if_new` (with the
- * umask applied) and the caller's owner. NULL with errno set on failure. */
+ * umask applied) and the caller's owner. An existing file the caller may not
+ * write is refused (as QSaveFile does), although the directory alone would
+ * allow the rename. A symbolic link stays in place and its target is
+ * replaced. NULL with errno set on failure. */
 tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new);
 
 /* Appends len bytes. 0 on success; -1 with errno set when not every byte was

@@ -111,6 +111,7 @@ private slots:
     void readAndWrite();
     void missingFile();
     void unreadableFile();
+    void replacementCannotBeOpened_data();
     void replacementCannotBeOpened();
     void failedCommitLeavesFile();
     void fullDiskLeavesFile();
@@ -279,36 +280,60 @@ void tst_VelcorConfFile::unreadableFile()
     QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
 }
 
+void tst_VelcorConfFile::replacementCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("error");
+    QTest::newRow("read-only file system") << "read-only" << EROFS;
+    // Not even root may write it: the file is kept, not replaced beside it.
+    QTest::newRow("immutable file") << "immutable" << EPERM;
+}
+
 void tst_VelcorConfFile::replacementCannotBeOpened()
 {
-    // The file is readable, but no new file can be made beside it.
+    QFETCH(QString, cause);
+    QFETCH(int, error);
+
+    // The file is readable, but it cannot be replaced.
     TmpfsMount fs(confDir(), "size=64k");
     if (!fs.isMounted())
         QSKIP("mounting a tmpfs is not allowed here");
     const QByteArray old = "mac_enabled = yes\nlogin_local admin\n";
     QVERIFY(putFile(confFile(), old));
-    QVERIFY(fs.remountReadOnly());
+    std::unique_ptr<ImmutableFile> immutable;
+    if (cause == QLatin1String("read-only")) {
+        QVERIFY(fs.remountReadOnly());
+    } else {
+        immutable = std::make_unique<ImmutableFile>(confFile());
+        if (!immutable->isSet())
+            QSKIP("the immutable flag cannot be set here");
+    }
 
     const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
     QCOMPARE(written.errors.size(), 1);
     QCOMPARE(written.errors.first().message, QStringLiteral("Open file '%1' error").arg(confFile()));
-    QCOMPARE(written.errors.first().details, errorText(EROFS));
+    QCOMPARE(written.errors.first().details, errorText(error));
     QCOMPARE(contents(confFile()), old);
+    QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
 }
 
 void tst_VelcorConfFile::failedCommitLeavesFile()
 {
     const QByteArray old = "mac_enabled = yes\nlogin_local admin\n";
     QVERIFY(putFile(confFile(), old));
-    // Every write succeeds, but the rename over an immutable file fails.
-    ImmutableFile immutable(confFile());
-    if (!immutable.isSet())
-        QSKIP("the immutable flag cannot be set here");
+    // Every write succeeds, but nothing can be renamed over a mount point.
+    const QByteArray path = QFile::encodeName(confFile());
+    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("bind mounts are not allowed here");
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{path};
 
     const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
     QCOMPARE(written.errors.size(), 1);
     QCOMPARE(written.errors.first().message, QStringLiteral("Write file '%1' error").arg(confFile()));
-    QCOMPARE(written.errors.first().details, errorText(EPERM));
+    QCOMPARE(written.errors.first().details, errorText(EBUSY));
     QCOMPARE(contents(confFile()), old);
     QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
 }

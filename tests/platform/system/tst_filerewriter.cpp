@@ -5,7 +5,11 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 class tst_FileRewriter : public QObject
 {
@@ -15,6 +19,8 @@ private slots:
     void createsMissingFile();
     void cancelLeavesOldFile();
     void fullDiskLeavesOldFile();
+    void linkKeepsPointingAtTheRewrittenFile();
+    void fileTheUserMayNotWriteIsKept();
 
 private:
     static QByteArray contents(const QString &fileName)
@@ -101,6 +107,65 @@ void tst_FileRewriter::fullDiskLeavesOldFile()
     QVERIFY2(!error.isEmpty(), "the device's error text is reported");
     QCOMPARE(after, old);
     QCOMPARE(left, QStringList{"conf"});
+}
+
+void tst_FileRewriter::linkKeepsPointingAtTheRewrittenFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("real") && QDir(dir.path()).mkpath("etc"));
+    const QString target = dir.filePath("real/conf");
+    const QString link = dir.filePath("etc/conf");
+    QVERIFY(FileRewriter::replace(target, "old\n"));
+    QVERIFY(::chmod(QFile::encodeName(target), 0640) == 0);
+    QVERIFY(QFile::link("../real/conf", link));
+
+    QString error;
+    QVERIFY2(FileRewriter::replace(link, "new\n", &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(contents(target), QByteArray("new\n"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(target), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files), QStringList{"conf"});
+    QCOMPARE(QDir(dir.filePath("etc")).entryList(QDir::Files | QDir::System), QStringList{"conf"});
+}
+
+void tst_FileRewriter::fileTheUserMayNotWriteIsKept()
+{
+    // The folder would let anyone put a new file in its place; the file
+    // itself is writable only by its owner.
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()), 0777) == 0);
+    const QString name = dir.filePath("conf");
+    QVERIFY(FileRewriter::replace(name, "old\n"));
+    QVERIFY(::chmod(QFile::encodeName(name), 0644) == 0);
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(name), &before) == 0);
+
+    // Root may write anything: try it as nobody. Another user gets a file
+    // that even its owner may not write.
+    const bool root = ::geteuid() == 0;
+    if (!root)
+        QVERIFY(::chmod(QFile::encodeName(name), 0444) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        QString error;
+        const bool replaced = FileRewriter::replace(name, "new\n", &error);
+        ::_exit(replaced ? 0 : error == QString::fromLocal8Bit(std::strerror(EACCES)) ? 1 : 2);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) == 1, "the rewrite must fail with \"Permission denied\"");
+
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(name), &after) == 0);
+    QCOMPARE(contents(name), QByteArray("old\n"));
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"conf"});
 }
 
 QTEST_GUILESS_MAIN(tst_FileRewriter)
