@@ -78,40 +78,60 @@ void tst_VelcorLocalLoginWidget::cleanup()
 
 void tst_VelcorLocalLoginWidget::form_data()
 {
+    QTest::addColumn<int>("position");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("titleText");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("descriptionStart");
+    QTest::addColumn<QString>("descriptionText");
 
-    QTest::newRow("all") << "allWidget" << "gridLayout_2" << "allRadioButton" << "allLabel" << "Allowed to all"
-                         << "_label" << "Logging in local users is allowed for all local users";
-    QTest::newRow("admin") << "adminWidget" << "gridLayout_3" << "adminRadioButton" << "adminLabel"
+    QTest::newRow("all") << 0 << "allWidget" << "gridLayout_2" << "allRadioButton" << "allLabel" << "Allowed to all"
+                         << "_label"
+                         << "Logging in local users is allowed for all local users with all credential attributes "
+                            "defined for them in local databases. It is the default login mode for domain and "
+                            "non-domain computers. On domain computers, it is recommended to use 'Allowed to admin'";
+    QTest::newRow("admin") << 1 << "adminWidget" << "gridLayout_3" << "adminRadioButton" << "adminLabel"
                            << "Allowed to admin" << "_label_2"
                            << "Logging in local users is allowed only for local users who are members of the "
                               "local group \"orvel-admin\".";
-    QTest::newRow("no") << "noWidget" << "gridLayout_4" << "noRadioButton" << "noLabel" << "Forbidden to all"
-                        << "_label_3" << "Logging in local users is prohibited for all categories";
+    QTest::newRow("no") << 2 << "noWidget" << "gridLayout_4" << "noRadioButton" << "noLabel" << "Forbidden to all"
+                        << "_label_3"
+                        << "Logging in local users is prohibited for all categories of local users. Valid only on "
+                           "computers within the domain. On non-domain computers, it is completely ignored, i.e. "
+                           "considered as 'Allowed to all'";
 }
 
 void tst_VelcorLocalLoginWidget::form()
 {
+    QFETCH(int, position);
     QFETCH(QString, panel);
     QFETCH(QString, layout);
     QFETCH(QString, radio);
     QFETCH(QString, title);
     QFETCH(QString, titleText);
     QFETCH(QString, description);
-    QFETCH(QString, descriptionStart);
+    QFETCH(QString, descriptionText);
 
     QCOMPARE(m_page->objectName(), QStringLiteral("VelcorLocalLoginWidget"));
     QCOMPARE(m_page->elementType(), QStringLiteral("VelcorLocalLogin"));
-    QCOMPARE(m_page->layout()->spacing(), 15);
+    QCOMPARE(m_page->size(), QSize(400, 437));
+    QVERIFY(m_page->windowTitle().isEmpty());
+    auto *column = qobject_cast<QVBoxLayout *>(m_page->layout());
+    QVERIFY(column);
+    QCOMPARE(column->objectName(), QStringLiteral("verticalLayout"));
+    QCOMPARE(column->spacing(), 15);
+    // The three panels, then a spacer that takes the height left.
+    QCOMPARE(column->count(), 4);
+    QSpacerItem *spacer = column->itemAt(3)->spacerItem();
+    QVERIFY(spacer);
+    QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
 
     auto *panelWidget = m_page->findChild<ClickedWidget *>(panel);
     QVERIFY(panelWidget);
+    QCOMPARE(column->itemAt(position)->widget(), panelWidget);
     auto *grid = qobject_cast<QGridLayout *>(panelWidget->layout());
     QVERIFY(grid);
     QCOMPARE(grid->objectName(), layout);
@@ -122,6 +142,8 @@ void tst_VelcorLocalLoginWidget::form()
     QVERIFY(radioButton);
     QCOMPARE(grid->itemAtPosition(0, 0)->widget(), radioButton);
     QVERIFY(radioButton->text().isEmpty());
+    QCOMPARE(radioButton->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(radioButton->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     QVERIFY(!radioButton->autoExclusive());
     QVERIFY(radioButton->group());
     QVERIFY(radioButton->group()->exclusive());
@@ -136,7 +158,7 @@ void tst_VelcorLocalLoginWidget::form()
     QVERIFY(descriptionLabel);
     QCOMPARE(grid->itemAtPosition(1, 1)->widget(), descriptionLabel);
     QVERIFY(descriptionLabel->wordWrap());
-    QVERIFY2(descriptionLabel->text().startsWith(descriptionStart), qPrintable(descriptionLabel->text()));
+    QCOMPARE(descriptionLabel->text(), descriptionText);
 
     // The page starts with no option checked.
     QCOMPARE(checkedName(), QString());
