@@ -7,6 +7,7 @@
 #include "consoleicons.h"
 #include "mainwindow.h"
 #include "nodepath.h"
+#include "pluginloader.h"
 #include "scriptsession.h"
 
 #include <QApplication>
@@ -66,6 +67,12 @@ int main(int argc, char *argv[])
         }
         if (!message.isEmpty())
             err << "tesk-console: " << message << " The console shows its own nodes only.\n";
+        // The window lists them in its task log and "plugins" in its output;
+        // the other commands would leave a missing plug-in unexplained.
+        if (options.command() != QLatin1String("plugins")) {
+            for (const PluginLoader::RefusedFile &file : console.pluginLoader().refusedFiles())
+                err << "tesk-console: refused \"" << file.fileName << "\": " << file.reason << '\n';
+        }
         err.flush();
         console.setParanoid(options.paranoid());
         console.buildTree();

@@ -291,6 +291,15 @@ void tst_Scripting::pluginFolderProblems()
     const ConsoleRun none = run({QStringLiteral("tree")}, empty);
     QCOMPARE(none.exitCode, 0);
     QVERIFY2(none.standardError.contains(QStringLiteral("No plug-in was loaded")), qPrintable(none.standardError));
+
+    // A file that is no plug-in of this console is named with the reason,
+    // not only in the "plugins" listing.
+    const QString other = empty + QStringLiteral("/libother.so");
+    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN), other));
+    const ConsoleRun refused = run({QStringLiteral("tree"), QStringLiteral("LocalComputer")}, empty);
+    QCOMPARE(refused.exitCode, 0);
+    QVERIFY2(refused.standardError.contains(QStringLiteral("refused \"%1\": wrong interface id").arg(other)),
+             qPrintable(refused.standardError));
     QCOMPARE(none.output.value(QStringLiteral("nodes")).toArray().first().toObject().value(QStringLiteral("name")).toString(),
              QStringLiteral("LocalComputer"));
 
