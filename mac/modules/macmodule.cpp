@@ -2,7 +2,11 @@
 
 #include "dispatchtable.h"
 #include "macelement.h"
+#include "macelementwidget.h"
+#include "macreadtask.h"
+#include "macupdatetask.h"
 #include "plugin.h"
+#include "serviceinfo.h"
 #include "taskobserver.h"
 
 namespace {
@@ -17,12 +21,12 @@ struct Row
 
 constexpr int ElementContext = ContextOperation::ElementContextType;
 
-// Element contexts only. The tasks of the "Mac" node come with the service
-// MAC modes; until then these rows only call the base:
-// MacReadTask for code 32 and MacUpdateTask for code 64.
+using DispatchTable::makeTask;
+
+// Element contexts only.
 const Row rows[] = {
-    {ElementContext, "Mac", Operation::ReadElement, nullptr},
-    {ElementContext, "Mac", Operation::Update, nullptr},
+    {ElementContext, "Mac", Operation::ReadElement, &makeTask<MacReadTask>},
+    {ElementContext, "Mac", Operation::Update, &makeTask<MacUpdateTask>},
 };
 
 } // namespace
@@ -35,9 +39,11 @@ MacModule::MacModule(Plugin *plugin)
     // this module's node and page.
     setData(QStringLiteral("administrator"), Module::isAdministrator(*this));
 
+    // The services' list travels in the element data and in its JSON form.
+    Mac::ServiceInfo::registerTypes();
+
     appendElement(new MacElement(this, &Module::isAdministratorHierarchy));
-    // The page of the "Mac" node (MacElementWidget) comes with the MAC
-    // editors; insert it here, before connecting the pages.
+    insertElementWidget(new MacElementWidget(this, &Module::isAdministratorHierarchy));
     connectElementWidgets();
 }
 

@@ -14,6 +14,7 @@ namespace {
 const QString categories = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories");
 const QString levels = QStringLiteral("LocalComputer/LocalMac/LocalMacLevels");
 const QString bobLabel = QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac");
+const QString macNode = QStringLiteral("LocalComputer/Mac");
 
 QString macData(int value, const QString &synonym)
 {
@@ -45,6 +46,7 @@ private slots:
     void levelLifeCycle_data();
     void levelLifeCycle();
     void userLabelIsSetLoggedAndListed();
+    void serviceModeSwitched();
 
 private:
     ConsoleRun run(QStringList arguments, bool paranoid = false) const
@@ -193,6 +195,48 @@ void tst_MacScripting::userLabelIsSetLoggedAndListed()
     }
     QVERIFY(!childNode(levelNode, QStringLiteral("2")).value(QStringLiteral("data")).toObject()
                  .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+}
+
+void tst_MacScripting::serviceModeSwitched()
+{
+    // The sample system: Apache's mode on and its unit running, Cups' mode
+    // commented out and its unit stopped.
+    const ConsoleRun read = run({QStringLiteral("read"), macNode});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.standardError));
+    const QJsonObject services =
+        nodeData(read).value(QStringLiteral("properties")).toObject().value(QStringLiteral("Services")).toObject();
+    QCOMPARE(services.value(QStringLiteral("type")).toString(), QStringLiteral("Mac::ServiceInfoList"));
+    const QJsonArray list = services.value(QStringLiteral("value")).toArray();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Apache"));
+    QCOMPARE(list.at(0).toObject().value(QStringLiteral("enabled")).toBool(), true);
+    QCOMPARE(list.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Cups"));
+    QCOMPARE(list.at(1).toObject().value(QStringLiteral("enabled")).toBool(), false);
+
+    const QString apacheConf = m_fixture.rootFile(QStringLiteral("/etc/apache2/apache2.conf"));
+    QVERIFY(readTextFile(apacheConf).contains(QStringLiteral("\nOrvelMode on\n")));
+    const QString update = QStringLiteral(
+        "{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
+        "[{\"name\": \"Apache\", \"enabled\": false}, {\"name\": \"Cups\", \"enabled\": false}]}}}");
+    const ConsoleRun updated = run({QStringLiteral("update"), macNode, update});
+    QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError + lastMessage(updated)));
+    QVERIFY(readTextFile(apacheConf).contains(QStringLiteral("\nOrvelMode off\n")));
+    QVERIFY(!readTextFile(apacheConf).contains(QStringLiteral("OrvelMode on")));
+    QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/systemd-standin/restarts.log"))),
+             QStringLiteral("restart apache2\n"));
+    // The reboot offer was declined: nothing was asked of the desktop.
+    const QJsonArray dialogs = updated.output.value(QStringLiteral("dialogs")).toArray();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Reboot system"));
+    QVERIFY(!QFile::exists(m_fixture.rootFile(QStringLiteral("/var/lib/vorn-wmfunc/requests.log"))));
+
+    const ConsoleRun readBack = run({QStringLiteral("read"), macNode});
+    const QJsonArray after = nodeData(readBack)
+                                 .value(QStringLiteral("properties")).toObject()
+                                 .value(QStringLiteral("Services")).toObject()
+                                 .value(QStringLiteral("value")).toArray();
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0).toObject().value(QStringLiteral("enabled")).toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(tst_MacScripting)

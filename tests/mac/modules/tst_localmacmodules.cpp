@@ -13,6 +13,10 @@
 #include "plugin.h"
 #include "taskobserver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -182,6 +186,13 @@ void tst_LocalMacModules::perform(Module *target, ContextOperation *context, Ope
 {
     // The caller keeps the data; the tasks copy it.
     std::unique_ptr<ElementData> copy(data ? data->clone() : nullptr);
+    // A successful update of the "Mac" node offers a reboot: decline it.
+    QTimer decline;
+    connect(&decline, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    decline.start(10);
     target->performOperation(context, code, copy.get(), flag);
     QVERIFY(TaskObserver::instance()->waitForIdle(30000));
 }
@@ -246,9 +257,10 @@ void tst_LocalMacModules::dispatch_data()
     QTest::newRow("label, remove") << user << element << "LocalUserMac" << quint64(128) << "";
     QTest::newRow("label page, update") << user << page << "LocalUserMac" << quint64(64) << "";
 
-    // The "Mac" node's tasks come with the service MAC modes.
-    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "";
-    QTest::newRow("Mac, update") << macModule << element << "Mac" << quint64(64) << "";
+    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "MAC read";
+    QTest::newRow("Mac, update") << macModule << element << "Mac" << quint64(64) << "MAC update";
+    QTest::newRow("Mac, remove") << macModule << element << "Mac" << quint64(128) << "";
+    QTest::newRow("Mac page, update") << macModule << page << "Mac" << quint64(64) << "";
 }
 
 void tst_LocalMacModules::dispatch()

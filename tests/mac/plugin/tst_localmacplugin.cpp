@@ -135,7 +135,7 @@ void tst_LocalMacPlugin::modules_data()
                                         << "Support user MAC attributes" << QStringList()
                                         << QStringList{"LocalUserMac"};
     QTest::newRow("MacModule") << 2 << "MacModule" << "" << 1 << "Mandatory access control" << QStringList{"Mac"}
-                               << QStringList();
+                               << QStringList{"Mac"};
 }
 
 void tst_LocalMacPlugin::modules()

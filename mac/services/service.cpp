@@ -1,0 +1,121 @@
+#include "service.h"
+
+#include "filerewriter.h"
+#include "systemdservice.h"
+#include "systemroot.h"
+
+#include <QFile>
+#include <QObject>
+#include <QRegularExpression>
+
+namespace Mac {
+
+Service::Service(const QString &name)
+    : m_name(name)
+{
+}
+
+Service::~Service() = default;
+
+QString Service::name() const
+{
+    return m_name;
+}
+
+bool Service::hasError() const
+{
+    return m_hasError;
+}
+
+QString Service::errorString() const
+{
+    return m_errorString;
+}
+
+QString Service::description() const
+{
+    return QString();
+}
+
+void Service::clearError()
+{
+    m_hasError = false;
+    m_errorString.clear();
+}
+
+void Service::setError(const QString &text)
+{
+    m_hasError = true;
+    m_errorString = text;
+}
+
+bool Service::readMode(const QString &path, const QString &directive)
+{
+    clearError();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        setError(QObject::tr("Can't open file %1!").arg(path));
+        return false;
+    }
+    // Only white space may stand before the directive: a commented-out one
+    // does not count.
+    const QRegularExpression pattern(QStringLiteral("^\\s*%1\\s+(on|off)(\\s|$)")
+                                         .arg(QRegularExpression::escape(directive)));
+    bool on = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+        const QRegularExpressionMatch match = pattern.match(line);
+        if (match.hasMatch()) {
+            on = match.captured(1) == QLatin1String("on");
+            break;
+        }
+    }
+    file.close();
+    return on;
+}
+
+bool Service::writeMode(const QString &path, const QString &directive, bool on)
+{
+    clearError();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(QObject::tr("Can't open file %1!").arg(path));
+        return false;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    file.close();
+    if (readFailed) {
+        setError(QObject::tr("Can't open file %1!").arg(path));
+        return false;
+    }
+
+    // The leading \s* spans line breaks, so blank lines right before a
+    // matched line go with it; commented-out directives are uncommented.
+    const QRegularExpression pattern(QStringLiteral("^\\s*#*\\s*%1\\s+(on|off)")
+                                         .arg(QRegularExpression::escape(directive)),
+                                     QRegularExpression::MultilineOption);
+    const QString line = QStringLiteral("%1 %2").arg(directive, on ? QStringLiteral("on") : QStringLiteral("off"));
+    if (pattern.match(text).hasMatch())
+        text.replace(pattern, line);
+    else
+        text += QLatin1Char('\n') + line + QLatin1Char('\n');
+
+    QString rewriteError;
+    if (!FileRewriter::replace(path, text.toUtf8(), &rewriteError)) {
+        setError(QObject::tr("Can't write file %1: %2").arg(path, rewriteError));
+        return false;
+    }
+    return true;
+}
+
+void Service::switchMode(const QString &path, const QString &directive, const QString &unit, bool on)
+{
+    if (!writeMode(SystemRoot::path(path), directive, on))
+        return;
+    VornAdmin::SystemdService service(unit);
+    if (service.isActive())
+        service.restart();
+}
+
+} // namespace Mac

@@ -1,0 +1,105 @@
+#include "macelementwidget.h"
+
+#include "element.h"
+#include "elementdata.h"
+#include "mackernel.h"
+#include "servicemodel.h"
+#include "systemroot.h"
+#include "ui_macelementwidget.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+constexpr int rebootTimeoutMs = 30000;
+}
+
+MacElementWidget::MacElementWidget(Module *module, AccessPredicate access, QWidget *parent)
+    : ViewEditElementWidget(module, access, parent)
+    , m_ui(std::make_unique<Ui::MacElementWidget>())
+    , m_servicesModel(new ServiceModel(this))
+{
+    Mac::ServiceInfo::registerTypes();
+    setElementType(QStringLiteral("Mac"));
+    setObjectName(QStringLiteral("MacElementWidget"));
+    m_ui->setupUi(this);
+    m_ui->m_servicesTreeView->setModel(m_servicesModel);
+
+    // Queued: the state object may emit from a task's thread.
+    Mac::MacKernel *kernel = Mac::MacKernel::instance();
+    connect(kernel, &Mac::MacKernel::enabledChanged, m_ui->m_macGroupBox, &QGroupBox::setChecked,
+            Qt::QueuedConnection);
+    connect(kernel, &Mac::MacKernel::statusDescriptionChanged, this, &MacElementWidget::updateStatusLabel,
+            Qt::QueuedConnection);
+    connect(m_ui->m_macGroupBox, &QGroupBox::clicked, this, &ViewEditElementWidget::changeContent);
+    connect(m_servicesModel, &QAbstractItemModel::dataChanged, this, &ViewEditElementWidget::changeContent);
+}
+
+MacElementWidget::~MacElementWidget() = default;
+
+QString MacElementWidget::rebootProgram()
+{
+    return QStringLiteral("/usr/bin/vorn-wmfunc");
+}
+
+QString MacElementWidget::rebootRequest()
+{
+    return QStringLiteral("VORNWM_REBOOT");
+}
+
+void MacElementWidget::updateStatusLabel()
+{
+    const QString text = Mac::MacKernel::instance()->statusDescription();
+    m_ui->m_statusLabel->setText(text);
+    // A text of several lines keeps the caption at its first line.
+    const Qt::Alignment vertical = text.contains(QLatin1String("<br>")) ? Qt::AlignTop : Qt::AlignVCenter;
+    m_ui->m_statusTitleLabel->setAlignment(Qt::AlignLeft | vertical);
+}
+
+void MacElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
+{
+    if (!element || element != currentElement())
+        return;
+    Mac::MacKernel *kernel = Mac::MacKernel::instance();
+    kernel->update();
+    // Both slots refresh even when the state did not change.
+    emit kernel->enabledChanged(kernel->isEnabled());
+    emit kernel->statusDescriptionChanged(kernel->statusDescription());
+    const QVariant services = data ? data->property(QStringLiteral("Services")) : QVariant();
+    m_servicesModel->setServices(Mac::toServiceInfoList(services));
+    ViewEditElementWidget::afterSuccessfulRead(element, data);
+}
+
+ElementData *MacElementWidget::exportElementData() const
+{
+    ElementData *data = ViewEditElementWidget::exportElementData();
+    data->setProperty(QStringLiteral("on"), m_ui->m_macGroupBox->isChecked());
+    data->setProperty(QStringLiteral("Services"), QVariant::fromValue(m_servicesModel->services()));
+    return data;
+}
+
+void MacElementWidget::afterSuccessfulUpdate()
+{
+    ViewEditElementWidget::afterSuccessfulUpdate();
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(this, tr("Reboot system"), tr("To apply settings need reboot system\nReboot now?"),
+                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        requestReboot();
+}
+
+void MacElementWidget::requestReboot()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sudoUid = qEnvironmentVariable("SUDO_UID");
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(sudoUid));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(SystemRoot::path(rebootProgram()), {rebootRequest()});
+    // The outcome is not looked at: the desktop reports its own problems.
+    if (!process.waitForFinished(rebootTimeoutMs) && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
