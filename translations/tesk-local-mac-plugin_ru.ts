@@ -137,6 +137,35 @@ Do you really want to remove this element?</source>
     </message>
 </context>
 <context>
+    <name>MacElementWidget</name>
+    <message>
+        <source>Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:  </source>
+        <translation>Состояние:  </translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished">Загрузка...</translation>
+    </message>
+    <message>
+        <source>Mandatory Access Control subsystem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot system</source>
+        <translation>Перезагрузка системы</translation>
+    </message>
+    <message>
+        <source>To apply settings need reboot system
+Reboot now?</source>
+        <translation>Для применения настроек нужна перезагрузка системы
+Перезагрузить сейчас?</translation>
+    </message>
+</context>
+<context>
     <name>MacModule</name>
     <message>
         <source>Mandatory access control</source>
@@ -390,6 +419,33 @@ Do you really want to remove this element?</source>
     <message>
         <source>Failed to add audit record</source>
         <translation>Не удалось добавить запись аудита</translation>
+    </message>
+    <message>
+        <source>MAC read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC update</source>
+        <translation>Изменение МРД</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file %1!</source>
+        <translation>Не удаётся открыть файл %1!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceModel</name>
+    <message>
+        <source>Service</source>
+        <translation>Служба</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>МРД</translation>
     </message>
 </context>
 </TS>

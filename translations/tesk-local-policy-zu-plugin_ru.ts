@@ -58,15 +58,15 @@
     <name>VelcorConfFile</name>
     <message>
         <source>File &apos;%1&apos; not exist</source>
-        <translation>Файл '%1' не существует</translation>
+        <translation>Файл &apos;%1&apos; не существует</translation>
     </message>
     <message>
         <source>Open file &apos;%1&apos; error</source>
-        <translation>Ошибка открытия файла '%1'</translation>
+        <translation>Ошибка открытия файла &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Write file &apos;%1&apos; error</source>
-        <translation>Ошибка записи файла '%1'</translation>
+        <translation>Ошибка записи файла &apos;%1&apos;</translation>
     </message>
 </context>
 <context>

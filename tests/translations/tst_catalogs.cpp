@@ -23,6 +23,7 @@ void tst_Catalogs::catalogsLoad_data()
 
     QTest::newRow("mac") << "tesk-local-mac-plugin_ru" << "LocalMacCategoriesElement" << "MAC categories";
     QTest::newRow("mac task") << "tesk-local-mac-plugin_ru" << "QObject" << "Read MAC categories";
+    QTest::newRow("mac page") << "tesk-local-mac-plugin_ru" << "MacElementWidget" << "Mandatory Access Control subsystem";
     QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
 }
 
