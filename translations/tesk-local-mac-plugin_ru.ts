@@ -140,7 +140,7 @@ Do you really want to remove this element?</source>
     <name>MacElementWidget</name>
     <message>
         <source>Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление</translation>
     </message>
     <message>
         <source>Status:  </source>
@@ -148,11 +148,11 @@ Do you really want to remove this element?</source>
     </message>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished">Загрузка...</translation>
+        <translation>Загрузка...</translation>
     </message>
     <message>
         <source>Mandatory Access Control subsystem</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсистема мандатного управления доступом</translation>
     </message>
     <message>
         <source>Reboot system</source>
@@ -422,7 +422,7 @@ Reboot now?</source>
     </message>
     <message>
         <source>MAC read</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение МРД</translation>
     </message>
     <message>
         <source>MAC update</source>
