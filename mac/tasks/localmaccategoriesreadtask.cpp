@@ -33,18 +33,9 @@ void LocalMacCategoriesReadTask::readCategories()
         return;
     }
 
-    DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
-    if (!db) {
-        const int error = errno;
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), error));
+    CatDb db(opencatdb_r());
+    if (!startCategories(this, db))
         return;
-    }
-    if (setcatent_r(db.get()) < 0) {
-        const int error = errno;
-        db.close();
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
-        return;
-    }
 
     DbIteration<catdb_t, endcatent_r> iteration(db.get());
     const std::vector<QStringList> usersPerBit = usersByCategory();

@@ -30,18 +30,9 @@ void LocalMacCategoryUpdateTask::updateCategory()
     if (!category)
         return;
 
-    DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
-    if (!db) {
-        const int error = errno;
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), error));
+    CatDb db(opencatdb_r());
+    if (!startCategories(this, db))
         return;
-    }
-    if (setcatent_r(db.get()) < 0) {
-        const int error = errno;
-        db.close();
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
-        return;
-    }
 
     const std::uint64_t mask = categoryMask(category->value());
     QByteArray name;
@@ -58,18 +49,7 @@ void LocalMacCategoryUpdateTask::updateCategory()
         }
     }
 
-    int result = -1;
-    int error = EINVAL;
-    if (nameFits) {
-        const DbEntry<catent, freecatent_r> entry = newCatEntry(name, mask);
-        result = entry ? putcatent_r(db.get(), entry.get()) : -1;
-        error = errno;
-    }
-    db.close();
-    if (result != 0)
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putcatent_r() != 0\n%1"), error));
-    else
-        setStatus(TaskStatus::Done);
+    putCategory(this, db, nameFits, name, mask);
 }
 
 void LocalMacCategoryUpdateTask::afterRun()

@@ -34,18 +34,9 @@ void LocalMacLevelCreateTask::createLevel()
     if (!level)
         return;
 
-    DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
-    if (!db) {
-        const int error = errno;
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
+    LevDb db(openlevdb_r());
+    if (!startLevels(this, db))
         return;
-    }
-    if (setlevent_r(db.get()) < 0) {
-        const int error = errno;
-        db.close();
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
-        return;
-    }
 
     // Compared as stored: the put writes the value's 8 bits, so a value that
     // wraps onto a stored level must not replace it.
@@ -69,19 +60,8 @@ void LocalMacLevelCreateTask::createLevel()
         }
     }
 
-    int result = -1;
-    int error = EINVAL;
-    if (nameFits) {
-        const DbEntry<levent, freelevent_r> entry = newLevEntry(name, number);
-        result = entry ? putlevent_r(db.get(), entry.get()) : -1;
-        error = errno;
-    }
-    db.close();
-    if (result != 0) {
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putlevent_r() != 0\n%1"), error));
+    if (!putLevel(this, db, nameFits, name, number))
         return;
-    }
-    setStatus(TaskStatus::Done);
     ProgramRun::runFollowUp(this, SystemRoot::path(QStringLiteral("/usr/sbin/qim-init-fs")), {});
 }
 

@@ -32,18 +32,9 @@ void LocalMacLevelsReadTask::readLevels()
         return;
     }
 
-    DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
-    if (!db) {
-        const int error = errno;
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
+    LevDb db(openlevdb_r());
+    if (!startLevels(this, db))
         return;
-    }
-    if (setlevent_r(db.get()) < 0) {
-        const int error = errno;
-        db.close();
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
-        return;
-    }
 
     DbIteration<levdb_t, endlevent_r> iteration(db.get());
     const std::vector<QStringList> usersPerLevel = usersByLevel();

@@ -30,18 +30,9 @@ void LocalMacLevelUpdateTask::updateLevel()
     if (!level)
         return;
 
-    DbHandle<levdb_t, closelevdb_r> db(openlevdb_r());
-    if (!db) {
-        const int error = errno;
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
+    LevDb db(openlevdb_r());
+    if (!startLevels(this, db))
         return;
-    }
-    if (setlevent_r(db.get()) < 0) {
-        const int error = errno;
-        db.close();
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
-        return;
-    }
 
     // Compared as stored: the put writes the value's 8 bits.
     const std::uint8_t number = levelByte(level->value());
@@ -59,18 +50,7 @@ void LocalMacLevelUpdateTask::updateLevel()
         }
     }
 
-    int result = -1;
-    int error = EINVAL;
-    if (nameFits) {
-        const DbEntry<levent, freelevent_r> entry = newLevEntry(name, number);
-        result = entry ? putlevent_r(db.get(), entry.get()) : -1;
-        error = errno;
-    }
-    db.close();
-    if (result != 0)
-        TaskConventions::fail(this, TaskConventions::callFailed(QObject::tr("putlevent_r() != 0\n%1"), error));
-    else
-        setStatus(TaskStatus::Done);
+    putLevel(this, db, nameFits, name, number);
 }
 
 void LocalMacLevelUpdateTask::afterRun()

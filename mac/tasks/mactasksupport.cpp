@@ -3,6 +3,9 @@
 #include "abstracttask.h"
 #include "element.h"
 #include "macelementdata.h"
+#include "taskconventions.h"
+
+#include <QObject>
 
 #include <cerrno>
 #include <cstring>
@@ -80,6 +83,74 @@ DbEntry<levent, freelevent_r> newLevEntry(const QByteArray &name, std::uint8_t l
     if (entry)
         entry->level = level;
     return entry;
+}
+
+bool startCategories(AbstractTask *task, CatDb &db)
+{
+    if (!db) {
+        const int error = errno;
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("opencatdb_r() == 0\n%1"), error));
+        return false;
+    }
+    if (setcatent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        return false;
+    }
+    return true;
+}
+
+bool startLevels(AbstractTask *task, LevDb &db)
+{
+    if (!db) {
+        const int error = errno;
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("openlevdb_r() == 0\n%1"), error));
+        return false;
+    }
+    if (setlevent_r(db.get()) < 0) {
+        const int error = errno;
+        db.close();
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        return false;
+    }
+    return true;
+}
+
+bool putCategory(AbstractTask *task, CatDb &db, bool nameFits, const QByteArray &name, std::uint64_t mask)
+{
+    int result = -1;
+    int error = EINVAL;
+    if (nameFits) {
+        const DbEntry<catent, freecatent_r> entry = newCatEntry(name, mask);
+        result = entry ? putcatent_r(db.get(), entry.get()) : -1;
+        error = errno;
+    }
+    db.close();
+    if (result != 0) {
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("putcatent_r() != 0\n%1"), error));
+        return false;
+    }
+    task->setStatus(TaskStatus::Done);
+    return true;
+}
+
+bool putLevel(AbstractTask *task, LevDb &db, bool nameFits, const QByteArray &name, std::uint8_t level)
+{
+    int result = -1;
+    int error = EINVAL;
+    if (nameFits) {
+        const DbEntry<levent, freelevent_r> entry = newLevEntry(name, level);
+        result = entry ? putlevent_r(db.get(), entry.get()) : -1;
+        error = errno;
+    }
+    db.close();
+    if (result != 0) {
+        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("putlevent_r() != 0\n%1"), error));
+        return false;
+    }
+    task->setStatus(TaskStatus::Done);
+    return true;
 }
 
 } // namespace MacTaskSupport

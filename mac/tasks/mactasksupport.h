@@ -54,6 +54,21 @@ QString decodeText(const char *text);
 DbEntry<catent, freecatent_r> newCatEntry(const QByteArray &name, std::uint64_t mask);
 DbEntry<levent, freelevent_r> newLevEntry(const QByteArray &name, std::uint8_t level);
 
+using CatDb = DbHandle<catdb_t, closecatdb_r>;
+using LevDb = DbHandle<levdb_t, closelevdb_r>;
+
+// Starts an iteration of a database just opened into db. When the open or
+// the start failed, the task ends with the call's text (the error number
+// of the failing call), db is closed and false is returned.
+bool startCategories(AbstractTask *task, CatDb &db);
+bool startLevels(AbstractTask *task, LevDb &db);
+
+// Puts the entry {name, key} (refused as EINVAL when the name does not fit),
+// closes db and ends the task: done, or failed with the put's call text.
+// True when the put succeeded.
+bool putCategory(AbstractTask *task, CatDb &db, bool nameFits, const QByteArray &name, std::uint64_t mask);
+bool putLevel(AbstractTask *task, LevDb &db, bool nameFits, const QByteArray &name, std::uint8_t level);
+
 using MacItems = std::vector<std::unique_ptr<MacElementData>>;
 
 // The after-run of the list reads: one node of class Node per item, titled
