@@ -44,8 +44,19 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
     , m_dialogs(std::make_unique<DialogWatcher>())
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
-    connect(observer, &TaskObserver::taskFinished, this,
+    // Tasks are listed in the order they were handed over, whatever the order
+    // they end in, so the same command prints the same document.
+    connect(observer, &TaskObserver::taskStarted, this,
             [this](const TaskDescription &description) { m_tasks.append(description); });
+    connect(observer, &TaskObserver::taskFinished, this, [this](const TaskDescription &description) {
+        for (TaskDescription &task : m_tasks) {
+            if (task.serial == description.serial) {
+                task = description;
+                return;
+            }
+        }
+        m_tasks.append(description);
+    });
     connect(observer, &TaskObserver::readDelivered, this, &ScriptSession::recordRead);
 }
 

@@ -58,6 +58,8 @@ protected:
     virtual void afterRunFinished() {}
 
 private:
+    friend class TaskObserver; // numbers the task when it takes it over
+
     QPointer<Element> m_element;
     ElementDataPtr m_data;
     TaskDescription m_description;

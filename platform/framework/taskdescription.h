@@ -18,6 +18,9 @@ public:
     QString description;
     int status = TaskStatus::NotRun;
     QString message;
+    // The order in which the task observer took the task over, from 1; 0
+    // for a task it never took.
+    quint64 serial = 0;
 };
 
 Q_DECLARE_METATYPE(TaskDescription)

@@ -43,6 +43,7 @@ void TaskObserver::performTask(AbstractTask *task)
     if (!task)
         return;
     ++m_pending;
+    task->m_description.serial = ++m_lastSerial;
     emit taskStarted(task->taskDescription());
     QPointer<TaskObserver> self(this);
     m_pool.start([self, task]() {

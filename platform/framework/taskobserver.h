@@ -47,4 +47,5 @@ private:
 
     QThreadPool m_pool;
     int m_pending = 0;
+    quint64 m_lastSerial = 0;
 };

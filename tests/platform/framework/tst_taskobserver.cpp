@@ -160,6 +160,7 @@ private slots:
     void runOnAWorkerAfterRunInTheGuiThread();
     void tasksStartedByAnAfterRunAreWaitedFor();
     void afterRunSkippedWhenTheElementIsGone();
+    void tasksAreNumberedInHandOverOrder();
     void baseAfterRuns_data();
     void baseAfterRuns();
     void readDeliversToThePage();
@@ -218,6 +219,31 @@ void tst_TaskObserver::afterRunSkippedWhenTheElementIsGone()
     QVERIFY(observer()->waitForIdle(10000));
     QVERIFY(!afterRan);
     QCOMPARE(finished.size(), 1);
+}
+
+void tst_TaskObserver::tasksAreNumberedInHandOverOrder()
+{
+    RecordingModule module;
+    Item item(&module);
+    // The first task ends only after the second ran, so they end in the
+    // other order.
+    QSemaphore secondRan;
+    QSignalSpy started(observer(), &TaskObserver::taskStarted);
+    QSignalSpy finished(observer(), &TaskObserver::taskFinished);
+    auto *first = new ProbeTask(&item, [&secondRan]() { secondRan.acquire(); }, nullptr);
+    first->setDescription(QStringLiteral("first"));
+    auto *second = new ProbeTask(&item, [&secondRan]() { secondRan.release(); }, nullptr);
+    second->setDescription(QStringLiteral("second"));
+    observer()->performTask(first);
+    observer()->performTask(second);
+    QVERIFY(observer()->waitForIdle(10000));
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(finished.size(), 2);
+    const auto description = [](const QSignalSpy &spy, int i) { return spy.at(i).at(0).value<TaskDescription>(); };
+    QCOMPARE(description(finished, 0).description, QStringLiteral("second"));
+    QCOMPARE(description(started, 1).serial, description(started, 0).serial + 1);
+    QCOMPARE(description(finished, 0).serial, description(started, 1).serial);
+    QCOMPARE(description(finished, 1).serial, description(started, 0).serial);
 }
 
 void tst_TaskObserver::baseAfterRuns_data()

@@ -1,0 +1,70 @@
+#include "abstracttask.h"
+#include "console.h"
+#include "scriptsession.h"
+#include "taskobserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSemaphore>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// A task without a target whose run is given as a function.
+class ProbeTask : public AbstractTask
+{
+public:
+    ProbeTask(const QString &description, std::function<void()> run)
+        : AbstractTask(nullptr, nullptr)
+        , m_run(std::move(run))
+    {
+        setDescription(description);
+    }
+    void run() override
+    {
+        m_run();
+        setStatus(TaskStatus::Done);
+        AbstractTask::run();
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+} // namespace
+
+class tst_ScriptSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tasksAreListedInHandOverOrder();
+};
+
+void tst_ScriptSession::tasksAreListedInHandOverOrder()
+{
+    Console console;
+    QString output;
+    QString errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    ScriptSession session(console, out, err);
+
+    // The first task ends last.
+    QSemaphore laterRan;
+    TaskObserver *observer = TaskObserver::instance(nullptr);
+    observer->performTask(new ProbeTask(QStringLiteral("earlier"), [&laterRan]() { laterRan.acquire(); }));
+    observer->performTask(new ProbeTask(QStringLiteral("later"), [&laterRan]() { laterRan.release(); }));
+    QCOMPARE(session.finish(QJsonObject()), int(ScriptSession::Success));
+
+    const QJsonArray tasks = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();
+    QCOMPARE(tasks.size(), 2);
+    QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("earlier"));
+    QCOMPARE(tasks.at(1).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("later"));
+    QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("status")).toInt(), TaskStatus::Done);
+}
+
+QTEST_MAIN(tst_ScriptSession)
+#include "tst_scriptsession.moc"
