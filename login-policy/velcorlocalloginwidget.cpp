@@ -73,6 +73,37 @@ void VelcorLocalLoginWidget::afterSuccessfulRead(Element *element, ElementData *
     ViewEditElementWidget::afterSuccessfulRead(element, data);
 }
 
+bool VelcorLocalLoginWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto *policy = dynamic_cast<const VelcorLocalLoginData *>(&data);
+    QRadioButton *option = nullptr;
+    if (policy) {
+        switch (policy->value()) {
+        case VelcorConfFile::AllowedToAll:
+            option = m_ui->allRadioButton;
+            break;
+        case VelcorConfFile::AllowedToAdmin:
+            option = m_ui->adminRadioButton;
+            break;
+        case VelcorConfFile::ForbiddenToAll:
+            option = m_ui->noRadioButton;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!option) {
+        if (reason) {
+            *reason = policy ? tr("Login mode %1 is none of 1 (all), 2 (admin) and 3 (no).").arg(policy->value())
+                             : tr("The page takes VelcorLocalLoginData, not %1.").arg(data.kind());
+        }
+        return false;
+    }
+    option->setChecked(true);
+    changeContent();
+    return true;
+}
+
 ElementData *VelcorLocalLoginWidget::exportElementData() const
 {
     int value = VelcorConfFile::NotDefined;

@@ -23,6 +23,8 @@ public:
     // A VelcorLocalLoginData with the checked option's mode, 0 when none is
     // checked.
     ElementData *exportElementData() const override;
+    // Takes a VelcorLocalLoginData whose value is one of the three options.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 private:
     std::unique_ptr<Ui::VelcorLocalLoginWidget> m_ui;

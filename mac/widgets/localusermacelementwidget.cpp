@@ -65,4 +65,6 @@ void LocalUserMacElementWidget::applyContentChanges()
 {
     if (hasAnotherHighMicAdmin())
         UserMacElementWidget::applyContentChanges();
+    else
+        refuseChange(tr("Not confirmed: no other administrator would keep the highest integrity level."));
 }

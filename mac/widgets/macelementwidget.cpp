@@ -8,6 +8,7 @@
 #include "ui_macelementwidget.h"
 
 #include <QMessageBox>
+#include <algorithm>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -77,6 +78,45 @@ ElementData *MacElementWidget::exportElementData() const
     data->setProperty(QStringLiteral("on"), m_ui->m_macGroupBox->isChecked());
     data->setProperty(QStringLiteral("Services"), QVariant::fromValue(m_servicesModel->services()));
     return data;
+}
+
+bool MacElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const QVariant on = data.property(QStringLiteral("on"));
+    if (on.isValid() && on.userType() != QMetaType::Bool) {
+        if (reason)
+            *reason = tr("\"on\" must be true or false.");
+        return false;
+    }
+    Mac::ServiceInfoList services = m_servicesModel->services();
+    const QVariant given = data.property(QStringLiteral("Services"));
+    if (given.isValid()) {
+        if (!given.canConvert<Mac::ServiceInfoList>()) {
+            if (reason)
+                *reason = tr("\"Services\" must be a Mac::ServiceInfoList.");
+            return false;
+        }
+        for (const Mac::ServiceInfo &entry : Mac::toServiceInfoList(given)) {
+            auto shown = std::find_if(services.begin(), services.end(),
+                                      [&entry](const Mac::ServiceInfo &info) { return info.name == entry.name; });
+            QString refusal;
+            if (shown == services.end())
+                refusal = tr("The page lists no service \"%1\".").arg(entry.name);
+            else if (shown->hasError && shown->enabled != entry.enabled)
+                refusal = tr("The mode of \"%1\" cannot be changed: %2").arg(entry.name, shown->message);
+            if (!refusal.isEmpty()) {
+                if (reason)
+                    *reason = refusal;
+                return false;
+            }
+            shown->enabled = entry.enabled;
+        }
+    }
+    if (on.isValid())
+        m_ui->m_macGroupBox->setChecked(on.toBool());
+    m_servicesModel->setServices(services);
+    changeContent();
+    return true;
 }
 
 void MacElementWidget::afterSuccessfulUpdate()

@@ -24,6 +24,9 @@ public:
     void afterSuccessfulUpdate() override;
     // "on": the subsystem switch; "Services": the services' modes.
     ElementData *exportElementData() const override;
+    // Takes "on" (bool) and "Services" (the modes of services the page
+    // lists, by name); what the data leaves out keeps what the page shows.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
     // The program and argument of the reboot request.
     static QString rebootProgram();

@@ -1,13 +1,12 @@
 #include "element.h"
 #include "elementdata.h"
-#include "elementwidget.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
+#include "vieweditelementwidget.h"
 
-#include <QCoreApplication>
-
-// create PATH JSON: code 4 from the item page of the container at PATH, with
-// the data from JSON, as the window's create and apply do.
+// create PATH JSON: the item page of the container at PATH, in the create
+// role as the window's "New" shows it, takes the data from JSON and applies
+// it (code 4 from the page, with the data the page builds).
 int runCreateCommand(ScriptSession &session, const QStringList &arguments)
 {
     const std::unique_ptr<ElementData> data = session.parseData(arguments.at(1));
@@ -17,20 +16,18 @@ int runCreateCommand(ScriptSession &session, const QStringList &arguments)
     auto *container = qobject_cast<Element *>(session.resolve(arguments.at(0), NodePath::ReadAlongAndLast));
     if (!container)
         return ScriptSession::UsageError;
-    ElementWidget *page = container->elementWidget(CreateRole);
-    if (!page) {
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "\"%1\" has no page for new items")
-                                .arg(arguments.at(0)));
+    if (ElementWidget *page = container->elementWidget(CreateRole)) {
+        if (const int refused = session.checkChange(page, container, Operation::Create))
+            return refused;
     }
-    if (const int refused = session.checkChange(page, container, Operation::Create))
-        return refused;
-    page->setRole(CreateRole);
-    page->setCurrentElement(container);
-    page->linkExternalElements();
-    page->performOperation(Operation::Create, data.get(), 0);
+    QString error;
+    ViewEditElementWidget *page = session.openCreatePage(container, &error);
+    if (!page)
+        return session.fail(ScriptSession::UsageError, error);
+    QString refusal;
+    const bool sent = session.applyOnPage(page, *data, &refusal);
     session.waitForTasks();
     QJsonObject result;
     result.insert(QStringLiteral("node"), session.nodeJson(container));
-    return session.finish(result);
+    return sent ? session.finish(result) : session.finishRefused(result, arguments.at(0), refusal);
 }

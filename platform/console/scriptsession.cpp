@@ -7,6 +7,7 @@
 #include "elementwidget.h"
 #include "scriptcommand.h"
 #include "taskobserver.h"
+#include "vieweditelementwidget.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -150,6 +151,79 @@ int ScriptSession::checkChange(const ContextOperation *editor, const Element *of
 void ScriptSession::waitForTasks()
 {
     TaskObserver::instance(nullptr)->waitForIdle();
+}
+
+ViewEditElementWidget *ScriptSession::openEditPage(Element *element, QString *error)
+{
+    auto *page = qobject_cast<ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+    if (!page) {
+        *error = tr("\"%1\" has no page to edit it in").arg(NodePath::pathOf(element));
+        return nullptr;
+    }
+    select(element);
+    if (element->availableOperations() & Operation::ReadElement) {
+        const int before = m_tasks.size();
+        element->performOperation(Operation::ReadElement, nullptr, 0);
+        waitForTasks();
+        // Queued signals the read's after-run sent to the page.
+        QCoreApplication::sendPostedEvents();
+        for (int i = before; i < m_tasks.size(); ++i) {
+            if (m_tasks.at(i).status == TaskStatus::Failed) {
+                error->clear();
+                return nullptr;
+            }
+        }
+    }
+    return page;
+}
+
+ViewEditElementWidget *ScriptSession::openCreatePage(Element *container, QString *error)
+{
+    auto *page = qobject_cast<ViewEditElementWidget *>(container->elementWidget(CreateRole));
+    if (!page) {
+        *error = tr("\"%1\" has no page for new items").arg(NodePath::pathOf(container));
+        return nullptr;
+    }
+    page->setRole(CreateRole);
+    page->setCurrentElement(container);
+    page->linkExternalElements();
+    return page;
+}
+
+bool ScriptSession::applyOnPage(ViewEditElementWidget *page, const ElementData &data, QString *refusal)
+{
+    if (page->isEditBlocked()) {
+        *refusal = tr("the page is locked: it cannot be changed now");
+        return false;
+    }
+    if (!page->loadElementData(data, refusal))
+        return false;
+    int sent = 0;
+    QString refused;
+    const QMetaObject::Connection started =
+        connect(TaskObserver::instance(nullptr), &TaskObserver::taskStarted, this, [&sent]() { ++sent; });
+    const QMetaObject::Connection refusals =
+        connect(page, &ViewEditElementWidget::changeRefused, this, [&refused](const QString &reason) { refused = reason; });
+    page->applyContentChanges();
+    disconnect(started);
+    disconnect(refusals);
+    if (sent > 0 && refused.isEmpty())
+        return true;
+    // A page that sends nothing without saying why still sent nothing.
+    *refusal = refused.isEmpty() ? tr("the page sent no change") : refused;
+    return false;
+}
+
+int ScriptSession::finishRefused(QJsonObject result, const QString &path, const QString &reason)
+{
+    fail(TaskFailed, tr("the page of \"%1\" refused the change: %2").arg(path, reason));
+    result.insert(QStringLiteral("refused"), reason);
+    return qMax(finish(result), int(TaskFailed));
+}
+
+void ScriptSession::forgetRead(const Element *element)
+{
+    m_reads.remove(element);
 }
 
 QJsonObject ScriptSession::nodeJson(TreeNode *node) const

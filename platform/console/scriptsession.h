@@ -18,6 +18,7 @@ class Element;
 class ElementData;
 class QTextStream;
 class TreeNode;
+class ViewEditElementWidget;
 
 // One run of the scripting interface: a command performed the way the window
 // would perform it, its tasks waited for, one JSON document printed.
@@ -60,6 +61,28 @@ public:
     // NotEditable or UsageError.
     int checkChange(const ContextOperation *editor, const Element *offering, OperationType code);
     void waitForTasks();
+
+    // Scripted changes go through the element's page, as in the window.
+    //
+    // The page that edits element (view role), made current and filled by a
+    // read of the element (code 32, when offered), as selecting the node in
+    // the window does. Null with *error set when the element has no such
+    // page (a usage error) or the read failed (*error empty then: the task
+    // says why).
+    ViewEditElementWidget *openEditPage(Element *element, QString *error);
+    // The item page of container in the create role; null with *error set
+    // when it has none.
+    ViewEditElementWidget *openCreatePage(Element *container, QString *error);
+    // Puts data into page and applies it there: the page's checks and
+    // questions run. True when the page sent its change; else *refusal
+    // holds the page's reason.
+    bool applyOnPage(ViewEditElementWidget *page, const ElementData &data, QString *refusal);
+    // finish() for a change the page refused: "refused" in result and the
+    // reason on standard error; the exit code is at least TaskFailed.
+    int finishRefused(QJsonObject result, const QString &path, const QString &reason);
+    // Drops what a read delivered for element, so "data" shows the element's
+    // data again (the read that filled the page is no result of a change).
+    void forgetRead(const Element *element);
     QJsonObject nodeJson(TreeNode *node) const;
     // Waits for the tasks, adds "tasks" and "dialogs" to result, prints it
     // and returns the exit code the task statuses give.

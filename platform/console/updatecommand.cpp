@@ -2,9 +2,11 @@
 #include "elementdata.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
+#include "vieweditelementwidget.h"
 
-// update PATH JSON: code 64 on the element at PATH with the data from JSON,
-// as the window's apply does on the element's page.
+// update PATH JSON: the element's page, made current and read as when the
+// node is selected in the window, takes the data from JSON and applies it
+// (code 64 on the element, with the data the page builds).
 int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
 {
     const std::unique_ptr<ElementData> data = session.parseData(arguments.at(1));
@@ -16,10 +18,19 @@ int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
         return ScriptSession::UsageError;
     if (const int refused = session.checkChange(element, element, Operation::Update))
         return refused;
-    session.select(element);
-    element->performOperation(Operation::Update, data.get(), 0);
-    session.waitForTasks();
     QJsonObject result;
+    QString error;
+    ViewEditElementWidget *page = session.openEditPage(element, &error);
+    if (!page) {
+        if (!error.isEmpty())
+            return session.fail(ScriptSession::UsageError, error);
+        result.insert(QStringLiteral("node"), session.nodeJson(element));
+        return session.finish(result);
+    }
+    session.forgetRead(element);
+    QString refusal;
+    const bool sent = session.applyOnPage(page, *data, &refusal);
+    session.waitForTasks();
     result.insert(QStringLiteral("node"), session.nodeJson(element));
-    return session.finish(result);
+    return sent ? session.finish(result) : session.finishRefused(result, arguments.at(0), refusal);
 }

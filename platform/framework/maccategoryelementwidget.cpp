@@ -16,3 +16,8 @@ QString MacCategoryElementWidget::valueTakenText(int value, const QString &holde
 {
     return tr("Digit %1 is already used by \"%2\".").arg(value).arg(holder);
 }
+
+QString MacCategoryElementWidget::valueOutOfRangeText(int value, int minimum, int maximum) const
+{
+    return tr("Digit %1 is outside the range %2 to %3.").arg(value).arg(minimum).arg(maximum);
+}

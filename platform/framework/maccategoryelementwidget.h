@@ -21,6 +21,7 @@ public:
 
 protected:
     QString valueTakenText(int value, const QString &holder) const override;
+    QString valueOutOfRangeText(int value, int minimum, int maximum) const override;
 
 private:
     const std::unique_ptr<Ui::MacCategoryElementWidget> m_ui;

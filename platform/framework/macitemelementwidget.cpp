@@ -136,11 +136,45 @@ QString MacItemElementWidget::valueTakenText(int value, const QString &holder) c
     return tr("Number %1 is already used by \"%2\".").arg(value).arg(holder);
 }
 
+QString MacItemElementWidget::valueOutOfRangeText(int value, int minimum, int maximum) const
+{
+    return tr("Number %1 is outside the range %2 to %3.").arg(value).arg(minimum).arg(maximum);
+}
+
+bool MacItemElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto *item = dynamic_cast<const MacElementData *>(&data);
+    QString refusal;
+    if (!item)
+        refusal = tr("The page takes MacElementData, not %1.").arg(data.kind());
+    else if (m_itemReadOnly || !m_valueBox)
+        refusal = tr("These items cannot be changed.");
+    else if (isCreating() && (item->value() < m_valueBox->minimum() || item->value() > m_valueBox->maximum()))
+        refusal = valueOutOfRangeText(item->value(), m_valueBox->minimum(), m_valueBox->maximum());
+    else if (!isCreating() && item->value() != m_data.value())
+        refusal = tr("The number of an existing item cannot be changed (%1, not %2).").arg(m_data.value()).arg(item->value());
+    if (!refusal.isEmpty()) {
+        if (reason)
+            *reason = refusal;
+        return false;
+    }
+    {
+        const QSignalBlocker valueBlocker(m_valueBox);
+        const QSignalBlocker nameBlocker(m_nameEdit);
+        if (isCreating())
+            m_valueBox->setValue(item->value());
+        m_nameEdit->setText(item->synonym());
+    }
+    edited();
+    return true;
+}
+
 void MacItemElementWidget::applyContentChanges()
 {
     if (m_nameEdit && m_nameEdit->text().trimmed().isEmpty()) {
         m_nameMissing = true;
         updateHint();
+        refuseChange(tr("Enter a name."));
         return;
     }
     ViewEditElementWidget::applyContentChanges();

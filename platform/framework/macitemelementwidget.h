@@ -42,6 +42,10 @@ public:
     // A new MacElementData: value, synonym (the name, trimmed), name = the
     // value in decimal, and the users as read (a new item has none).
     ElementData *exportElementData() const override;
+    // Takes a MacElementData: its value (for a new item; an existing item's
+    // number must stay what it is) and its synonym as the name. A value
+    // outside the range of the number box is refused.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 public slots:
     // Sends nothing while the name is empty: no list holds an unnamed item.
@@ -55,6 +59,8 @@ protected:
     void setItemReadOnly(bool readOnly);
     // The hint shown when another item of the list already has this number.
     virtual QString valueTakenText(int value, const QString &holder) const;
+    // Why a number outside the number box's range is refused.
+    virtual QString valueOutOfRangeText(int value, int minimum, int maximum) const;
 
     void setControlsEnabled(bool enabled) override;
 

@@ -16,3 +16,8 @@ QString MacLevelElementWidget::valueTakenText(int value, const QString &holder) 
 {
     return tr("Level %1 is already used by \"%2\".").arg(value).arg(holder);
 }
+
+QString MacLevelElementWidget::valueOutOfRangeText(int value, int minimum, int maximum) const
+{
+    return tr("Level %1 is outside the range %2 to %3.").arg(value).arg(minimum).arg(maximum);
+}

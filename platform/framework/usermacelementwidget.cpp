@@ -9,6 +9,7 @@
 #include "ui_usermacelementwidget.h"
 
 #include <QHeaderView>
+#include <limits>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -24,6 +25,46 @@ quint64 toMask(const QVariant &value)
     if (value.type() == QVariant::String)
         return value.toString().toULongLong(nullptr, 0);
     return value.toULongLong();
+}
+
+// A script's property as a whole number; false when it is none.
+bool toInteger(const QVariant &value, qlonglong *result)
+{
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        *result = value.toLongLong();
+        return true;
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qlonglong>::max()))
+            return false;
+        *result = qlonglong(value.toULongLong());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A script's category set: a "0x..." text, a qulonglong or a non-negative
+// number.
+bool toCategorySet(const QVariant &value, quint64 *result)
+{
+    if (value.userType() == QMetaType::QString) {
+        const QString text = value.toString();
+        bool ok = false;
+        *result = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16) : 0;
+        return ok;
+    }
+    if (value.userType() == QMetaType::ULongLong) {
+        *result = value.toULongLong();
+        return true;
+    }
+    qlonglong number = 0;
+    if (!toInteger(value, &number) || number < 0)
+        return false;
+    *result = quint64(number);
+    return true;
 }
 
 const MacElementData *macData(const TreeNodeModel *model, int row)
@@ -132,6 +173,112 @@ int UserMacElementWidget::highestIntegrityLevel() const
     return highest;
 }
 
+quint64 UserMacElementWidget::definedCategories() const
+{
+    quint64 mask = 0;
+    if (const TreeNode *list = m_categoriesModel->rootNode()) {
+        for (const TreeNode *node : list->childNodes()) {
+            const auto *element = qobject_cast<const Element *>(node);
+            const auto *item = element ? dynamic_cast<const MacElementData *>(element->elementData()) : nullptr;
+            if (item && item->value() >= 0 && item->value() < 64)
+                mask |= quint64(1) << item->value();
+        }
+    }
+    return mask;
+}
+
+bool UserMacElementWidget::isLevelListed(int level) const
+{
+    for (int row = 0; row < m_levelsModel->rowCount(); ++row) {
+        if (const MacElementData *item = macData(m_levelsModel, row)) {
+            if (item->value() == level)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool UserMacElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto refuse = [reason](const QString &text) {
+        if (reason)
+            *reason = text;
+        return false;
+    };
+    const QString user = userName();
+    const QVariant givenName = data.property(QStringLiteral("name"));
+    if (givenName.isValid() && givenName.toString() != user)
+        return refuse(tr("The data is for the user \"%1\", but this is the label of \"%2\".")
+                          .arg(givenName.toString(), user));
+    if (!data.name().isEmpty() && data.name() != user)
+        return refuse(tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(data.name(), user));
+
+    int levels[2] = {m_minLevel, m_maxLevel};
+    const int readLevels[2] = {m_readMinLevel, m_readMaxLevel};
+    const char *levelKeys[2] = {"minLevel", "maxLevel"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariant value = data.property(QLatin1String(levelKeys[i]));
+        if (!value.isValid())
+            continue;
+        qlonglong level = 0;
+        if (!toInteger(value, &level))
+            return refuse(tr("\"%1\" must be a whole number.").arg(QLatin1String(levelKeys[i])));
+        if (level < 0 || level > 255)
+            return refuse(tr("Level %1 is outside the range 0 to 255.").arg(level));
+        if (level != readLevels[i] && m_levelsModel->rowCount() > 0 && !isLevelListed(int(level)))
+            return refuse(tr("Level %1 is not defined.").arg(level));
+        levels[i] = int(level);
+    }
+
+    quint64 masks[2] = {m_minCategoriesModel->checkedMask(), m_categoriesModel->checkedMask()};
+    const quint64 readMasks[2] = {m_readMinCategories, m_readMaxCategories};
+    const char *maskKeys[2] = {"minCategory", "maxCategory"};
+    const quint64 defined = definedCategories();
+    for (int i = 0; i < 2; ++i) {
+        const QVariant value = data.property(QLatin1String(maskKeys[i]));
+        if (!value.isValid())
+            continue;
+        quint64 mask = 0;
+        if (!toCategorySet(value, &mask))
+            return refuse(tr("\"%1\" must be a category set (\"0x...\").").arg(QLatin1String(maskKeys[i])));
+        const quint64 undefined = mask & ~defined & ~readMasks[i];
+        if (undefined)
+            return refuse(tr("Categories 0x%1 are not defined.").arg(QString::number(undefined, 16)));
+        masks[i] = mask;
+    }
+
+    int iLevel = m_iLevel;
+    const QVariant iValue = data.property(QStringLiteral("maxILevel"));
+    if (iValue.isValid()) {
+        qlonglong level = 0;
+        if (!toInteger(iValue, &level))
+            return refuse(tr("\"maxILevel\" must be a whole number."));
+        const int highest = highestIntegrityLevel();
+        if (level != m_readILevel && (level < 0 || level > highest))
+            return refuse(highest < 0 ? tr("Integrity level %1 cannot be set: the integrity levels are not known.").arg(level)
+                                      : tr("Integrity level %1 is outside the range 0 to %2.").arg(level).arg(highest));
+        iLevel = int(level);
+    }
+
+    const bool labelChanged = levels[0] != m_minLevel || levels[1] != m_maxLevel
+        || masks[0] != m_minCategoriesModel->checkedMask() || masks[1] != m_categoriesModel->checkedMask();
+    if (labelChanged && !(m_controlsEnabled && m_macEnabled))
+        return refuse(tr("The label cannot be changed while mandatory access control is off."));
+    if (iLevel != m_iLevel && (m_mode != LabelAndIntegrityMode || !(m_controlsEnabled && m_micEnabled)))
+        return refuse(tr("The integrity level cannot be changed while integrity control is off."));
+
+    m_minLevel = levels[0];
+    m_maxLevel = levels[1];
+    m_iLevel = iLevel;
+    m_minCategoriesModel->setCheckedMask(masks[0]);
+    m_categoriesModel->setCheckedMask(masks[1]);
+    fillLevelBoxes();
+    fillILevelBox();
+    updateWarning();
+    changeContent();
+    return true;
+}
+
 bool UserMacElementWidget::hasAnotherHighMicAdmin()
 {
     if (m_mode != LabelAndIntegrityMode)
@@ -214,6 +361,8 @@ void UserMacElementWidget::clearValues()
 {
     m_readName.clear();
     m_minLevel = m_maxLevel = m_iLevel = m_readILevel = 0;
+    m_readMinLevel = m_readMaxLevel = 0;
+    m_readMinCategories = m_readMaxCategories = 0;
     m_categoriesModel->setCheckedMask(0);
     m_minCategoriesModel->setCheckedMask(0);
     fillLevelBoxes();
@@ -246,6 +395,10 @@ void UserMacElementWidget::afterSuccessfulRead(Element *element, ElementData *da
         m_iLevel = m_readILevel = data->property(QStringLiteral("maxILevel")).toInt();
         m_minCategoriesModel->setCheckedMask(toMask(data->property(QStringLiteral("minCategory"))));
         m_categoriesModel->setCheckedMask(toMask(data->property(QStringLiteral("maxCategory"))));
+        m_readMinLevel = m_minLevel;
+        m_readMaxLevel = m_maxLevel;
+        m_readMinCategories = m_minCategoriesModel->checkedMask();
+        m_readMaxCategories = m_categoriesModel->checkedMask();
         fillLevelBoxes();
         fillILevelBox();
         updateWarning();
@@ -270,6 +423,7 @@ void UserMacElementWidget::applyContentChanges()
 {
     if (!isLabelValid()) {
         updateWarning();
+        refuseChange(m_ui->m_warningLabel->text());
         return;
     }
     ViewEditElementWidget::applyContentChanges();

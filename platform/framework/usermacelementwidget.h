@@ -78,6 +78,15 @@ public:
     // "name" (the element's title), "minCategory", "maxCategory"
     // (qulonglong), "minLevel", "maxLevel" and "maxILevel" (int).
     ElementData *exportElementData() const override;
+    // Takes the properties exportElementData() gives; those missing keep
+    // what the page shows. "name" (and the data's name), when given, must be
+    // the page's user. Levels must lie in 0 to 255 and be levels of the list,
+    // categories must be categories of the list, the integrity level must
+    // lie in 0 to the highest integrity level (a value as read is always
+    // taken, as the page's boxes keep it); the label may change only while
+    // the label controls are enabled, the integrity level only while the
+    // integrity control is.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 public slots:
     // Sends nothing while the label is not valid; the page says why.
@@ -89,6 +98,8 @@ protected:
 private:
     QString userName() const;
     int highestIntegrityLevel() const;
+    quint64 definedCategories() const;
+    bool isLevelListed(int level) const;
     void clearValues();
     void fillLevelBoxes();
     void fillILevelBox();
@@ -109,6 +120,11 @@ private:
     int m_minLevel = 0;
     int m_maxLevel = 0;
     int m_iLevel = 0;
+    // The label as read, to tell which values a script changes.
+    int m_readMinLevel = 0;
+    int m_readMaxLevel = 0;
+    quint64 m_readMinCategories = 0;
+    quint64 m_readMaxCategories = 0;
     // The integrity level as read, to tell whether a change lowers it.
     int m_readILevel = 0;
 

@@ -45,6 +45,19 @@ ElementData *ViewEditElementWidget::exportElementData() const
     return data;
 }
 
+bool ViewEditElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    Q_UNUSED(data);
+    if (reason)
+        *reason = tr("The page \"%1\" takes no data from scripts.").arg(QLatin1String(metaObject()->className()));
+    return false;
+}
+
+void ViewEditElementWidget::refuseChange(const QString &reason)
+{
+    emit changeRefused(reason);
+}
+
 void ViewEditElementWidget::changeContent()
 {
     if (!m_editBlocked)

@@ -31,6 +31,21 @@ public:
     // plain ElementData named like the current element.
     virtual ElementData *exportElementData() const;
 
+    // Scripted changes (the console's create, update and apply commands) go
+    // through the page, as a user's change does: the console makes the
+    // element current in the page's role (and reads it, for the view role),
+    // then loadElementData() puts the script's data into the page, then
+    // applyContentChanges() runs the page's checks and questions and sends
+    // what exportElementData() builds. docs/framework.md tells the rules.
+    //
+    // Puts data into the page's controls as if the user had entered it and
+    // marks the page changed. A value the controls cannot hold (outside their
+    // range, not among their choices, a field the page does not let the user
+    // change now) is refused, never clamped or dropped: return false with
+    // *reason telling why, and show nothing of data. The base takes no data,
+    // so a page that does not implement this refuses every scripted change.
+    virtual bool loadElementData(const ElementData &data, QString *reason);
+
 public slots:
     // The user changed something.
     void changeContent();
@@ -41,9 +56,16 @@ public slots:
     // role, create (4) from this page for the create role.
     virtual void applyContentChanges();
 
+signals:
+    // The page sent no change on apply, for reason (emitted by refuseChange()).
+    void changeRefused(const QString &reason);
+
 protected:
     // Enables or disables the page's controls for the edit block.
     virtual void setControlsEnabled(bool enabled);
+    // For applyContentChanges() overrides that send nothing: tells the
+    // console (and a script) why. The page shows its own hint as before.
+    void refuseChange(const QString &reason);
 
 private:
     void setChanged(bool changed);

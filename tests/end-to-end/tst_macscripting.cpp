@@ -46,6 +46,9 @@ private slots:
     void levelLifeCycle_data();
     void levelLifeCycle();
     void userLabelIsSetLoggedAndListed();
+    void pageRefusesScriptedChange_data();
+    void pageRefusesScriptedChange();
+    void integrityQuestionGuardsTheLastAdministrator();
     void serviceModeSwitched();
 
 private:
@@ -195,6 +198,91 @@ void tst_MacScripting::userLabelIsSetLoggedAndListed()
     }
     QVERIFY(!childNode(levelNode, QStringLiteral("2")).value(QStringLiteral("data")).toObject()
                  .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+}
+
+void tst_MacScripting::pageRefusesScriptedChange_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    const auto label = [](const char *properties) {
+        return QStringList{QStringLiteral("update"), bobLabel,
+                           QStringLiteral("{\"properties\": {%1}}").arg(QLatin1String(properties))};
+    };
+    QTest::newRow("digit above 63") << QStringList{"create", categories, macData(70, "X")}
+                                    << "Digit 70 is outside the range 0 to 63.";
+    QTest::newRow("digit -1") << QStringList{"create", categories, macData(-1, "X")}
+                              << "Digit -1 is outside the range 0 to 63.";
+    QTest::newRow("level above 255") << QStringList{"create", levels, macData(300, "X")}
+                                     << "Level 300 is outside the range 0 to 255.";
+    QTest::newRow("unnamed category") << QStringList{"create", categories, macData(9, "  ")} << "Enter a name.";
+    QTest::newRow("number of an existing level")
+        << QStringList{"update", levels + QStringLiteral("/3"), macData(4, "Top")}
+        << "The number of an existing item cannot be changed (3, not 4).";
+    QTest::newRow("minimum above maximum") << label("\"minLevel\": 3, \"maxLevel\": 1")
+                                           << "The minimum level must not be higher than the maximum level.";
+    QTest::newRow("minimum categories beyond maximum")
+        << label("\"minCategory\": \"0x3\", \"maxCategory\": \"0x1\"")
+        << "Every category of the minimum label must also be in the maximum label.";
+    QTest::newRow("undefined categories") << label("\"maxCategory\": \"0x105\"") << "Categories 0x100 are not defined.";
+    QTest::newRow("level out of range") << label("\"maxLevel\": 256") << "Level 256 is outside the range 0 to 255.";
+    QTest::newRow("undefined level") << label("\"maxLevel\": 9") << "Level 9 is not defined.";
+    QTest::newRow("integrity level above the highest")
+        << label("\"maxILevel\": 64") << "Integrity level 64 is outside the range 0 to 63.";
+    QTest::newRow("negative integrity level")
+        << label("\"maxILevel\": -1") << "Integrity level -1 is outside the range 0 to 63.";
+    QTest::newRow("another user's name")
+        << label("\"name\": \"alice\", \"maxLevel\": 1")
+        << "The data is for the user \"alice\", but this is the label of \"bob\".";
+    QTest::newRow("category set that is no number") << label("\"maxCategory\": \"five\"")
+                                                    << "\"maxCategory\" must be a category set (\"0x...\").";
+}
+
+void tst_MacScripting::pageRefusesScriptedChange()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const QStringList files = {"/var/lib/velcor/cat", "/var/lib/velcor/lev", "/var/lib/velcor/mac",
+                               "/var/lib/velcor/mic"};
+    QStringList before;
+    for (const QString &file : files)
+        before.append(readTextFile(m_fixture.rootFile(file)));
+
+    const ConsoleRun refused = run(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.output.value(QStringLiteral("refused")).toString(), reason);
+    QVERIFY2(refused.standardError.contains(QStringLiteral("refused the change: ") + reason),
+             qPrintable(refused.standardError));
+    // No change task ran, nothing was written or logged.
+    for (const QString &description : taskDescriptions(refused.output))
+        QVERIFY2(!description.startsWith(QLatin1String("Create")) && !description.startsWith(QLatin1String("Update")),
+                 qPrintable(description));
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(readTextFile(m_fixture.rootFile(files.at(i))), before.at(i));
+    QVERIFY(!QFile::exists(m_fixture.rootFile(QStringLiteral("/var/log/tesk/user-actions.log"))));
+}
+
+void tst_MacScripting::integrityQuestionGuardsTheLastAdministrator()
+{
+    // alice and bob, both in "orvel-admin", hold the highest level 63: the
+    // first may lower hers without a question, the second is asked, and the
+    // question's escape answer (No) refuses the change.
+    const QString mic = m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mic"));
+    const ConsoleRun first = run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserMac"),
+                                  QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
+    QVERIFY2(first.exitCode == 0, qPrintable(first.standardError + lastMessage(first)));
+    QVERIFY(first.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+    QVERIFY(readTextFile(mic).contains(QStringLiteral("alice:10\n")));
+
+    const ConsoleRun second =
+        run({QStringLiteral("update"), bobLabel, QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
+    QCOMPARE(second.exitCode, 1);
+    const QJsonArray dialogs = second.output.value(QStringLiteral("dialogs")).toArray();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Integrity level"));
+    QCOMPARE(dialogs.at(0).toObject().value(QStringLiteral("answer")).toString(), QStringLiteral("No"));
+    QVERIFY(!second.output.value(QStringLiteral("refused")).toString().isEmpty());
+    QVERIFY(readTextFile(mic).contains(QStringLiteral("bob:63\n")));
 }
 
 void tst_MacScripting::serviceModeSwitched()

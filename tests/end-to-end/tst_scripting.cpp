@@ -30,6 +30,8 @@ private slots:
     void readDeliversThePageDataAndAnswersDialogs();
     void updateIsLoggedAndReadBack_data();
     void updateIsLoggedAndReadBack();
+    void pageRefusalEndsTheCommand_data();
+    void pageRefusalEndsTheCommand();
     void createRemoveCommit_data();
     void createRemoveCommit();
     void errorsAndExitCodes_data();
@@ -168,8 +170,9 @@ void tst_Scripting::updateIsLoggedAndReadBack()
     const ConsoleRun updated = run(update);
     QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError));
     QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/setting")), QStringLiteral("on\n"));
-    // With "paranoid" the base after-run reads the element again.
-    QCOMPARE(taskDescriptions(updated.output).contains(QStringLiteral("Read test setting")), paranoid);
+    // The page is read before it takes the data, as when the node is
+    // selected; with "paranoid" the base after-run reads the element again.
+    QCOMPARE(taskDescriptions(updated.output).count(QStringLiteral("Read test setting")), paranoid ? 2 : 1);
     if (paranoid) {
         QCOMPARE(updated.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
                      .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
@@ -193,6 +196,39 @@ void tst_Scripting::updateIsLoggedAndReadBack()
     QCOMPARE(record.value(QStringLiteral("object")).toString(), QStringLiteral("TestSetting"));
     QCOMPARE(record.value(QStringLiteral("text")).toString(), QStringLiteral("on"));
     QVERIFY(QDateTime::fromString(record.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs).isValid());
+}
+
+void tst_Scripting::pageRefusalEndsTheCommand_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("dialogs");
+
+    QTest::newRow("refused on load: too long") << "\"abcdefghijklmnopqrstuvwxyz\""
+                                               << "The value must be a text of at most 20 characters." << 1;
+    QTest::newRow("refused on load: no text") << "7" << "The value must be a text of at most 20 characters." << 1;
+    QTest::newRow("refused on apply, with a reason") << "\"veto\"" << "The test setting refuses \"veto\"." << 1;
+    // The page's question is answered No; the page sends nothing and says
+    // nothing: the console still reports the refusal.
+    QTest::newRow("question declined") << "\"ask\"" << "the page sent no change" << 2;
+}
+
+void tst_Scripting::pageRefusalEndsTheCommand()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    QFETCH(int, dialogs);
+
+    const ConsoleRun refused =
+        run({QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": %1}}").arg(value)});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.output.value(QStringLiteral("refused")).toString(), reason);
+    QVERIFY2(refused.standardError.contains(reason), qPrintable(refused.standardError));
+    // The read's warning about the empty setting, then the page's question.
+    QCOMPARE(refused.output.value(QStringLiteral("dialogs")).toArray().size(), dialogs);
+    QVERIFY(!taskDescriptions(refused.output).contains(QStringLiteral("Update test setting")));
+    QVERIFY(!QFile::exists(m_fixture.root() + QStringLiteral("/etc/tesk-test/setting")));
+    QVERIFY(!QFile::exists(m_fixture.root() + QStringLiteral("/var/log/tesk/user-actions.log")));
 }
 
 void tst_Scripting::createRemoveCommit_data()
@@ -253,8 +289,7 @@ void tst_Scripting::errorsAndExitCodes_data()
     QTest::newRow("nothing to read") << QStringList{"read", "LocalComputer"} << 2 << "offers no reading";
     QTest::newRow("no page for new items") << QStringList{"create", "LocalComputer/LocalUsers", "{}"} << 2
                                            << "has no page for new items";
-    QTest::newRow("task failed") << QStringList{"update", settingPath, "{\"kind\": \"MacElementData\"}"} << 1
-                                 << QString();
+    QTest::newRow("task failed") << QStringList{"create", itemsPath, "{\"name\": \"\"}"} << 1 << QString();
 }
 
 void tst_Scripting::errorsAndExitCodes()

@@ -85,6 +85,33 @@ ElementData *TestSettingElementWidget::exportElementData() const
     return data;
 }
 
+bool TestSettingElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const QVariant value = data.property(QStringLiteral("value"));
+    if (!value.isValid())
+        return true;
+    if (value.userType() != QMetaType::QString || value.toString().size() > 20) {
+        *reason = QStringLiteral("The value must be a text of at most 20 characters.");
+        return false;
+    }
+    m_edit->setText(value.toString());
+    changeContent();
+    return true;
+}
+
+void TestSettingElementWidget::applyContentChanges()
+{
+    if (m_edit->text() == QLatin1String("veto")) {
+        refuseChange(QStringLiteral("The test setting refuses \"veto\"."));
+        return;
+    }
+    if (m_edit->text() == QLatin1String("ask")
+        && QMessageBox::question(this, QStringLiteral("Question"), QStringLiteral("Really \"ask\"?"))
+            != QMessageBox::Yes)
+        return;
+    ViewEditElementWidget::applyContentChanges();
+}
+
 TestItemElementWidget::TestItemElementWidget(Module *module)
     : ViewEditElementWidget(module, Module::isAdministratorHierarchy)
     , m_name(new QLineEdit(this))
@@ -98,4 +125,12 @@ TestItemElementWidget::TestItemElementWidget(Module *module)
 ElementData *TestItemElementWidget::exportElementData() const
 {
     return new ElementData(m_name->text());
+}
+
+bool TestItemElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    Q_UNUSED(reason);
+    m_name->setText(data.name());
+    changeContent();
+    return true;
 }

@@ -38,7 +38,10 @@ public:
     TestUserElement(Module *module, const QString &user);
 };
 
-// The setting's page: a line edit for the value.
+// The setting's page: a line edit for the value. It takes a text "value"
+// from scripts and refuses a value of more than 20 characters; on apply it
+// refuses "veto" with a reason, and for "ask" sends only when a question is
+// answered Yes (else it sends nothing, without a reason).
 class TestSettingElementWidget : public ViewEditElementWidget
 {
     Q_OBJECT
@@ -46,6 +49,8 @@ public:
     explicit TestSettingElementWidget(Module *module);
     void afterSuccessfulRead(Element *element, ElementData *data) override;
     ElementData *exportElementData() const override;
+    bool loadElementData(const ElementData &data, QString *reason) override;
+    void applyContentChanges() override;
     QLineEdit *edit() const { return m_edit; }
 
 private:
@@ -59,6 +64,8 @@ class TestItemElementWidget : public ViewEditElementWidget
 public:
     explicit TestItemElementWidget(Module *module);
     ElementData *exportElementData() const override;
+    // The data's name becomes the item's name.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 private:
     QLineEdit *m_name;
