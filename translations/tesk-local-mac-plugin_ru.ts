@@ -108,6 +108,13 @@ Do you really want to remove this element?</source>
     </message>
 </context>
 <context>
+    <name>LocalUserMacElementWidget</name>
+    <message>
+        <source>Not confirmed: no other administrator would keep the highest integrity level.</source>
+        <translation>Не подтверждено: ни у одного другого администратора не останется высшего уровня целостности.</translation>
+    </message>
+</context>
+<context>
     <name>LocalUserMacModule</name>
     <message>
         <source>Support user MAC attributes</source>
@@ -163,6 +170,22 @@ Do you really want to remove this element?</source>
 Reboot now?</source>
         <translation>Для применения настроек нужна перезагрузка системы
 Перезагрузить сейчас?</translation>
+    </message>
+    <message>
+        <source>&quot;on&quot; must be true or false.</source>
+        <translation>«on» должно быть true или false.</translation>
+    </message>
+    <message>
+        <source>&quot;Services&quot; must be a Mac::ServiceInfoList.</source>
+        <translation>«Services» должно быть Mac::ServiceInfoList.</translation>
+    </message>
+    <message>
+        <source>The page lists no service &quot;%1&quot;.</source>
+        <translation>На странице нет службы «%1».</translation>
+    </message>
+    <message>
+        <source>The mode of &quot;%1&quot; cannot be changed: %2</source>
+        <translation>Режим «%1» нельзя изменить: %2</translation>
     </message>
 </context>
 <context>

@@ -128,5 +128,13 @@
         <source>The configuration file does not contain the required parameter. In such a situation, it is considered that the system accepts the value of &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Login mode %1 is none of 1 (all), 2 (admin) and 3 (no).</source>
+        <translation>Режим входа %1 не равен ни 1 (all), ни 2 (admin), ни 3 (no).</translation>
+    </message>
+    <message>
+        <source>The page takes VelcorLocalLoginData, not %1.</source>
+        <translation>Страница принимает VelcorLocalLoginData, а не %1.</translation>
+    </message>
 </context>
 </TS>
