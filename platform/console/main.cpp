@@ -5,6 +5,7 @@
 #include "console.h"
 #include "consolearguments.h"
 #include "consoleicons.h"
+#include "heartbeat.h"
 #include "mainwindow.h"
 #include "nodepath.h"
 #include "pluginloader.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesk-console"));
     ConsoleIcons::install();
+    // Only when TESK_HEARTBEAT_LOG is set: notes the GUI thread's stalls.
+    const std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();
 
     int result = 0;
     {

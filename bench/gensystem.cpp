@@ -1,0 +1,157 @@
+// Turns a copy of the sample system into a large one, for the benchmarks.
+//
+//   bench_gensystem [--users N] [--policy-lines N] ROOT
+//
+// --users N appends N people to the root's accounts: user u000000 ... with
+// uid and gid 10000 + i, a private group each, one group "team0000" ... per
+// 100 people holding those 100 as members, and a label for every person
+// (random minimum and maximum level of 16, about eight random categories of
+// 64). The category and level databases are replaced by 64 categories and
+// 16 levels. Everything the sample system holds stays, so every page still
+// finds its accounts.
+//
+// --policy-lines N replaces /etc/velcor/velcor.conf by a file of N lines:
+// settings and comments, with one "login_local all" line in the middle.
+//
+// The files are written straight in their text formats (docs/security-db.md)
+// with fixed random seeds, so every run writes the same systems. Building
+// them through the libraries would rewrite each file once per entry.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int categoryCount = 64;
+constexpr int levelCount = 16;
+constexpr int teamSize = 100;
+constexpr long firstId = 10000;
+
+// Opens path for appending (or writing) and reports a failure once.
+std::FILE *openFile(const std::string &path, const char *mode)
+{
+    std::FILE *file = std::fopen(path.c_str(), mode);
+    if (!file)
+        std::fprintf(stderr, "bench_gensystem: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    return file;
+}
+
+bool closeFile(std::FILE *file, const std::string &path)
+{
+    if (std::fclose(file) != 0) {
+        std::fprintf(stderr, "bench_gensystem: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string userName(long i)
+{
+    char name[24];
+    std::snprintf(name, sizeof name, "u%06ld", i);
+    return name;
+}
+
+bool writeAccounts(const std::string &root, long users)
+{
+    const std::string passwdPath = root + "/etc/passwd";
+    const std::string groupPath = root + "/etc/group";
+    std::FILE *passwd = openFile(passwdPath, "a");
+    std::FILE *group = openFile(groupPath, "a");
+    if (!passwd || !group)
+        return false;
+    for (long i = 0; i < users; ++i) {
+        const std::string name = userName(i);
+        std::fprintf(passwd, "%s:x:%ld:%ld:User %ld:/home/%s:/bin/bash\n", name.c_str(), firstId + i, firstId + i,
+                     i, name.c_str());
+        std::fprintf(group, "%s:x:%ld:\n", name.c_str(), firstId + i);
+    }
+    for (long team = 0; team * teamSize < users; ++team) {
+        std::fprintf(group, "team%04ld:x:%ld:", team, 500000 + team);
+        for (long i = team * teamSize; i < users && i < (team + 1) * teamSize; ++i)
+            std::fprintf(group, "%s%s", i == team * teamSize ? "" : ",", userName(i).c_str());
+        std::fputc('\n', group);
+    }
+    return closeFile(passwd, passwdPath) && closeFile(group, groupPath);
+}
+
+bool writeLabels(const std::string &root, long users)
+{
+    const std::string dir = root + "/var/lib/velcor/";
+    std::FILE *cat = openFile(dir + "cat", "w");
+    std::FILE *lev = openFile(dir + "lev", "w");
+    std::FILE *mac = openFile(dir + "mac", "a");
+    if (!cat || !lev || !mac)
+        return false;
+    for (int bit = 0; bit < categoryCount; ++bit)
+        std::fprintf(cat, "%d:Category %d\n", bit, bit);
+    for (int level = 0; level < levelCount; ++level)
+        std::fprintf(lev, "%d:Level %d\n", level, level);
+    std::mt19937_64 random(users);
+    for (long i = 0; i < users; ++i) {
+        unsigned long long categories = 0;
+        for (int n = 0; n < 8; ++n)
+            categories |= 1ULL << (random() % categoryCount);
+        const unsigned minLevel = unsigned(random() % levelCount);
+        const unsigned maxLevel = std::max(minLevel, unsigned(random() % levelCount));
+        std::fprintf(mac, "%s:%u:0x%llx:%u:0x%llx\n", userName(i).c_str(), minLevel, categories & random(), maxLevel,
+                     categories);
+    }
+    return closeFile(cat, dir + "cat") && closeFile(lev, dir + "lev") && closeFile(mac, dir + "mac");
+}
+
+bool writePolicy(const std::string &root, long lines)
+{
+    const std::string path = root + "/etc/velcor/velcor.conf";
+    std::FILE *conf = openFile(path, "w");
+    if (!conf)
+        return false;
+    for (long i = 0; i < lines; ++i) {
+        if (i == lines / 2)
+            std::fputs("login_local all\n", conf);
+        else if (i % 10 == 0)
+            std::fprintf(conf, "# Setting group %ld: what the next lines set and why.\n", i / 10);
+        else
+            std::fprintf(conf, "setting_%06ld %ld\n", i, i % 97);
+    }
+    return closeFile(conf, path);
+}
+
+int usage()
+{
+    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] ROOT\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    long users = 0;
+    long policyLines = 0;
+    std::string root;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if ((argument == "--users" || argument == "--policy-lines") && i + 1 < argc) {
+            char *end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || value < 0)
+                return usage();
+            (argument == "--users" ? users : policyLines) = value;
+        } else if (root.empty() && !argument.empty() && argument[0] != '-') {
+            root = argument;
+        } else {
+            return usage();
+        }
+    }
+    if (root.empty())
+        return usage();
+    if (users > 0 && !(writeAccounts(root, users) && writeLabels(root, users)))
+        return 1;
+    if (policyLines > 0 && !writePolicy(root, policyLines))
+        return 1;
+    return 0;
+}

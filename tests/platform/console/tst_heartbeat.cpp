@@ -1,0 +1,48 @@
+#include "heartbeat.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+// The heartbeat is what the benchmark reads the GUI thread's stalls from: a
+// blocked thread must show as a gap at least as long as the block.
+class HeartbeatTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void blockedThreadShowsAsGap()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("heartbeat.log"));
+        {
+            Heartbeat heartbeat(log);
+            QTest::qWait(30);
+            QThread::msleep(80);
+            QTest::qWait(30);
+            QVERIFY(heartbeat.largestGapMs() >= 80);
+        }
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch gap = QRegularExpression(QStringLiteral("^gap ([0-9.]+) ms at [0-9.]+ ms$"),
+                                                               QRegularExpression::MultilineOption)
+                                                .match(text);
+        QVERIFY2(gap.hasMatch(), qPrintable(text));
+        QVERIFY(gap.captured(1).toDouble() >= 80);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\nlargest gap [0-9.]+ ms\n$"))), qPrintable(text));
+    }
+
+    void onlyWithTheVariable()
+    {
+        qunsetenv("TESK_HEARTBEAT_LOG");
+        QVERIFY(!Heartbeat::fromEnvironment());
+        QTemporaryDir dir;
+        qputenv("TESK_HEARTBEAT_LOG", QFile::encodeName(dir.filePath(QStringLiteral("log"))));
+        QVERIFY(Heartbeat::fromEnvironment());
+        qunsetenv("TESK_HEARTBEAT_LOG");
+    }
+};
+
+QTEST_GUILESS_MAIN(HeartbeatTest)
+#include "tst_heartbeat.moc"
