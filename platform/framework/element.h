@@ -42,7 +42,7 @@ public:
     virtual QString caption() const;
     // Column 0 shows the title, column 1 the caption; the tool tip is the
     // caption. Icons come from the element classes.
-    virtual QVariant data(int column, int role) const;
+    QVariant data(int column, int role) const override;
     // The editor page for role: by default the module's page of this
     // element's type for the view role, none for other roles.
     virtual ElementWidget *elementWidget(ElementWidgetRole role) const;

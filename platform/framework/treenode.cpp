@@ -5,6 +5,13 @@ TreeNode::TreeNode(QObject *parent)
 {
 }
 
+TreeNode::TreeNode(int nodeKind, const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_nodeKind(nodeKind)
+{
+    setObjectName(name);
+}
+
 TreeNode::~TreeNode()
 {
     detachChildren(true);
@@ -134,6 +141,16 @@ QList<TreeNode *> TreeNode::loadTreeFromList(const QList<TreeNode *> &nodes)
         pending = rest;
     }
     return pending;
+}
+
+QVariant TreeNode::data(int, int) const
+{
+    return QVariant();
+}
+
+QVariant TreeNode::headerData(int, Qt::Orientation, int) const
+{
+    return QVariant();
 }
 
 void TreeNode::emitNodeDataChanged()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariant>
 
 // A node of the console's tree.
 //
@@ -19,7 +20,13 @@ class TESK_FRAMEWORK_EXPORT TreeNode : public QObject
     Q_OBJECT
 public:
     explicit TreeNode(QObject *parent = nullptr);
+    // A node of the given kind named name (its object name).
+    TreeNode(int nodeKind, const QString &name, QObject *parent = nullptr);
     ~TreeNode() override;
+
+    // A number the node's owner gives meaning to (0 unless set).
+    int nodeKind() const { return m_nodeKind; }
+    void setNodeKind(int kind) { m_nodeKind = kind; }
 
     TreeNode *parentNode() const { return m_parentNode; }
     TreeNode *rootNode() const;
@@ -46,6 +53,14 @@ public:
     // True while the node has children that were never read.
     virtual bool canFetchMore() const { return false; }
 
+    // What a model shows for the node: an invalid variant by default.
+    virtual QVariant data(int column, int role) const;
+    // A root node that fixes the columns of the model over its tree returns
+    // their number and gives their titles in headerData(); 0 (the default)
+    // leaves both to the model.
+    virtual int columnCount() const { return 0; }
+    virtual QVariant headerData(int section, Qt::Orientation orientation, int role) const;
+
     // Tells the views that this node's texts or data changed.
     void emitNodeDataChanged();
     // Asks the views to make this node current.
@@ -66,4 +81,5 @@ private:
 
     TreeNode *m_parentNode = nullptr;
     QList<TreeNode *> m_children;
+    int m_nodeKind = 0;
 };

@@ -164,21 +164,30 @@ int TreeNodeModel::rowCount(const QModelIndex &parent) const
     return p ? p->childNodes().size() : 0;
 }
 
+TreeNode *TreeNodeModel::columnsRoot() const
+{
+    if (m_roots.size() != 1 || !m_roots.first() || m_roots.first()->columnCount() <= 0)
+        return nullptr;
+    return m_roots.first().data();
+}
+
 int TreeNodeModel::columnCount(const QModelIndex &) const
 {
+    if (const TreeNode *root = columnsRoot())
+        return root->columnCount();
     return qMax(1, m_columnTitles.size());
 }
 
 QVariant TreeNodeModel::data(const QModelIndex &index, int role) const
 {
-    auto *element = qobject_cast<Element *>(node(index));
-    if (!element)
-        return QVariant();
-    return element->data(index.column(), role);
+    const TreeNode *shown = node(index);
+    return shown ? shown->data(index.column(), role) : QVariant();
 }
 
 QVariant TreeNodeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (const TreeNode *root = columnsRoot())
+        return root->headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columnTitles.size())
         return m_columnTitles.at(section);
     return QVariant();

@@ -8,8 +8,10 @@
 
 class TreeNode;
 
-// An item model over trees of TreeNode. Elements give their texts and icons
-// through Element::data(); a container that was never read can be fetched,
+// An item model over trees of TreeNode. Nodes give their texts and icons
+// through TreeNode::data() (elements through Element::data()); a single root
+// that fixes its columns (TreeNode::columnCount()) gives the column count and
+// titles, otherwise the titles set here count; a container that was never read can be fetched,
 // which sends it code 8.
 class TESK_FRAMEWORK_EXPORT TreeNodeModel : public QAbstractItemModel
 {
@@ -41,6 +43,8 @@ signals:
 
 private:
     QList<TreeNode *> topNodes() const;
+    // The one root shown when it fixes the columns itself, else null.
+    TreeNode *columnsRoot() const;
     void connectRoot(TreeNode *root);
     void disconnectRoots();
     bool isShown(TreeNode *node) const;

@@ -1,0 +1,3 @@
+#include "record.h"
+
+Record::~Record() = default;

@@ -1,0 +1,123 @@
+#include "recordwidget.h"
+
+#include "recordmodel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+RecordWidget::RecordWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_view(new QTableView(this))
+    , m_addButton(new QPushButton(tr("Add"), this))
+    , m_removeButton(new QPushButton(tr("Remove"), this))
+{
+    m_view->setObjectName(QStringLiteral("recordTableView"));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_removeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    layout->addLayout(buttons);
+
+    connect(m_addButton, &QPushButton::clicked, this, &RecordWidget::addRow);
+    connect(m_removeButton, &QPushButton::clicked, this, &RecordWidget::removeSelectedRows);
+    QHeaderView *header = m_view->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this]() { saveHeaderState(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this]() { saveHeaderState(); });
+    updateButtons();
+}
+
+RecordWidget::~RecordWidget() = default;
+
+void RecordWidget::setModel(RecordModel *model)
+{
+    m_model = model;
+    m_view->setModel(model);
+    restoreHeaderState();
+    updateButtons();
+}
+
+void RecordWidget::setItemDelegateForColumn(int column, QAbstractItemDelegate *delegate)
+{
+    m_view->setItemDelegateForColumn(column, delegate);
+}
+
+void RecordWidget::setSettingsKey(const QString &key)
+{
+    m_settingsKey = key;
+    restoreHeaderState();
+}
+
+void RecordWidget::setEditEnabled(bool enabled)
+{
+    m_editEnabled = enabled;
+    m_view->setEditTriggers(enabled ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (m_model)
+        m_model->setReadOnly(!enabled);
+    updateButtons();
+}
+
+void RecordWidget::restoreHeaderState()
+{
+    if (m_settingsKey.isEmpty() || !m_model)
+        return;
+    const QByteArray state = QSettings().value(m_settingsKey).toByteArray();
+    if (state.isEmpty())
+        return;
+    // Restoring resizes sections, which must not save the state half done.
+    m_restoring = true;
+    m_view->horizontalHeader()->restoreState(state);
+    m_restoring = false;
+}
+
+void RecordWidget::saveHeaderState() const
+{
+    if (m_settingsKey.isEmpty() || !m_model || m_restoring)
+        return;
+    QSettings().setValue(m_settingsKey, m_view->horizontalHeader()->saveState());
+}
+
+void RecordWidget::updateButtons()
+{
+    const bool rowsEditable = m_model && m_model->canCreateRows();
+    m_addButton->setVisible(rowsEditable);
+    m_removeButton->setVisible(rowsEditable);
+    m_addButton->setEnabled(rowsEditable && m_editEnabled);
+    m_removeButton->setEnabled(rowsEditable && m_editEnabled);
+}
+
+void RecordWidget::addRow()
+{
+    if (!m_model || !m_editEnabled)
+        return;
+    const int row = m_model->rowCount();
+    if (m_model->insertRows(row, 1))
+        m_view->setCurrentIndex(m_model->index(row, 0));
+}
+
+void RecordWidget::removeSelectedRows()
+{
+    if (!m_model || !m_editEnabled || !m_view->selectionModel())
+        return;
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    // From the bottom up, so that the rows still to go keep their numbers.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : qAsConst(rows))
+        m_model->removeRow(row);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework_export.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractItemDelegate;
+class QPushButton;
+class QTableView;
+class RecordModel;
+
+// A table over a RecordModel. With a settings key it restores the state of
+// its header (column sizes and order) from the application's settings when
+// it gets its model, and saves it whenever the header changes, so the table
+// looks the same the next time. Where the model can make rows, "Add" and
+// "Remove" buttons below the table add and remove rows.
+class TESK_FRAMEWORK_EXPORT RecordWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RecordWidget(QWidget *parent = nullptr);
+    ~RecordWidget() override;
+
+    void setModel(RecordModel *model);
+    RecordModel *model() const { return m_model.data(); }
+    QTableView *view() const { return m_view; }
+
+    void setItemDelegateForColumn(int column, QAbstractItemDelegate *delegate);
+
+    // The settings key of the header state; empty (the default) keeps none.
+    QString settingsKey() const { return m_settingsKey; }
+    void setSettingsKey(const QString &key);
+
+    // Whether the user may edit, add and remove rows.
+    bool isEditEnabled() const { return m_editEnabled; }
+    void setEditEnabled(bool enabled);
+
+private:
+    void restoreHeaderState();
+    void saveHeaderState() const;
+    void updateButtons();
+    void addRow();
+    void removeSelectedRows();
+
+    QTableView *m_view;
+    QPushButton *m_addButton;
+    QPushButton *m_removeButton;
+    QPointer<RecordModel> m_model;
+    QString m_settingsKey;
+    bool m_editEnabled = true;
+    bool m_restoring = false;
+};

@@ -1,0 +1,184 @@
+#include "regexphandler.h"
+
+#include "filerewrite.h"
+#include "filerewriter.h"
+#include "systemroot.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("RegExpHandler", text);
+}
+
+void appendError(QString *errorText, const QString &line)
+{
+    if (!errorText)
+        return;
+    if (!errorText->isEmpty() && !errorText->endsWith(QLatin1Char('\n')))
+        errorText->append(QLatin1Char('\n'));
+    errorText->append(line);
+}
+
+bool readWhole(const QString &fileName, QByteArray *content, QString *errorText)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool isComment(const QByteArray &line)
+{
+    for (const char c : line) {
+        if (c == '#')
+            return true;
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return false;
+}
+
+// Holds the flock of "<file>.lock" while it lives.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &fileName)
+        : m_fd(tesk_lock(QFile::encodeName(fileName + QStringLiteral(".lock")).constData()))
+        , m_error(m_fd < 0 ? errno : 0)
+    {
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            tesk_unlock(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool isLocked() const { return m_fd >= 0; }
+    int error() const { return m_error; }
+
+private:
+    int m_fd;
+    int m_error;
+};
+
+} // namespace
+
+RegExpHandler::RegExpHandler(const QString &pattern)
+    : m_regExp(pattern)
+{
+}
+
+RegExpHandler::~RegExpHandler() = default;
+
+bool RegExpHandler::finalHandleRegExp(QByteArray *)
+{
+    return false;
+}
+
+bool RegExpHandler::matches(const QString &text)
+{
+    int firstNonBlank = 0;
+    while (firstNonBlank < text.size() && text.at(firstNonBlank).isSpace())
+        ++firstNonBlank;
+    // indexIn() finds the leftmost match, so a match starting after the
+    // first non-blank character means none starts at or before it.
+    const int at = m_regExp.indexIn(text);
+    return at >= 0 && at <= firstNonBlank;
+}
+
+bool RegExpHandler::handleLines(const QByteArray &content, QByteArray *rewritten)
+{
+    int start = 0;
+    while (start < content.size()) {
+        int end = content.indexOf('\n', start);
+        const bool hasLineFeed = end >= 0;
+        if (!hasLineFeed)
+            end = content.size();
+        QByteArray line = content.mid(start, end - start);
+        if (!isComment(line) && matches(QString::fromLocal8Bit(line))) {
+            if (!handleRegExp(&line))
+                return false;
+        }
+        if (rewritten) {
+            rewritten->append(line);
+            if (hasLineFeed)
+                rewritten->append('\n');
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool RegExpHandler::readSystemConfigureFile(const QString &path, RegExpHandler *handler, QString *errorText)
+{
+    const QString fileName = SystemRoot::path(path);
+    QByteArray content;
+    if (!handler || !readWhole(fileName, &content, errorText))
+        return false;
+    if (!handler->handleLines(content, nullptr)) {
+        appendError(errorText, tr("Reading \"%1\" was stopped").arg(fileName));
+        return false;
+    }
+    return true;
+}
+
+bool RegExpHandler::rewriteSystemConfigureFile(const QString &path, RegExpHandler *handler, QString *errorText,
+                                               bool keepUnchanged)
+{
+    const QString fileName = SystemRoot::path(path);
+    if (!handler)
+        return false;
+    // The file must exist before the lock file is made beside it.
+    if (!QFile::exists(fileName)) {
+        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        return false;
+    }
+    const FileLock lock(fileName);
+    if (!lock.isLocked()) {
+        appendError(errorText, tr("Cannot lock \"%1\": %2")
+                                   .arg(fileName + QStringLiteral(".lock"),
+                                        QString::fromLocal8Bit(std::strerror(lock.error()))));
+        return false;
+    }
+
+    QByteArray content;
+    if (!readWhole(fileName, &content, errorText))
+        return false;
+    QByteArray rewritten;
+    rewritten.reserve(content.size() + 64);
+    if (!handler->handleLines(content, &rewritten)) {
+        appendError(errorText, tr("Rewriting \"%1\" was stopped").arg(fileName));
+        return false;
+    }
+    QByteArray tail;
+    if (handler->finalHandleRegExp(&tail) && !tail.isEmpty()) {
+        if (!rewritten.isEmpty() && !rewritten.endsWith('\n'))
+            rewritten.append('\n');
+        rewritten.append(tail);
+    }
+    if (keepUnchanged && rewritten == content)
+        return true;
+
+    QString writeError;
+    if (!FileRewriter::replace(fileName, rewritten, &writeError)) {
+        appendError(errorText, tr("Cannot write \"%1\": %2").arg(fileName, writeError));
+        return false;
+    }
+    return true;
+}

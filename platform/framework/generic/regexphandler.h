@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework_export.h"
+
+#include <QByteArray>
+#include <QRegExp>
+#include <QString>
+
+// A line handler for a system configuration file: one regular expression
+// (QRegExp syntax) that the readers apply to each line of the file.
+//
+// A line is handed to handleRegExp() when the pattern matches it from its
+// first non-blank character on, so a match that only starts further in (a
+// later field of a line that the pattern is not meant for) does not count.
+// Comment lines (first non-blank character '#') are never handed over and a
+// rewrite keeps them as they are. Lines are decoded in the locale's 8-bit
+// encoding for matching; a handler that replaces a line writes its new bytes.
+class TESK_FRAMEWORK_EXPORT RegExpHandler
+{
+public:
+    explicit RegExpHandler(const QString &pattern);
+    virtual ~RegExpHandler();
+
+    RegExpHandler(const RegExpHandler &) = delete;
+    RegExpHandler &operator=(const RegExpHandler &) = delete;
+
+    const QRegExp &regExp() const { return m_regExp; }
+    // Capture n of the line being handled.
+    QString cap(int n) const { return m_regExp.cap(n); }
+
+    // Called for each line the pattern matched. line holds the line's bytes
+    // without its line feed; a rewrite writes back what the handler leaves
+    // in it. Returning false stops the walk: the read or rewrite then fails
+    // and a rewrite leaves the file untouched.
+    virtual bool handleRegExp(QByteArray *line) = 0;
+    // Asked after the last line for text to append to a rewritten file
+    // (whole lines, each ending in a line feed); true when text holds some.
+    // The base appends nothing.
+    virtual bool finalHandleRegExp(QByteArray *text);
+
+    // Passes the lines of the system file path (mapped into the system root)
+    // to handler. False when the file could not be read, with a line naming
+    // the file and the reason appended to *errorText.
+    static bool readSystemConfigureFile(const QString &path, RegExpHandler *handler, QString *errorText);
+    // Feeds the lines the same way and writes the file back with the lines
+    // the handler replaced and the text of finalHandleRegExp(). Every other
+    // byte stays as it was; the file keeps its owner, group and mode, and a
+    // failed write leaves it byte for byte (the project's file rewrite
+    // helper). A missing file is never created. Writers of the same file are
+    // serialised by a lock on "<file>.lock", so the read and the write are
+    // one step against other writers. With keepUnchanged, a file whose
+    // contents would not change is not written at all. False when reading or
+    // writing failed, with the reason appended to *errorText.
+    static bool rewriteSystemConfigureFile(const QString &path, RegExpHandler *handler, QString *errorText,
+                                           bool keepUnchanged);
+
+private:
+    // Whether the pattern matches text from its first non-blank character.
+    bool matches(const QString &text);
+    // Walks the lines of content; with rewritten, collects the new contents.
+    // False when the handler stopped the walk.
+    bool handleLines(const QByteArray &content, QByteArray *rewritten);
+
+    QRegExp m_regExp;
+};
