@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
@@ -89,7 +89,7 @@ Do you really want to remove this element?</source>
     <name>LocalMacPlugin</name>
     <message>
         <source>LocalMACPlugin</source>
-        <translation type="unfinished"></translation>
+        <translation>LocalMACPlugin</translation>
     </message>
     <message>
         <source>Support MAC attributes</source>
@@ -189,6 +189,21 @@ Reboot now?</source>
     </message>
 </context>
 <context>
+    <name>MacLock</name>
+    <message>
+        <source>Read only: mandatory access control is off. Switch it on on the "Mac" page to change these settings.</source>
+        <translation>Только для чтения: мандатное управление доступом выключено. Чтобы изменить эти настройки, включите его на странице "Mac".</translation>
+    </message>
+    <message>
+        <source>Read only: mandatory access control will be switched off at the next boot.</source>
+        <translation>Только для чтения: мандатное управление доступом будет выключено при следующей загрузке.</translation>
+    </message>
+    <message>
+        <source>Integrity control is off: integrity levels cannot be changed.</source>
+        <translation>Контроль целостности выключен: уровни целостности изменить нельзя.</translation>
+    </message>
+</context>
+<context>
     <name>MacModule</name>
     <message>
         <source>Mandatory access control</source>
@@ -221,15 +236,17 @@ Reboot now?</source>
         <source>%1 %2 returned %3:
 %4
 %5</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 вернул %3:
+%4
+%5</translation>
     </message>
     <message>
         <source>INACTIVE</source>
-        <translation type="unfinished"></translation>
+        <translation>INACTIVE</translation>
     </message>
     <message>
         <source>ENABLE</source>
-        <translation type="unfinished"></translation>
+        <translation>ENABLE</translation>
     </message>
     <message>
         <source>Read MAC categories</source>
@@ -242,29 +259,32 @@ Reboot now?</source>
     <message>
         <source>opencatdb_r() == 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>opencatdb_r() == 0
+%1</translation>
     </message>
     <message>
         <source>setcatent_r( catHandler ) &lt; 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>setcatent_r( catHandler ) &lt; 0
+%1</translation>
     </message>
     <message>
         <source>Create MAC category</source>
         <translation>Создание категории МРД</translation>
     </message>
     <message>
-        <source>Category name &quot;%1&quot; already exists</source>
-        <translation>Категория с именем &quot;%1&quot; уже существует</translation>
+        <source>Category name "%1" already exists</source>
+        <translation>Категория с именем "%1" уже существует</translation>
     </message>
     <message>
-        <source>Category digit &quot;%1&quot; already exists</source>
-        <translation>Категория с номером &quot;%1&quot; уже существует</translation>
+        <source>Category digit "%1" already exists</source>
+        <translation>Категория с номером "%1" уже существует</translation>
     </message>
     <message>
         <source>putcatent_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>putcatent_r() != 0
+%1</translation>
     </message>
     <message>
         <source>Remove MAC category</source>
@@ -273,15 +293,16 @@ Reboot now?</source>
     <message>
         <source>rmcatnam_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>rmcatnam_r() != 0
+%1</translation>
     </message>
     <message>
         <source>Read MAC category</source>
         <translation>Чтение категории МРД</translation>
     </message>
     <message>
-        <source>Category &quot;%1&quot; not exists</source>
-        <translation>Категория &quot;%1&quot; не существует</translation>
+        <source>Category "%1" not exists</source>
+        <translation>Категория "%1" не существует</translation>
     </message>
     <message>
         <source>Update MAC category</source>
@@ -292,8 +313,8 @@ Reboot now?</source>
         <translation>Чтение уровней целостности</translation>
     </message>
     <message>
-        <source>Integrity level &quot;%1&quot; not exists</source>
-        <translation>Уровень целостности &quot;%1&quot; не существует</translation>
+        <source>Integrity level "%1" not exists</source>
+        <translation>Уровень целостности "%1" не существует</translation>
     </message>
     <message>
         <source>Create MAC level</source>
@@ -302,25 +323,28 @@ Reboot now?</source>
     <message>
         <source>openlevdb_r() == 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>openlevdb_r() == 0
+%1</translation>
     </message>
     <message>
         <source>setlevent_r( levelHandler ) &lt; 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>setlevent_r( levelHandler ) &lt; 0
+%1</translation>
     </message>
     <message>
-        <source>Level name &quot;%1&quot; already exists</source>
-        <translation>Уровень с именем &quot;%1&quot; уже существует</translation>
+        <source>Level name "%1" already exists</source>
+        <translation>Уровень с именем "%1" уже существует</translation>
     </message>
     <message>
-        <source>Level value &quot;%1&quot; already exists</source>
-        <translation>Уровень со значением &quot;%1&quot; уже существует</translation>
+        <source>Level value "%1" already exists</source>
+        <translation>Уровень со значением "%1" уже существует</translation>
     </message>
     <message>
         <source>putlevent_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>putlevent_r() != 0
+%1</translation>
     </message>
     <message>
         <source>Remove MAC level</source>
@@ -329,15 +353,16 @@ Reboot now?</source>
     <message>
         <source>rmlevnam_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>rmlevnam_r() != 0
+%1</translation>
     </message>
     <message>
         <source>Read MAC level</source>
         <translation>Чтение уровня МРД</translation>
     </message>
     <message>
-        <source>Level &quot;%1&quot; not exists</source>
-        <translation>Уровень &quot;%1&quot; не существует</translation>
+        <source>Level "%1" not exists</source>
+        <translation>Уровень "%1" не существует</translation>
     </message>
     <message>
         <source>Read MAC levels</source>
@@ -354,22 +379,26 @@ Reboot now?</source>
     <message>
         <source>openmacdb_r() == NULL
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>openmacdb_r() == NULL
+%1</translation>
     </message>
     <message>
         <source>rmmacnam_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>rmmacnam_r() != 0
+%1</translation>
     </message>
     <message>
         <source>openmicdb_r() == NULL
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>openmicdb_r() == NULL
+%1</translation>
     </message>
     <message>
         <source>rmmicnam_r() != 0
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>rmmicnam_r() != 0
+%1</translation>
     </message>
     <message>
         <source>Read user MAC label</source>
@@ -378,17 +407,20 @@ Reboot now?</source>
     <message>
         <source>getmacnam_r() == NULL
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>getmacnam_r() == NULL
+%1</translation>
     </message>
     <message>
         <source>nopenmicdb_r() == NULL
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>nopenmicdb_r() == NULL
+%1</translation>
     </message>
     <message>
         <source>getmicnam_r() == NULL
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>getmicnam_r() == NULL
+%1</translation>
     </message>
     <message>
         <source>Update user MAC label</source>
@@ -397,12 +429,14 @@ Reboot now?</source>
     <message>
         <source>putmacent_r() == -1
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>putmacent_r() == -1
+%1</translation>
     </message>
     <message>
         <source>putmicent_r() == -1
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>putmicent_r() == -1
+%1</translation>
     </message>
     <message>
         <source>Low</source>
@@ -413,19 +447,22 @@ Reboot now?</source>
         <translation>Высокий</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Error: %3.
-&quot;Not started&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Error: %3.
+"Not started"</source>
+        <translation>Процесс: "%1 %2". Ошибка: %3.
+"Не запущен"</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Error: %3.
-&quot;Not finished&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Error: %3.
+"Not finished"</source>
+        <translation>Процесс: "%1 %2". Ошибка: %3.
+"Не завершён"</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Exit code: %3.
-&quot;%4&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Exit code: %3.
+"%4"</source>
+        <translation>Процесс: "%1 %2". Код завершения: %3.
+"%4"</translation>
     </message>
     <message>
         <source>Internal error: %1</source>
@@ -452,12 +489,12 @@ Reboot now?</source>
         <translation>Изменение МРД</translation>
     </message>
     <message>
-        <source>Can&apos;t open file %1!</source>
+        <source>Can't open file %1!</source>
         <translation>Не удаётся открыть файл %1!</translation>
     </message>
     <message>
-        <source>Can&apos;t write file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <source>Can't write file %1: %2</source>
+        <translation>Не удаётся записать файл %1: %2</translation>
     </message>
 </context>
 <context>

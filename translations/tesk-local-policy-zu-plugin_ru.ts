@@ -1,11 +1,11 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
     <name>LocalPolicyZuPlugin</name>
     <message>
         <source>LocalPolicyZuPlugin</source>
-        <translation type="unfinished"></translation>
+        <translation>LocalPolicyZuPlugin</translation>
     </message>
     <message>
         <source>Support password and account policies for ZU distribution</source>
@@ -23,19 +23,22 @@
         <translation>Изменение правил входа пользователей</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Error: %3.
-&quot;Not started&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Error: %3.
+"Not started"</source>
+        <translation>Процесс: "%1 %2". Ошибка: %3.
+"Не запущен"</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Error: %3.
-&quot;Not finished&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Error: %3.
+"Not finished"</source>
+        <translation>Процесс: "%1 %2". Ошибка: %3.
+"Не завершён"</translation>
     </message>
     <message>
-        <source>Process: &quot;%1 %2&quot;. Exit code: %3.
-&quot;%4&quot;</source>
-        <translation type="unfinished"></translation>
+        <source>Process: "%1 %2". Exit code: %3.
+"%4"</source>
+        <translation>Процесс: "%1 %2". Код завершения: %3.
+"%4"</translation>
     </message>
     <message>
         <source>Internal error: %1</source>
@@ -57,23 +60,23 @@
 <context>
     <name>VelcorConfFile</name>
     <message>
-        <source>File &apos;%1&apos; not exist</source>
-        <translation>Файл &apos;%1&apos; не существует</translation>
+        <source>File '%1' not exist</source>
+        <translation>Файл '%1' не существует</translation>
     </message>
     <message>
-        <source>Open file &apos;%1&apos; error</source>
-        <translation>Ошибка открытия файла &apos;%1&apos;</translation>
+        <source>Open file '%1' error</source>
+        <translation>Ошибка открытия файла '%1'</translation>
     </message>
     <message>
-        <source>Write file &apos;%1&apos; error</source>
-        <translation>Ошибка записи файла &apos;%1&apos;</translation>
+        <source>Write file '%1' error</source>
+        <translation>Ошибка записи файла '%1'</translation>
     </message>
 </context>
 <context>
     <name>VelcorLocalLoginData</name>
     <message>
-        <source>&quot;value&quot; must be 0, 1, 2 or 3</source>
-        <translation type="unfinished"></translation>
+        <source>"value" must be 0, 1, 2 or 3</source>
+        <translation>"value" должно быть 0, 1, 2 или 3</translation>
     </message>
 </context>
 <context>
@@ -101,32 +104,32 @@
         <translation>Разрешён всем</translation>
     </message>
     <message>
-        <source>Logging in local users is allowed for all local users with all credential attributes defined for them in local databases. It is the default login mode for domain and non-domain computers. On domain computers, it is recommended to use &apos;Allowed to admin&apos;</source>
-        <translation type="unfinished"></translation>
+        <source>Logging in local users is allowed for all local users with all credential attributes defined for them in local databases. It is the default login mode for domain and non-domain computers. On domain computers, it is recommended to use 'Allowed to admin'</source>
+        <translation>Вход локальных пользователей разрешён всем локальным пользователям со всеми атрибутами полномочий, заданными для них в локальных базах данных. Это режим входа по умолчанию для компьютеров в домене и вне домена. На компьютерах в домене рекомендуется использовать 'Разрешён администраторам'</translation>
     </message>
     <message>
         <source>Allowed to admin</source>
         <translation>Разрешён администраторам</translation>
     </message>
     <message>
-        <source>Logging in local users is allowed only for local users who are members of the local group &quot;orvel-admin&quot;.</source>
-        <translation type="unfinished"></translation>
+        <source>Logging in local users is allowed only for local users who are members of the local group "orvel-admin".</source>
+        <translation>Вход локальных пользователей разрешён только локальным пользователям, входящим в локальную группу "orvel-admin".</translation>
     </message>
     <message>
         <source>Forbidden to all</source>
         <translation>Запрещён всем</translation>
     </message>
     <message>
-        <source>Logging in local users is prohibited for all categories of local users. Valid only on computers within the domain. On non-domain computers, it is completely ignored, i.e. considered as &apos;Allowed to all&apos;</source>
-        <translation type="unfinished"></translation>
+        <source>Logging in local users is prohibited for all categories of local users. Valid only on computers within the domain. On non-domain computers, it is completely ignored, i.e. considered as 'Allowed to all'</source>
+        <translation>Вход локальных пользователей запрещён для всех категорий локальных пользователей. Действует только на компьютерах в домене. На компьютерах вне домена полностью игнорируется, т. е. считается 'Разрешён всем'</translation>
     </message>
     <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>
     <message>
-        <source>The configuration file does not contain the required parameter. In such a situation, it is considered that the system accepts the value of &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <source>The configuration file does not contain the required parameter. In such a situation, it is considered that the system accepts the value of '%1'</source>
+        <translation>Файл настройки не содержит нужного параметра. В этом случае считается, что система принимает значение '%1'</translation>
     </message>
     <message>
         <source>Login mode %1 is none of 1 (all), 2 (admin) and 3 (no).</source>

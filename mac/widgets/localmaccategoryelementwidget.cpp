@@ -1,5 +1,6 @@
 #include "localmaccategoryelementwidget.h"
 
+#include "maclock.h"
 #include "mackernel.h"
 
 LocalMacCategoryElementWidget::LocalMacCategoryElementWidget(Module *module, AccessPredicate access,
@@ -8,6 +9,7 @@ LocalMacCategoryElementWidget::LocalMacCategoryElementWidget(Module *module, Acc
 {
     setElementType(QStringLiteral("LocalMacCategory"));
     setObjectName(QStringLiteral("LocalMacCategoryElementWidget"));
+    MacLock::follow(this);
 }
 
 LocalMacCategoryElementWidget::~LocalMacCategoryElementWidget() = default;
@@ -17,4 +19,10 @@ void LocalMacCategoryElementWidget::afterSuccessfulRead(Element *element, Elemen
     MacCategoryElementWidget::afterSuccessfulRead(element, data);
     if (!Mac::MacKernel::instance()->isEnabled())
         blockEditWidget(true);
+}
+
+QString LocalMacCategoryElementWidget::readOnlyReason() const
+{
+    const QString reason = MacCategoryElementWidget::readOnlyReason();
+    return reason.isEmpty() ? MacLock::reason() : reason;
 }

@@ -1,5 +1,6 @@
 #include "localmaclevelelementwidget.h"
 
+#include "maclock.h"
 #include "mackernel.h"
 
 LocalMacLevelElementWidget::LocalMacLevelElementWidget(Module *module, AccessPredicate access,
@@ -8,6 +9,7 @@ LocalMacLevelElementWidget::LocalMacLevelElementWidget(Module *module, AccessPre
 {
     setElementType(QStringLiteral("LocalMacLevel"));
     setObjectName(QStringLiteral("LocalMacLevelElementWidget"));
+    MacLock::follow(this);
 }
 
 LocalMacLevelElementWidget::~LocalMacLevelElementWidget() = default;
@@ -17,4 +19,10 @@ void LocalMacLevelElementWidget::afterSuccessfulRead(Element *element, ElementDa
     MacLevelElementWidget::afterSuccessfulRead(element, data);
     if (!Mac::MacKernel::instance()->isEnabled())
         blockEditWidget(true);
+}
+
+QString LocalMacLevelElementWidget::readOnlyReason() const
+{
+    const QString reason = MacLevelElementWidget::readOnlyReason();
+    return reason.isEmpty() ? MacLock::reason() : reason;
 }

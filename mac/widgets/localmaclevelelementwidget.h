@@ -14,4 +14,5 @@ public:
     ~LocalMacLevelElementWidget() override;
 
     void afterSuccessfulRead(Element *element, ElementData *data) override;
+    QString readOnlyReason() const override;
 };

@@ -1,6 +1,7 @@
 #include "localusermacelementwidget.h"
 
 #include "element.h"
+#include "maclock.h"
 #include "mackernel.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
@@ -15,6 +16,14 @@ LocalUserMacElementWidget::LocalUserMacElementWidget(Module *macModule, Module *
     setElementType(QStringLiteral("LocalUserMac"));
     setSecondElementType(QStringLiteral("LocalUser"));
     setObjectName(QStringLiteral("LocalUserMacElementWidget"));
+    // Queued: the state object may emit from a task's thread.
+    connect(Mac::MacKernel::instance(), &Mac::MacKernel::enabledChanged, this,
+            [this](bool enabled) {
+                if (!isEditBlocked())
+                    setMacControlsEnabled(enabled);
+                emit readOnlyReasonChanged();
+            },
+            Qt::QueuedConnection);
 }
 
 LocalUserMacElementWidget::~LocalUserMacElementWidget()
@@ -67,4 +76,14 @@ void LocalUserMacElementWidget::applyContentChanges()
         UserMacElementWidget::applyContentChanges();
     else
         refuseChange(tr("Not confirmed: no other administrator would keep the highest integrity level."));
+}
+
+QString LocalUserMacElementWidget::readOnlyReason() const
+{
+    const QString reason = UserMacElementWidget::readOnlyReason();
+    if (!reason.isEmpty())
+        return reason;
+    QStringList reasons{MacLock::reason(), MacLock::integrityReason()};
+    reasons.removeAll(QString());
+    return reasons.join(QLatin1Char('\n'));
 }

@@ -30,6 +30,7 @@ public:
     // integrity level box uses them as soon as they are found), then the
     // categories and the levels. True once categories and levels are linked.
     bool linkExternalElements() override;
+    QString readOnlyReason() const override;
     void afterSuccessfulRead(Element *element, ElementData *data) override;
 
 public slots:

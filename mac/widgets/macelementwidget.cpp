@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 namespace {
 constexpr int rebootTimeoutMs = 30000;
 }
@@ -124,7 +126,7 @@ void MacElementWidget::afterSuccessfulUpdate()
     ViewEditElementWidget::afterSuccessfulUpdate();
     const QMessageBox::StandardButton answer =
         QMessageBox::question(this, tr("Reboot system"), tr("To apply settings need reboot system\nReboot now?"),
-                              QMessageBox::Yes | QMessageBox::No);
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         requestReboot();
 }
@@ -132,8 +134,12 @@ void MacElementWidget::afterSuccessfulUpdate()
 void MacElementWidget::requestReboot()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString sudoUid = qEnvironmentVariable("SUDO_UID");
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(sudoUid));
+    // The desktop session of the person at the screen: the one who ran sudo,
+    // else the console's own real user.
+    QString uid = qEnvironmentVariable("SUDO_UID");
+    if (uid.isEmpty())
+        uid = QString::number(::getuid());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(uid));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(SystemRoot::path(rebootProgram()), {rebootRequest()});

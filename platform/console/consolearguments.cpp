@@ -14,12 +14,14 @@ bool ConsoleArguments::parse(const QStringList &arguments)
     const QCommandLineOption paranoid(QStringLiteral("paranoid"));
     const QCommandLineOption select(QStringLiteral("select"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({root, plugins, paranoid, select, help});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({root, plugins, paranoid, select, help, version});
     if (!parser.parse(arguments)) {
         m_error = parser.errorText();
         return false;
     }
     m_help = parser.isSet(help);
+    m_version = parser.isSet(version);
     m_root = parser.value(root);
     m_plugins = parser.value(plugins);
     m_paranoid = parser.isSet(paranoid);
@@ -46,5 +48,6 @@ QString ConsoleArguments::usage()
                          "  --plugins DIR          load the plug-ins of DIR (default: <program>/../plugins)\n"
                          "  --paranoid             re-read after every change instead of patching the tree\n"
                          "  --select PATH          open the window at the node PATH\n"
+                         "  --version              print the version and exit\n"
                          "Exit codes: 0 done, 1 a task failed, 2 usage error or unknown path, 3 not editable.\n");
 }

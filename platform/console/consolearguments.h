@@ -5,6 +5,7 @@
 
 // The command line of tesk-console:
 //   tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]
+//   tesk-console --help | --version
 // Options stand before the command; everything after it belongs to the
 // command (so JSON arguments are never taken for options).
 class ConsoleArguments
@@ -15,6 +16,7 @@ public:
 
     QString errorText() const { return m_error; }
     bool helpRequested() const { return m_help; }
+    bool versionRequested() const { return m_version; }
     QString root() const { return m_root; }
     QString pluginDirectory() const { return m_plugins; }
     bool paranoid() const { return m_paranoid; }
@@ -29,6 +31,7 @@ public:
 private:
     QString m_error;
     bool m_help = false;
+    bool m_version = false;
     QString m_root;
     QString m_plugins;
     bool m_paranoid = false;

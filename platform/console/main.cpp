@@ -6,6 +6,7 @@
 #include "consolearguments.h"
 #include "consoleicons.h"
 #include "heartbeat.h"
+#include "consoletranslations.h"
 #include "mainwindow.h"
 #include "nodepath.h"
 #include "pluginloader.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -30,6 +32,10 @@ int main(int argc, char *argv[])
     }
     if (options.helpRequested()) {
         QTextStream(stdout) << ConsoleArguments::usage();
+        return 0;
+    }
+    if (options.versionRequested()) {
+        QTextStream(stdout) << "tesk-console " << TESK_VERSION << '\n';
         return 0;
     }
 
@@ -53,9 +59,17 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesk-console"));
+    QApplication::setApplicationVersion(QStringLiteral(TESK_VERSION));
     ConsoleIcons::install();
     // Only when TESK_HEARTBEAT_LOG is set: notes the GUI thread's stalls.
     const std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();
+    // The window in the user's language: the console's own texts and Qt's
+    // (the standard buttons). The scripting interface keeps its English
+    // messages, which scripts may look for.
+    QTranslator qtCatalog;
+    QTranslator consoleCatalog;
+    if (!scripting)
+        ConsoleTranslations::install(&qtCatalog, &consoleCatalog);
 
     int result = 0;
     {

@@ -4,17 +4,25 @@
 #include "element.h"
 #include "elementwidget.h"
 #include "pluginloader.h"
+#include "plugin.h"
 #include "taskobserver.h"
+#include "treefiltermodel.h"
 #include "treenodemodel.h"
 #include "vieweditelementwidget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -45,14 +53,26 @@ bool offers(const Element *element, OperationType code)
     return element && (element->availableOperations() & code) == code;
 }
 
+// A task shorter than this shows no busy indicator, so quick reads do not
+// make the status bar flicker.
+constexpr int busyDelayMs = 300;
+
+const QString settingsGroup = QStringLiteral("MainWindow");
+
 } // namespace
 
 MainWindow::MainWindow(Console &console, QWidget *parent)
     : QMainWindow(parent)
     , m_console(console)
     , m_model(new TreeNodeModel(this))
+    , m_view(new TreeFilterModel(m_model, this))
+    , m_filter(new QLineEdit)
     , m_tree(new QTreeView)
+    , m_splitter(new QSplitter)
     , m_caption(new QLabel)
+    , m_lockLine(new QLabel)
+    , m_busy(new QProgressBar)
+    , m_busyDelay(new QTimer(this))
     , m_stack(new QStackedWidget)
     , m_emptyPage(new QWidget)
     , m_taskLog(new QTreeWidget)
@@ -61,32 +81,60 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
 
     m_model->setRootNodes(console.topNodes());
-    m_tree->setModel(m_model);
+    m_tree->setModel(m_view);
+    m_tree->setObjectName(QStringLiteral("tree"));
     m_tree->setUniformRowHeights(true);
+    m_tree->setHeaderHidden(true);
+    // Column 0 shows the title with the short name; the caption is above the
+    // page and in the tool tip.
+    m_tree->setColumnHidden(1, true);
     m_tree->header()->setStretchLastSection(true);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { currentChanged(current); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentChanged);
     connect(m_model, &TreeNodeModel::currentNodeRequested, this, &MainWindow::setCurrentNode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateActions);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateCaption);
+
+    m_filter->setObjectName(QStringLiteral("treeFilter"));
+    m_filter->setPlaceholderText(tr("Filter"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setToolTip(tr("Shows only the nodes whose name holds this text, with their parents"));
+    connect(m_filter, &QLineEdit::textChanged, this, &MainWindow::filterChanged);
 
     QFont captionFont = m_caption->font();
     captionFont.setBold(true);
     captionFont.setPointSizeF(captionFont.pointSizeF() * 1.2);
     m_caption->setFont(captionFont);
     m_caption->setWordWrap(true);
+    m_lockLine->setObjectName(QStringLiteral("lockLine"));
+    m_lockLine->setWordWrap(true);
+    m_lockLine->setFrameShape(QFrame::StyledPanel);
+    m_lockLine->setMargin(6);
+    m_lockLine->setAutoFillBackground(true);
+    m_lockLine->setBackgroundRole(QPalette::ToolTipBase);
+    m_lockLine->setForegroundRole(QPalette::ToolTipText);
+    m_lockLine->hide();
     m_stack->addWidget(m_emptyPage);
+
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_filter);
+    leftLayout->addWidget(m_tree, 1);
 
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(m_caption);
+    rightLayout->addWidget(m_lockLine);
     rightLayout->addWidget(m_stack, 1);
 
-    auto *splitter = new QSplitter;
-    splitter->addWidget(m_tree);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({320, 640});
-    setCentralWidget(splitter);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setChildrenCollapsible(false);
+    // Wide enough for "Clean memory policy" and the users' names.
+    m_splitter->setSizes({380, 720});
+    setCentralWidget(m_splitter);
 
     m_taskLog->setColumnCount(4);
     m_taskLog->setHeaderLabels({tr("Time"), tr("Task"), tr("Status"), tr("Message")});
@@ -99,6 +147,17 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     createActions();
     auto *view = menuBar()->addMenu(tr("&View"));
     view->addAction(dock->toggleViewAction());
+    createHelpMenu();
+
+    m_busy->setObjectName(QStringLiteral("busyIndicator"));
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(120);
+    m_busy->setTextVisible(false);
+    m_busy->hide();
+    statusBar()->addPermanentWidget(m_busy);
+    m_busyDelay->setSingleShot(true);
+    m_busyDelay->setInterval(busyDelayMs);
+    connect(m_busyDelay, &QTimer::timeout, this, &MainWindow::updateBusy);
 
     TaskObserver *observer = TaskObserver::instance(nullptr);
     connect(observer, &TaskObserver::taskStarted, this, &MainWindow::taskStarted);
@@ -111,23 +170,114 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_taskLog->setColumnWidth(1, 280);
     m_taskLog->setColumnWidth(2, 140);
 
-    resize(1000, 700);
+    resize(1100, 720);
     statusBar()->showMessage(tr("Ready"));
     showPage(nullptr, QString());
-    m_tree->setColumnWidth(0, 220);
+    restoreSettings();
     // The top nodes open, the first one current, once the window shows: the
     // view drops expansions made before it is laid out.
     QTimer::singleShot(0, this, [this]() {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            m_tree->expand(m_model->index(row, 0));
-        if (!m_tree->currentIndex().isValid() && m_model->rowCount() > 0)
-            m_tree->setCurrentIndex(m_model->index(0, 0));
+        for (int row = 0; row < m_view->rowCount(); ++row)
+            m_tree->expand(m_view->index(row, 0));
+        if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
+            m_tree->setCurrentIndex(m_view->index(0, 0));
     });
 }
 
 MainWindow::~MainWindow()
 {
+    saveSettings();
     releasePages();
+}
+
+void MainWindow::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    if (settings.contains(QStringLiteral("geometry")))
+        restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("state")).toByteArray());
+    m_splitter->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
+    m_taskLog->header()->restoreState(settings.value(QStringLiteral("taskColumns")).toByteArray());
+    m_settingsRestored = true;
+}
+
+void MainWindow::saveSettings() const
+{
+    if (!m_settingsRestored)
+        return;
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState());
+    settings.setValue(QStringLiteral("splitter"), m_splitter->saveState());
+    settings.setValue(QStringLiteral("taskColumns"), m_taskLog->header()->saveState());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!maySwitchPage()) {
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    event->accept();
+}
+
+bool MainWindow::maySwitchPage()
+{
+    auto *page = qobject_cast<ViewEditElementWidget *>(m_page.data());
+    if (!page || !page->isChanged() || page->isEditBlocked() || !page->isEditable())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Changes not applied"),
+                    tr("The changes on \"%1\" were not applied.").arg(m_caption->text()),
+                    QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(tr("Apply them, discard them, or stay on the page?"));
+    box.setDefaultButton(QMessageBox::Apply);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Apply:
+        apply();
+        return true;
+    case QMessageBox::Discard:
+        page->setUnchanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::createHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About the console"), this, &MainWindow::about);
+    help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
+}
+
+void MainWindow::about()
+{
+    QStringList plugins;
+    for (const PluginLoader::LoadedPlugin &loaded : m_console.pluginLoader().loadedPlugins()) {
+        const QString name = loaded.plugin ? loaded.plugin->name() : QString();
+        plugins << tr("<li>%1 (%2)</li>").arg(name.toHtmlEscaped(), QFileInfo(loaded.fileName).fileName().toHtmlEscaped());
+    }
+    const QString list = plugins.isEmpty() ? tr("<p>No plug-in is loaded.</p>")
+                                           : tr("<p>Loaded plug-ins:</p><ul>%1</ul>").arg(plugins.join(QString()));
+    QMessageBox::about(this, tr("About the console"),
+                       tr("<h3>Security administration console</h3><p>Version %1</p>%2")
+                           .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), list));
+}
+
+void MainWindow::filterChanged(const QString &text)
+{
+    TreeNode *current = m_view->node(m_tree->currentIndex());
+    m_view->setFilterText(text);
+    if (!text.trimmed().isEmpty())
+        m_tree->expandAll();
+    // The current node stays current while it matches.
+    const QModelIndex index = current ? m_view->indexOf(current) : QModelIndex();
+    if (index.isValid())
+        m_tree->scrollTo(index);
 }
 
 void MainWindow::createActions()
@@ -170,7 +320,12 @@ QAction *MainWindow::action(ActionId id) const
 
 void MainWindow::setCurrentNode(TreeNode *node)
 {
-    const QModelIndex index = m_model->indexOf(node);
+    QModelIndex index = m_view->indexOf(node);
+    if (!index.isValid() && m_model->indexOf(node).isValid()) {
+        // Hidden by the filter: show the whole tree again.
+        m_filter->clear();
+        index = m_view->indexOf(node);
+    }
     if (!index.isValid())
         return;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
@@ -179,9 +334,18 @@ void MainWindow::setCurrentNode(TreeNode *node)
     m_tree->scrollTo(index);
 }
 
-void MainWindow::currentChanged(const QModelIndex &current)
+void MainWindow::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    showElement(qobject_cast<Element *>(m_model->node(current)));
+    if (m_restoringCurrent)
+        return;
+    if (previous.isValid() && !maySwitchPage()) {
+        // Stay on the page: the previous node becomes current again.
+        m_restoringCurrent = true;
+        m_tree->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        m_restoringCurrent = false;
+        return;
+    }
+    showElement(qobject_cast<Element *>(m_view->node(current)));
 }
 
 void MainWindow::showElement(Element *element)
@@ -208,8 +372,10 @@ void MainWindow::showElement(Element *element)
 
 void MainWindow::showPage(ElementWidget *page, const QString &caption)
 {
-    if (m_page)
+    if (m_page) {
         disconnect(m_page, &ElementWidget::changed, this, &MainWindow::updateActions);
+        disconnect(m_page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
+    }
     m_page = page;
     m_caption->setText(caption);
     if (page) {
@@ -217,10 +383,37 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
             m_stack->addWidget(page);
         m_stack->setCurrentWidget(page);
         connect(page, &ElementWidget::changed, this, &MainWindow::updateActions);
+        connect(page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
     } else {
         m_stack->setCurrentWidget(m_emptyPage);
     }
     updateActions();
+}
+
+void MainWindow::updateCaption()
+{
+    // A rename changes the caption of the node shown.
+    if (m_current && !m_creating)
+        m_caption->setText(m_current->caption());
+}
+
+void MainWindow::updateLockLine()
+{
+    const QString reason = m_page ? m_page->readOnlyReason() : QString();
+    m_lockLine->setText(reason);
+    m_lockLine->setVisible(!reason.isEmpty());
+}
+
+void MainWindow::updateBusy()
+{
+    const bool busy = TaskObserver::instance(nullptr)->pendingTasks() > 0;
+    if (busy == m_busy->isVisible())
+        return;
+    m_busy->setVisible(busy);
+    if (busy)
+        m_stack->setCursor(Qt::BusyCursor);
+    else
+        m_stack->unsetCursor();
 }
 
 void MainWindow::updateActions()
@@ -241,12 +434,19 @@ void MainWindow::updateActions()
                                      && offers(element, Operation::Create));
     action(RemoveAction)->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Remove));
     action(CommitAction)->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Commit));
+    updateLockLine();
 }
 
 void MainWindow::apply()
 {
-    if (auto *page = qobject_cast<ViewEditElementWidget *>(m_page.data()))
-        page->applyContentChanges();
+    auto *page = qobject_cast<ViewEditElementWidget *>(m_page.data());
+    if (!page)
+        return;
+    page->applyContentChanges();
+    // A new item's page is not read back: once sent, its text is no longer
+    // a pending change (the new node becomes current when it is made).
+    if (m_creating)
+        page->setUnchanged();
 }
 
 void MainWindow::reset()
@@ -261,7 +461,7 @@ void MainWindow::reset()
 
 void MainWindow::refresh()
 {
-    if (!m_current)
+    if (!m_current || !maySwitchPage())
         return;
     if (offers(m_current, Operation::ReadChildren))
         m_current->performOperation(Operation::ReadChildren, nullptr, 0);
@@ -273,7 +473,7 @@ void MainWindow::create()
 {
     Element *container = m_current.data();
     ElementWidget *page = container ? container->elementWidget(CreateRole) : nullptr;
-    if (!page || !offers(container, Operation::Create))
+    if (!page || !offers(container, Operation::Create) || !maySwitchPage())
         return;
     page->setRole(CreateRole);
     page->setCurrentElement(container);
@@ -305,6 +505,8 @@ void MainWindow::commit()
 void MainWindow::taskStarted(const TaskDescription &task)
 {
     statusBar()->showMessage(tr("Running: %1").arg(task.description));
+    if (!m_busy->isVisible() && !m_busyDelay->isActive())
+        m_busyDelay->start();
 }
 
 void MainWindow::taskFinished(const TaskDescription &task)
@@ -323,6 +525,7 @@ void MainWindow::taskFinished(const TaskDescription &task)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }
+    updateBusy();
     updateActions();
 }
 

@@ -6,14 +6,21 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QCloseEvent;
+class QTimer;
+
 class Console;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
+class QProgressBar;
+class QSplitter;
 class QStackedWidget;
 class QTreeView;
 class QTreeWidget;
 class TaskDescription;
+class TreeFilterModel;
 class TreeNode;
 class TreeNodeModel;
 
@@ -24,6 +31,12 @@ class TreeNodeModel;
 //
 // The pages belong to their modules; the window only shows them and hands
 // them back (takes them out of its stack) before it goes.
+//
+// A page with changes that were not applied is never left without a word:
+// selecting another node, refreshing, starting a new item or closing the
+// window asks to apply, discard or stay. A read-only page says why in a line
+// above it. The window keeps its size, splitter and column widths (QSettings)
+// from one start to the next.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -45,6 +58,16 @@ public:
     bool isCreating() const { return m_creating; }
     QAction *action(ActionId id) const;
     QTreeWidget *taskLog() const { return m_taskLog; }
+    QTreeView *treeView() const { return m_tree; }
+    QLineEdit *filterEdit() const { return m_filter; }
+    // The line above the page that says why it is read-only.
+    QLabel *lockLine() const { return m_lockLine; }
+    QLabel *captionLabel() const { return m_caption; }
+    QProgressBar *busyIndicator() const { return m_busy; }
+
+    // Asks about the changes of the current page that were not applied;
+    // false when the user chose to stay on the page.
+    bool maySwitchPage();
 
     // Selects node in the tree, which makes it current.
     void setCurrentNode(TreeNode *node);
@@ -52,9 +75,20 @@ public:
     // status bar.
     void addNotice(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void createActions();
-    void currentChanged(const QModelIndex &current);
+    void createHelpMenu();
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous);
+    void filterChanged(const QString &text);
+    void updateCaption();
+    void updateLockLine();
+    void updateBusy();
+    void about();
+    void restoreSettings();
+    void saveSettings() const;
     void showElement(Element *element);
     void showPage(ElementWidget *page, const QString &caption);
     void updateActions();
@@ -73,8 +107,14 @@ private:
 
     Console &m_console;
     TreeNodeModel *m_model;
+    TreeFilterModel *m_view;
+    QLineEdit *m_filter;
     QTreeView *m_tree;
+    QSplitter *m_splitter;
     QLabel *m_caption;
+    QLabel *m_lockLine;
+    QProgressBar *m_busy;
+    QTimer *m_busyDelay;
     QStackedWidget *m_stack;
     QWidget *m_emptyPage;
     QTreeWidget *m_taskLog;
@@ -82,4 +122,6 @@ private:
     QPointer<Element> m_current;
     QPointer<ElementWidget> m_page;
     bool m_creating = false;
+    bool m_restoringCurrent = false;
+    bool m_settingsRestored = false;
 };

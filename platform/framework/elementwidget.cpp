@@ -19,3 +19,11 @@ bool ElementWidget::linkExternalElements()
 {
     return true;
 }
+
+QString ElementWidget::readOnlyReason() const
+{
+    if (isEditable())
+        return QString();
+    return tr("Read only: only administrators (root and the members of the group \"orvel-admin\") may change "
+              "these settings.");
+}

@@ -34,6 +34,12 @@ public:
     // found; the console calls it before it shows the page.
     virtual bool linkExternalElements();
 
+    // Why the page cannot be changed now, for the line the window shows at
+    // its top; empty when it can. The base names the missing administrator
+    // rights; pages that lock for other reasons (a subsystem that is off)
+    // add theirs and emit readOnlyReasonChanged() when it changes.
+    virtual QString readOnlyReason() const;
+
     // ContextOperation
     int contextType() const override { return ElementWidgetContextType; }
     ElementWidget *elementWidgetContext() override { return this; }
@@ -41,6 +47,7 @@ public:
 
 signals:
     void changed(bool changed);
+    void readOnlyReasonChanged();
 
 private:
     QString m_elementType;

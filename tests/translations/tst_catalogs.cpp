@@ -1,19 +1,140 @@
-// The plug-ins' built catalogs: each loads, translates its texts, and leaves
-// alone the words the MAC state object searches the control program's
-// answers for (a translated search word would never be found).
+// The catalogs: each is complete (every text of its sources, as lupdate
+// finds them now, has a finished translation), each built catalog loads and
+// translates its texts, and leaves alone the words the MAC state object
+// searches the control program's answers for (a translated search word would
+// never be found).
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+namespace {
+
+struct Catalog {
+    QSet<QString> messages;   // "context|source|comment"
+    QStringList unfinished;   // the same for entries without a finished translation
+};
+
+// Reads the messages of a .ts file; false when it cannot be read.
+bool readCatalog(const QString &fileName, Catalog *catalog, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    QString comment;
+    bool finished = true;
+    bool hasTranslation = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QStringRef name = xml.name();
+            if (name == QLatin1String("context")) {
+                context.clear();
+            } else if (name == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (name == QLatin1String("message")) {
+                source.clear();
+                comment.clear();
+                finished = true;
+                hasTranslation = false;
+            } else if (name == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (name == QLatin1String("comment")) {
+                comment = xml.readElementText();
+            } else if (name == QLatin1String("translation")) {
+                const QStringRef type = xml.attributes().value(QLatin1String("type"));
+                if (!type.isEmpty())
+                    finished = false;
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                hasTranslation = !text.trimmed().isEmpty();
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            const QString key = context + QLatin1Char('|') + source + QLatin1Char('|') + comment;
+            catalog->messages.insert(key);
+            if (!finished || !hasTranslation)
+                catalog->unfinished << key;
+        }
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class tst_Catalogs : public QObject
 {
     Q_OBJECT
 private slots:
+    void catalogsAreComplete_data();
+    void catalogsAreComplete();
     void catalogsLoad_data();
     void catalogsLoad();
     void searchWordsStayAsTheyAre();
 };
+
+void tst_Catalogs::catalogsAreComplete_data()
+{
+    QTest::addColumn<QString>("ts");
+    QTest::addColumn<QStringList>("sources");
+
+    QFile manifest(QStringLiteral(TESK_CATALOG_MANIFEST));
+    QVERIFY2(manifest.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(manifest.fileName()));
+    const QStringList lines = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines) {
+        const QString ts = line.section(QLatin1Char('|'), 0, 0);
+        const QStringList sources = line.section(QLatin1Char('|'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QTest::newRow(qPrintable(QFileInfo(ts).fileName())) << ts << sources;
+    }
+}
+
+// A text the code shows but the catalog lacks (or has unfinished) stays in
+// English in the Russian interface.
+void tst_Catalogs::catalogsAreComplete()
+{
+    QFETCH(QString, ts);
+    QFETCH(QStringList, sources);
+
+    QVERIFY2(QFileInfo::exists(ts), qPrintable(QStringLiteral("missing catalog %1").arg(ts)));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fresh = dir.filePath(QFileInfo(ts).fileName());
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(TESK_LUPDATE),
+                  QStringList{QStringLiteral("-silent"), QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+                              QStringLiteral("none")}
+                      + sources + QStringList{QStringLiteral("-ts"), fresh});
+    QVERIFY(lupdate.waitForFinished(120000));
+    QCOMPARE(lupdate.exitCode(), 0);
+
+    Catalog stored;
+    Catalog found;
+    QString error;
+    QVERIFY2(readCatalog(ts, &stored, &error), qPrintable(error));
+    QVERIFY2(readCatalog(fresh, &found, &error), qPrintable(error));
+    QStringList missing;
+    for (const QString &message : qAsConst(found.messages)) {
+        if (!stored.messages.contains(message))
+            missing << message;
+    }
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 lacks (refresh with the lupdate target): %2")
+                                               .arg(ts, missing.join(QStringLiteral("; ")))));
+    stored.unfinished.sort();
+    QVERIFY2(stored.unfinished.isEmpty(), qPrintable(QStringLiteral("%1 has unfinished entries: %2")
+                                                         .arg(ts, stored.unfinished.join(QStringLiteral("; ")))));
+}
 
 void tst_Catalogs::catalogsLoad_data()
 {

@@ -12,10 +12,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -207,7 +210,10 @@ void tst_MacElementWidget::rebootOffer_data()
     QTest::addColumn<QByteArray>("log");
 
     QTest::newRow("no") << false << QByteArray("1000") << QByteArray("<none>");
-    QTest::newRow("yes, no SUDO_UID") << true << QByteArray() << QByteArray("VORNWM_REBOOT XDG_RUNTIME_DIR=/run/user/\n");
+    // Without SUDO_UID the session is the console's own real user's.
+    QTest::newRow("yes, no SUDO_UID") << true << QByteArray()
+                                      << QByteArray("VORNWM_REBOOT XDG_RUNTIME_DIR=/run/user/")
+                                             + QByteArray::number(::getuid()) + "\n";
     QTest::newRow("yes, SUDO_UID") << true << QByteArray("1000")
                                    << QByteArray("VORNWM_REBOOT XDG_RUNTIME_DIR=/run/user/1000\n");
 }
@@ -227,6 +233,7 @@ void tst_MacElementWidget::rebootOffer()
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QTimer answer;
     answer.setInterval(10);
     connect(&answer, &QTimer::timeout, this, [&] {
@@ -237,6 +244,7 @@ void tst_MacElementWidget::rebootOffer()
         title = box->windowTitle();
         text = box->text();
         buttons = box->standardButtons();
+        defaultButton = box->standardButton(box->defaultButton());
         box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     answer.start();
@@ -246,6 +254,8 @@ void tst_MacElementWidget::rebootOffer()
     QCOMPARE(title, QString("Reboot system"));
     QCOMPARE(text, QString("To apply settings need reboot system\nReboot now?"));
     QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    // Return after an apply must not reboot the computer.
+    QCOMPARE(defaultButton, QMessageBox::No);
     QCOMPARE(rebootLog(), log);
 }
 

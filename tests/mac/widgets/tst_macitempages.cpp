@@ -81,6 +81,8 @@ private slots:
     void readOnlyWithoutAccess();
     void macOffOpensReadOnly_data();
     void macOffOpensReadOnly();
+    void macComingBackUnlocks_data();
+    void macComingBackUnlocks();
     void integrityLevelPageShowsOnly();
     void pageTypes();
 
@@ -340,6 +342,54 @@ void tst_MacItemPages::macOffOpensReadOnly()
     QCOMPARE(page->findChild<QLineEdit *>("m_nameLineEdit")->text(), QString("Zero"));
     page->changeContent();
     QCOMPARE(page->isChanged(), macEnabled);
+    // The window's lock line says why.
+    QCOMPARE(page->readOnlyReason(),
+             macEnabled ? QString()
+                        : QString("Read only: mandatory access control is off. Switch it on on the \"Mac\" page to "
+                                  "change these settings."));
+}
+
+void tst_MacItemPages::macComingBackUnlocks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("category") << "category";
+    QTest::newRow("level") << "level";
+}
+
+// The list disables its item page while MAC is off; switching MAC on unlocks
+// the page without a visit to the list.
+void tst_MacItemPages::macComingBackUnlocks()
+{
+    QFETCH(QString, kind);
+    QVERIFY(m_root.setMacEnabled(false));
+    MacTestTree tree;
+    tree.fillSample();
+    Element *list = kind == "category" ? tree.categories() : tree.levels();
+    auto *item = qobject_cast<Element *>(list->childNodes().at(0));
+    const auto page = makePage(kind, tree.module(), mayEdit, list);
+    page->setCurrentElement(item);
+    MacElementData read = itemData(0, "Zero");
+    page->afterSuccessfulRead(item, &read);
+    page->setEnabled(false);
+    QVERIFY(page->isEditBlocked());
+    QSignalSpy reason(page.get(), &ElementWidget::readOnlyReasonChanged);
+    QSignalSpy requestSpy(tree.module(), &Module::operationRequested);
+
+    QVERIFY(m_root.setMacEnabled(true));
+    QTRY_COMPARE(reason.size(), 1);
+    QVERIFY(page->isEnabled());
+    QVERIFY(page->readOnlyReason().isEmpty());
+    // The item is read again; its after-run releases the lock.
+    QCOMPARE(requestSpy.size(), 1);
+    QCOMPARE(requestSpy.at(0).at(0).value<ContextOperation *>(), static_cast<ContextOperation *>(item));
+    QCOMPARE(requestSpy.at(0).at(1).value<OperationType>(), OperationType(Operation::ReadElement));
+    page->afterSuccessfulRead(item, &read);
+    QVERIFY(!page->isEditBlocked());
+
+    // MAC going off again locks the page at once.
+    QVERIFY(m_root.setMacEnabled(false));
+    QTRY_COMPARE(reason.size(), 2);
+    QVERIFY(page->isEditBlocked());
 }
 
 void tst_MacItemPages::integrityLevelPageShowsOnly()

@@ -52,11 +52,15 @@ void tst_ScriptSession::tasksAreListedInHandOverOrder()
     QTextStream err(&errors);
     ScriptSession session(console, out, err);
 
-    // The first task ends last.
-    QSemaphore laterRan;
+    // The first task's run waits until the second has ended.
+    QSemaphore laterDone;
     TaskObserver *observer = TaskObserver::instance(nullptr);
-    observer->performTask(new ProbeTask(QStringLiteral("earlier"), [&laterRan]() { laterRan.acquire(); }));
-    observer->performTask(new ProbeTask(QStringLiteral("later"), [&laterRan]() { laterRan.release(); }));
+    connect(observer, &TaskObserver::taskFinished, this, [&laterDone](const TaskDescription &task) {
+        if (task.description == QLatin1String("later"))
+            laterDone.release();
+    });
+    observer->performTask(new ProbeTask(QStringLiteral("earlier"), [&laterDone]() { laterDone.acquire(); }));
+    observer->performTask(new ProbeTask(QStringLiteral("later"), []() {}));
     QCOMPARE(session.finish(QJsonObject()), int(ScriptSession::Success));
 
     const QJsonArray tasks = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();

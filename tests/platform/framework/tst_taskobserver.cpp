@@ -225,14 +225,14 @@ void tst_TaskObserver::tasksAreNumberedInHandOverOrder()
 {
     RecordingModule module;
     Item item(&module);
-    // The first task ends only after the second ran, so they end in the
-    // other order.
-    QSemaphore secondRan;
+    // The first task's run waits for the second's after-run, so they end in
+    // the other order.
+    QSemaphore secondDone;
     QSignalSpy started(observer(), &TaskObserver::taskStarted);
     QSignalSpy finished(observer(), &TaskObserver::taskFinished);
-    auto *first = new ProbeTask(&item, [&secondRan]() { secondRan.acquire(); }, nullptr);
+    auto *first = new ProbeTask(&item, [&secondDone]() { secondDone.acquire(); }, nullptr);
     first->setDescription(QStringLiteral("first"));
-    auto *second = new ProbeTask(&item, [&secondRan]() { secondRan.release(); }, nullptr);
+    auto *second = new ProbeTask(&item, nullptr, [&secondDone]() { secondDone.release(); });
     second->setDescription(QStringLiteral("second"));
     observer()->performTask(first);
     observer()->performTask(second);

@@ -1,0 +1,401 @@
+// The console window as its user meets it: pending changes are never left
+// without a question, questions that cannot be undone default to No, a
+// read-only page says why, the caption follows a rename, the window keeps its
+// layout from one start to the next, and the tree filter finds nodes.
+
+#include "console.h"
+#include "element.h"
+#include "elementdata.h"
+#include "mainwindow.h"
+#include "module.h"
+#include "nodepath.h"
+#include "ordinaryelement.h"
+#include "pluginloader.h"
+#include "systemroot.h"
+#include "taskobserver.h"
+#include "treefiltermodel.h"
+#include "treenodemodel.h"
+#include "vieweditelementwidget.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeFile(const QString &fileName, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Answers the next message box with button and records what it offered.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button)
+        : m_button(button)
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_timer.stop();
+            ++asked;
+            text = box->text();
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            escapeButton = box->standardButton(box->escapeButton());
+            box->button(m_button)->click();
+        });
+        m_timer.start();
+    }
+
+    int asked = 0;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+
+private:
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+};
+
+// An item whose second column holds a short name of its own, as a MAC
+// category's does.
+class NamedItem : public OrdinaryElement
+{
+public:
+    NamedItem(Module *module, const QString &title, const QString &name)
+        : OrdinaryElement(module, Module::isAdministrator)
+        , m_name(name)
+    {
+        setTitle(title);
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 1 && role == Qt::DisplayRole)
+            return m_name;
+        return OrdinaryElement::data(column, role);
+    }
+    QString caption() const override { return QStringLiteral("Item %1 (%2)").arg(title(), m_name); }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pendingChangesAskFirst_data();
+    void pendingChangesAskFirst();
+    void removalQuestionDefaultsToNo();
+    void lockLineSaysWhy();
+    void captionFollowsARename();
+    void layoutIsKeptBetweenStarts();
+    void filterShowsMatchesWithTheirParents();
+    void itemsShowNumberAndName();
+
+private:
+    Element *at(const QString &path) const
+    {
+        return qobject_cast<Element *>(
+            NodePath::resolve(m_console->topNodes(), path, NodePath::ReadAlongPath));
+    }
+    QString settingFile() const { return m_root->filePath(QStringLiteral("etc/tesk-test/setting")); }
+    // Shows the test setting in window and types text into its page.
+    void editSetting(MainWindow &window, const QString &text);
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<Console> m_console;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("tesk-test"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_mainwindow"));
+}
+
+void tst_MainWindow::init()
+{
+    QSettings().clear();
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    // The running user is an administrator of the copy, so the pages can be
+    // edited whoever runs the test.
+    const passwd *self = ::getpwuid(::getuid());
+    QVERIFY(self);
+    const QByteArray name = self->pw_name;
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray gid = QByteArray::number(::getgid());
+    QByteArray passwdLines = "root:x:0:0:root:/root:/bin/bash\n";
+    if (::getuid() != 0)
+        passwdLines += name + ":x:" + uid + ":" + gid + "::/home/" + name + ":/bin/sh\n";
+    passwdLines += "alice:x:1000:1000:Alice Archer:/home/alice:/bin/bash\n"
+                   "albert:x:1002:1002:Albert Ames:/home/albert:/bin/bash\n"
+                   "bob:x:1001:1001:Bob Baker:/home/bob:/bin/bash\n";
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/passwd")), passwdLines));
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/group")),
+                      "root:x:0:\norvel-admin:x:900:" + name + "\nalice:x:1000:\nbob:x:1001:\nalbert:x:1002:\n"));
+    QVERIFY(writeFile(settingFile(), "off\n"));
+    Console::useSystemRoot(m_root->path());
+
+    m_console = std::make_unique<Console>();
+    QTemporaryDir plugins;
+    QVERIFY(QFile::copy(QStringLiteral(TESK_TEST_PLUGIN), plugins.filePath(QStringLiteral("libtest.so"))));
+    QVERIFY(m_console->loadPlugins(plugins.path()));
+    m_console->buildTree();
+    m_console->openOnLoad();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+}
+
+void tst_MainWindow::cleanup()
+{
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    m_console.reset();
+    m_root.reset();
+    SystemRoot::setRoot(QString());
+}
+
+void tst_MainWindow::editSetting(MainWindow &window, const QString &text)
+{
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    auto *edit = window.currentPage()->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("off"));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QVERIFY(qobject_cast<ViewEditElementWidget *>(window.currentPage())->isChanged());
+}
+
+void tst_MainWindow::pendingChangesAskFirst_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QStringList leaves{"select", "refresh", "close"};
+    for (const QString &leave : leaves) {
+        QTest::addRow("%s, apply", qPrintable(leave)) << leave << int(QMessageBox::Apply) << false << QByteArray("on\n");
+        QTest::addRow("%s, discard", qPrintable(leave)) << leave << int(QMessageBox::Discard) << false
+                                                        << QByteArray("off\n");
+        QTest::addRow("%s, cancel", qPrintable(leave)) << leave << int(QMessageBox::Cancel) << true
+                                                       << QByteArray("off\n");
+    }
+}
+
+void tst_MainWindow::pendingChangesAskFirst()
+{
+    QFETCH(QString, leave);
+    QFETCH(int, answer);
+    QFETCH(bool, stays);
+    QFETCH(QByteArray, stored);
+
+    MainWindow window(*m_console);
+    window.show();
+    editSetting(window, QStringLiteral("on"));
+    Element *setting = window.currentElement();
+    Element *items = at(QStringLiteral("LocalComputer/LocalSecurity/TestItems"));
+
+    BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
+    bool closed = false;
+    if (leave == QLatin1String("select")) {
+        window.setCurrentNode(items);
+    } else if (leave == QLatin1String("refresh")) {
+        window.action(MainWindow::RefreshAction)->trigger();
+    } else {
+        closed = window.close();
+    }
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+
+    QCOMPARE(box.asked, 1);
+    QCOMPARE(box.buttons, QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(box.defaultButton, QMessageBox::Apply);
+    QCOMPARE(box.escapeButton, QMessageBox::Cancel);
+    QVERIFY2(box.text.contains(QLatin1String("Test setting")), qPrintable(box.text));
+    QCOMPARE(readFile(settingFile()), stored);
+    if (leave == QLatin1String("close"))
+        QCOMPARE(closed, !stays);
+    if (stays) {
+        QCOMPARE(window.currentElement(), setting);
+        QVERIFY(qobject_cast<ViewEditElementWidget *>(window.currentPage())->isChanged());
+        QCOMPARE(window.currentPage()->findChild<QLineEdit *>()->text(), QStringLiteral("on"));
+    } else if (leave == QLatin1String("select")) {
+        QCOMPARE(window.currentElement(), items);
+    }
+    // Nothing pending any more: leaving again asks nothing.
+    if (!stays) {
+        BoxAnswer none(QMessageBox::Cancel);
+        window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
+        QTest::qWait(50);
+        QCOMPARE(none.asked, 0);
+    }
+}
+
+void tst_MainWindow::removalQuestionDefaultsToNo()
+{
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/tesk-test/items")), "first\n"));
+    MainWindow window(*m_console);
+    window.show();
+    Element *items = at(QStringLiteral("LocalComputer/LocalSecurity/TestItems"));
+    window.setCurrentNode(items);
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(items->childNodes().size(), 1);
+    window.setCurrentNode(items->childNodes().first());
+    QVERIFY(window.action(MainWindow::RemoveAction)->isEnabled());
+
+    BoxAnswer box(QMessageBox::No);
+    window.action(MainWindow::RemoveAction)->trigger();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(box.asked, 1);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+    QCOMPARE(items->childNodes().size(), 1);
+}
+
+void tst_MainWindow::lockLineSaysWhy()
+{
+    MainWindow window(*m_console);
+    window.show();
+    Element *setting = at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"));
+    window.setCurrentNode(setting);
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QVERIFY(window.lockLine()->isHidden());
+
+    // The module says this user is no administrator.
+    setting->module()->setData(QStringLiteral("administrator"), false);
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
+    window.setCurrentNode(setting);
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QVERIFY(window.lockLine()->isVisible());
+    QCOMPARE(window.lockLine()->text(),
+             QStringLiteral("Read only: only administrators (root and the members of the group \"orvel-admin\") may "
+                            "change these settings."));
+    QVERIFY(!window.action(MainWindow::ApplyAction)->isEnabled());
+
+    // A page that locks for its own reason says so when the reason changes.
+    setting->module()->setData(QStringLiteral("administrator"), true);
+    emit window.currentPage()->readOnlyReasonChanged();
+    QVERIFY(window.lockLine()->isHidden());
+}
+
+void tst_MainWindow::captionFollowsARename()
+{
+    MainWindow window(*m_console);
+    window.show();
+    Element *setting = at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"));
+    window.setCurrentNode(setting);
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(window.captionLabel()->text(), QStringLiteral("Test setting"));
+    setting->setTitle(QStringLiteral("Renamed setting"));
+    setting->emitNodeDataChanged();
+    QCOMPARE(window.captionLabel()->text(), QStringLiteral("Renamed setting"));
+}
+
+void tst_MainWindow::layoutIsKeptBetweenStarts()
+{
+    QList<int> sizes;
+    {
+        MainWindow first(*m_console);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        first.resize(900, 640);
+        auto *splitter = first.findChild<QSplitter *>(QStringLiteral("splitter"));
+        QVERIFY(splitter);
+        splitter->setSizes({250, 650});
+        first.taskLog()->setColumnWidth(1, 333);
+        QTest::qWait(20);
+        sizes = splitter->sizes();
+        QCOMPARE(sizes.value(0), 250);
+    }
+    MainWindow second(*m_console);
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.size(), QSize(900, 640));
+    QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splitter"))->sizes(), sizes);
+    QCOMPARE(second.taskLog()->columnWidth(1), 333);
+}
+
+void tst_MainWindow::filterShowsMatchesWithTheirParents()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QAbstractItemModel *model = window.treeView()->model();
+    const auto shownTitles = [model](const QModelIndex &parent) {
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            titles << model->index(row, 0, parent).data().toString();
+        return titles;
+    };
+    auto *view = qobject_cast<TreeFilterModel *>(model);
+    QVERIFY(view);
+    const QModelIndex users = view->indexOf(at(QStringLiteral("LocalComputer/LocalUsers")));
+    QVERIFY(users.isValid());
+    QVERIFY(shownTitles(users).contains(QStringLiteral("bob")));
+
+    QTest::keyClicks(window.filterEdit(), QStringLiteral("AL"));
+    const QModelIndex filteredUsers = view->indexOf(at(QStringLiteral("LocalComputer/LocalUsers")));
+    QVERIFY(filteredUsers.isValid());
+    QCOMPARE(shownTitles(filteredUsers), (QStringList{"alice", "albert"}));
+    QCOMPARE(shownTitles(QModelIndex()), QStringList{"Local computer"});
+    QVERIFY(!view->indexOf(at(QStringLiteral("LocalComputer/LocalGroups/bob"))).isValid());
+    QVERIFY(window.treeView()->isExpanded(filteredUsers));
+
+    // Selecting a node the filter hides shows the whole tree again.
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers/bob")));
+    QVERIFY(window.filterEdit()->text().isEmpty());
+    QCOMPARE(window.currentElement(), at(QStringLiteral("LocalComputer/LocalUsers/bob")));
+}
+
+void tst_MainWindow::itemsShowNumberAndName()
+{
+    Module module(QStringLiteral("NamedModule"), nullptr);
+    NamedItem named(&module, QStringLiteral("2"), QStringLiteral("Engineering"));
+    NamedItem plain(&module, QStringLiteral("Plain"), QString());
+    TreeNodeModel source;
+    source.setRootNodes({&named, &plain});
+    TreeFilterModel view(&source);
+    QCOMPARE(view.index(0, 0).data().toString(), QStringLiteral("2: Engineering"));
+    QCOMPARE(view.index(1, 0).data().toString(), QStringLiteral("Plain"));
+    // The filter looks at the same text.
+    view.setFilterText(QStringLiteral("engin"));
+    QCOMPARE(view.rowCount(), 1);
+    QCOMPARE(view.node(view.index(0, 0)), &named);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

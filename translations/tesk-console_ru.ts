@@ -1,0 +1,706 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>ConsoleArguments</name>
+    <message>
+        <source>an empty folder name was given</source>
+        <translation>указано пустое имя папки</translation>
+    </message>
+</context>
+<context>
+    <name>Element</name>
+    <message>
+        <source>Do you really want to remove this element?</source>
+        <translation>Вы действительно хотите удалить этот элемент?</translation>
+    </message>
+</context>
+<context>
+    <name>ElementDataJson</name>
+    <message>
+        <source>unknown data kind "%1"</source>
+        <translation>неизвестный вид данных "%1"</translation>
+    </message>
+    <message>
+        <source>property "%1" has a wrong value</source>
+        <translation>у свойства "%1" неверное значение</translation>
+    </message>
+</context>
+<context>
+    <name>ElementWidget</name>
+    <message>
+        <source>Read only: only administrators (root and the members of the group "orvel-admin") may change these settings.</source>
+        <translation>Только для чтения: изменять эти настройки могут только администраторы (root и члены группы "orvel-admin").</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAccountElement</name>
+    <message>
+        <source>Local user: %1</source>
+        <translation>Локальный пользователь: %1</translation>
+    </message>
+    <message>
+        <source>Local group: %1</source>
+        <translation>Локальная группа: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAccountElementWidget</name>
+    <message>
+        <source>Login name:</source>
+        <translation>Имя входа:</translation>
+    </message>
+    <message>
+        <source>Group name:</source>
+        <translation>Имя группы:</translation>
+    </message>
+    <message>
+        <source>User id:</source>
+        <translation>Идентификатор пользователя:</translation>
+    </message>
+    <message>
+        <source>Primary group id:</source>
+        <translation>Идентификатор основной группы:</translation>
+    </message>
+    <message>
+        <source>Full name:</source>
+        <translation>Полное имя:</translation>
+    </message>
+    <message>
+        <source>Home folder:</source>
+        <translation>Домашняя папка:</translation>
+    </message>
+    <message>
+        <source>Shell:</source>
+        <translation>Оболочка:</translation>
+    </message>
+    <message>
+        <source>Group id:</source>
+        <translation>Идентификатор группы:</translation>
+    </message>
+    <message>
+        <source>Members:</source>
+        <translation>Члены:</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAccountsElement</name>
+    <message>
+        <source>Users</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Local users of the computer</source>
+        <translation>Локальные пользователи компьютера</translation>
+    </message>
+    <message>
+        <source>Local groups of the computer</source>
+        <translation>Локальные группы компьютера</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAccountsModule</name>
+    <message>
+        <source>Local users of the computer</source>
+        <translation>Локальные пользователи компьютера</translation>
+    </message>
+    <message>
+        <source>Local groups of the computer</source>
+        <translation>Локальные группы компьютера</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+</context>
+<context>
+    <name>LocalComputerModule</name>
+    <message>
+        <source>The local computer</source>
+        <translation>Локальный компьютер</translation>
+    </message>
+    <message>
+        <source>Local computer</source>
+        <translation>Локальный компьютер</translation>
+    </message>
+    <message>
+        <source>Security settings of the local computer</source>
+        <translation>Настройки безопасности локального компьютера</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Безопасность</translation>
+    </message>
+    <message>
+        <source>Security policy of the local computer</source>
+        <translation>Политика безопасности локального компьютера</translation>
+    </message>
+    <message>
+        <source>Account policy</source>
+        <translation>Политика учётных записей</translation>
+    </message>
+    <message>
+        <source>Account policy of the local computer</source>
+        <translation>Политика учётных записей локального компьютера</translation>
+    </message>
+</context>
+<context>
+    <name>MacCategoriesElement</name>
+    <message>
+        <source>Categories</source>
+        <translation>Категории</translation>
+    </message>
+</context>
+<context>
+    <name>MacCategoryElementWidget</name>
+    <message>
+        <source>Category</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Digit:</source>
+        <translation>Разряд:</translation>
+    </message>
+    <message>
+        <source>The category's bit number, 0 to 63; it cannot be changed once the category exists</source>
+        <translation>Номер бита категории, от 0 до 63; после создания категории его нельзя изменить</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Users:</source>
+        <translation>Пользователи:</translation>
+    </message>
+    <message>
+        <source>The local users whose label holds it</source>
+        <translation>Локальные пользователи, метка которых её содержит</translation>
+    </message>
+    <message>
+        <source>Digit %1 is already used by "%2".</source>
+        <translation>Разряд %1 уже занят категорией "%2".</translation>
+    </message>
+</context>
+<context>
+    <name>MacILevelElementWidget</name>
+    <message>
+        <source>Integrity level</source>
+        <translation>Уровень целостности</translation>
+    </message>
+    <message>
+        <source>Integrity level:</source>
+        <translation>Уровень целостности:</translation>
+    </message>
+    <message>
+        <source>The integrity level number</source>
+        <translation>Номер уровня целостности</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>The name the system gives the level</source>
+        <translation>Имя, которое система даёт уровню</translation>
+    </message>
+</context>
+<context>
+    <name>MacILevelsElement</name>
+    <message>
+        <source>Integrity levels</source>
+        <translation>Уровни целостности</translation>
+    </message>
+</context>
+<context>
+    <name>MacItemElementWidget</name>
+    <message>
+        <source>Number %1 is already used by "%2".</source>
+        <translation>Номер %1 уже занят элементом "%2".</translation>
+    </message>
+    <message>
+        <source>Enter a name.</source>
+        <translation>Введите имя.</translation>
+    </message>
+    <message>
+        <source>The name "%1" is already used.</source>
+        <translation>Имя "%1" уже используется.</translation>
+    </message>
+</context>
+<context>
+    <name>MacLevelElementWidget</name>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>Уровень:</translation>
+    </message>
+    <message>
+        <source>The level number, 0 to 255; it cannot be changed once the level exists</source>
+        <translation>Номер уровня, от 0 до 255; после создания уровня его нельзя изменить</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Users:</source>
+        <translation>Пользователи:</translation>
+    </message>
+    <message>
+        <source>The local users whose label holds it</source>
+        <translation>Локальные пользователи, метка которых его содержит</translation>
+    </message>
+    <message>
+        <source>Level %1 is already used by "%2".</source>
+        <translation>Уровень %1 уже занят уровнем "%2".</translation>
+    </message>
+</context>
+<context>
+    <name>MacLevelsElement</name>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>Done with a warning</source>
+        <translation>Выполнено с предупреждением</translation>
+    </message>
+    <message>
+        <source>No status</source>
+        <translation>Без состояния</translation>
+    </message>
+    <message>
+        <source>Security administration console</source>
+        <translation>Консоль администрирования безопасности</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Задача</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Задачи</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>Load plug-in %1</source>
+        <translation>Загрузка модуля %1</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Отклонён</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>Re&amp;set</source>
+        <translation>&amp;Сбросить</translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh</source>
+        <translation>&amp;Обновить</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Commit</source>
+        <translation>&amp;Зафиксировать</translation>
+    </message>
+    <message>
+        <source>&amp;Action</source>
+        <translation>&amp;Действие</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <source>New item in: %1</source>
+        <translation>Новый элемент в: %1</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Running: %1</source>
+        <translation>Выполняется: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>Ошибка задачи</translation>
+    </message>
+    <message>
+        <source>%1 failed.</source>
+        <translation>%1: ошибка.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Shows only the nodes whose name holds this text, with their parents</source>
+        <translation>Показывает только узлы, имя которых содержит этот текст, вместе с их родителями</translation>
+    </message>
+    <message>
+        <source>Changes not applied</source>
+        <translation>Изменения не применены</translation>
+    </message>
+    <message>
+        <source>The changes on "%1" were not applied.</source>
+        <translation>Изменения на странице "%1" не применены.</translation>
+    </message>
+    <message>
+        <source>Apply them, discard them, or stay on the page?</source>
+        <translation>Применить их, отменить их или остаться на странице?</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;About the console</source>
+        <translation>&amp;О консоли</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>О &amp;Qt</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;%1 (%2)&lt;/li&gt;</source>
+        <translation>&lt;li&gt;%1 (%2)&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;No plug-in is loaded.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ни один модуль не загружен.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Loaded plug-ins:&lt;/p&gt;&lt;ul&gt;%1&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;Загруженные модули:&lt;/p&gt;&lt;ul&gt;%1&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>About the console</source>
+        <translation>О консоли</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Security administration console&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;%2</source>
+        <translation>&lt;h3&gt;Консоль администрирования безопасности&lt;/h3&gt;&lt;p&gt;Версия %1&lt;/p&gt;%2</translation>
+    </message>
+</context>
+<context>
+    <name>NodePath</name>
+    <message>
+        <source>empty path</source>
+        <translation>пустой путь</translation>
+    </message>
+    <message>
+        <source>no top node "%1"</source>
+        <translation>нет верхнего узла "%1"</translation>
+    </message>
+    <message>
+        <source>"%1" could not be read, so "%2" was not found in it</source>
+        <translation>не удалось прочитать "%1", поэтому "%2" в нём не найден</translation>
+    </message>
+    <message>
+        <source>no node "%1" under "%2"</source>
+        <translation>нет узла "%1" в "%2"</translation>
+    </message>
+</context>
+<context>
+    <name>PluginLoader</name>
+    <message>
+        <source>The plug-in folder "%1" does not exist.</source>
+        <translation>Папка модулей "%1" не существует.</translation>
+    </message>
+    <message>
+        <source>No plug-in was loaded from "%1".</source>
+        <translation>Из "%1" не загружен ни один модуль.</translation>
+    </message>
+    <message>
+        <source>not a library</source>
+        <translation>не библиотека</translation>
+    </message>
+    <message>
+        <source>no plug-in metadata</source>
+        <translation>нет метаданных модуля</translation>
+    </message>
+    <message>
+        <source>load error: %1</source>
+        <translation>ошибка загрузки: %1</translation>
+    </message>
+    <message>
+        <source>wrong interface id "%1" (expected "%2")</source>
+        <translation>неверный идентификатор интерфейса "%1" (ожидался "%2")</translation>
+    </message>
+    <message>
+        <source>root object %1 is not a Plugin</source>
+        <translation>корневой объект %1 не является Plugin</translation>
+    </message>
+    <message>
+        <source>the same plug-in as "%1"</source>
+        <translation>тот же модуль, что и "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Cannot read "%1": %2</source>
+        <translation>Не удаётся прочитать "%1": %2</translation>
+    </message>
+    <message>
+        <source>Read local user %1</source>
+        <translation>Чтение локального пользователя %1</translation>
+    </message>
+    <message>
+        <source>Read local group %1</source>
+        <translation>Чтение локальной группы %1</translation>
+    </message>
+    <message>
+        <source>"%1" is not in "%2"</source>
+        <translation>"%1" нет в "%2"</translation>
+    </message>
+    <message>
+        <source>Read local users</source>
+        <translation>Чтение локальных пользователей</translation>
+    </message>
+    <message>
+        <source>Read local groups</source>
+        <translation>Чтение локальных групп</translation>
+    </message>
+    <message>
+        <source>Skipped %1 malformed line(s) of "%2"</source>
+        <translation>Пропущено неверных строк в "%2": %1</translation>
+    </message>
+</context>
+<context>
+    <name>Registry</name>
+    <message>
+        <source>"value" must be a number</source>
+        <translation>"value" должно быть числом</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptSession</name>
+    <message>
+        <source>"%1" has no page for new items</source>
+        <translation>у "%1" нет страницы для новых элементов</translation>
+    </message>
+    <message>
+        <source>"%1" offers no reading</source>
+        <translation>"%1" не поддерживает чтение</translation>
+    </message>
+    <message>
+        <source>unknown command "%1"; commands:
+%2</source>
+        <translation>неизвестная команда "%1"; команды:
+%2</translation>
+    </message>
+    <message>
+        <source>usage: tesk-console [OPTIONS] %1 %2</source>
+        <translation>использование: tesk-console [ПАРАМЕТРЫ] %1 %2</translation>
+    </message>
+    <message>
+        <source>unknown path "%1": %2</source>
+        <translation>неизвестный путь "%1": %2</translation>
+    </message>
+    <message>
+        <source>invalid JSON at offset %1: %2</source>
+        <translation>неверный JSON в позиции %1: %2</translation>
+    </message>
+    <message>
+        <source>invalid JSON: the element data must be an object</source>
+        <translation>неверный JSON: данные элемента должны быть объектом</translation>
+    </message>
+    <message>
+        <source>invalid element data: %1</source>
+        <translation>неверные данные элемента: %1</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be changed by this user (%2 refused)</source>
+        <translation>этот пользователь не может изменять "%1" (%2 отклонено)</translation>
+    </message>
+    <message>
+        <source>"%1" does not offer %2 (%3); it offers %4</source>
+        <translation>"%1" не поддерживает %2 (%3); поддерживает %4</translation>
+    </message>
+</context>
+<context>
+    <name>TreeFilterModel</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TreeNodeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+</context>
+<context>
+    <name>UserMacElementWidget</name>
+    <message>
+        <source>User MAC label</source>
+        <translation>Мандатная метка пользователя</translation>
+    </message>
+    <message>
+        <source>Minimum label</source>
+        <translation>Минимальная метка</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>Уровень:</translation>
+    </message>
+    <message>
+        <source>The lowest level the user works at</source>
+        <translation>Самый низкий уровень, на котором работает пользователь</translation>
+    </message>
+    <message>
+        <source>Categories:</source>
+        <translation>Категории:</translation>
+    </message>
+    <message>
+        <source>The categories of the minimum label; each must also be in the maximum label</source>
+        <translation>Категории минимальной метки; каждая должна быть и в максимальной метке</translation>
+    </message>
+    <message>
+        <source>Maximum label</source>
+        <translation>Максимальная метка</translation>
+    </message>
+    <message>
+        <source>The highest level the user may work at</source>
+        <translation>Самый высокий уровень, на котором может работать пользователь</translation>
+    </message>
+    <message>
+        <source>The categories the user may work with</source>
+        <translation>Категории, с которыми может работать пользователь</translation>
+    </message>
+    <message>
+        <source>Integrity</source>
+        <translation>Целостность</translation>
+    </message>
+    <message>
+        <source>Maximum integrity level:</source>
+        <translation>Максимальный уровень целостности:</translation>
+    </message>
+    <message>
+        <source>The highest integrity level the user's processes may have</source>
+        <translation>Самый высокий уровень целостности, который могут иметь процессы пользователя</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation>Разряд</translation>
+    </message>
+    <message>
+        <source>No other administrator holds the highest integrity level (%1).
+After this change nobody could raise an integrity level to it from here.
+Lower the integrity level of %2 anyway?</source>
+        <translation>Ни у одного другого администратора нет наивысшего уровня целостности (%1).
+После этого изменения никто не сможет отсюда поднять уровень целостности до него.
+Всё равно понизить уровень целостности %2?</translation>
+    </message>
+    <message>
+        <source>The integrity levels of the other users could not be read.</source>
+        <translation>Не удалось прочитать уровни целостности других пользователей.</translation>
+    </message>
+    <message>
+        <source>Integrity level</source>
+        <translation>Уровень целостности</translation>
+    </message>
+    <message>
+        <source>The minimum level must not be higher than the maximum level.</source>
+        <translation>Минимальный уровень не должен быть выше максимального.</translation>
+    </message>
+    <message>
+        <source>Every category of the minimum label must also be in the maximum label.</source>
+        <translation>Каждая категория минимальной метки должна быть и в максимальной метке.</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <comment>level number and name</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>%1 (not defined)</source>
+        <translation>%1 (не определён)</translation>
+    </message>
+</context>
+</TS>
