@@ -189,6 +189,10 @@
         <source>Digit %1 is already used by "%2".</source>
         <translation>Разряд %1 уже занят категорией "%2".</translation>
     </message>
+    <message>
+        <source>Digit %1 is outside the range %2 to %3.</source>
+        <translation>Разряд %1 вне диапазона от %2 до %3.</translation>
+    </message>
 </context>
 <context>
     <name>MacILevelElementWidget</name>
@@ -234,6 +238,22 @@
         <source>The name "%1" is already used.</source>
         <translation>Имя "%1" уже используется.</translation>
     </message>
+    <message>
+        <source>Number %1 is outside the range %2 to %3.</source>
+        <translation>Номер %1 вне диапазона от %2 до %3.</translation>
+    </message>
+    <message>
+        <source>The page takes MacElementData, not %1.</source>
+        <translation>Страница принимает MacElementData, а не %1.</translation>
+    </message>
+    <message>
+        <source>These items cannot be changed.</source>
+        <translation>Эти элементы изменить нельзя.</translation>
+    </message>
+    <message>
+        <source>The number of an existing item cannot be changed (%1, not %2).</source>
+        <translation>Номер существующего элемента изменить нельзя (%1, а не %2).</translation>
+    </message>
 </context>
 <context>
     <name>MacLevelElementWidget</name>
@@ -264,6 +284,10 @@
     <message>
         <source>Level %1 is already used by "%2".</source>
         <translation>Уровень %1 уже занят уровнем "%2".</translation>
+    </message>
+    <message>
+        <source>Level %1 is outside the range %2 to %3.</source>
+        <translation>Уровень %1 вне диапазона от %2 до %3.</translation>
     </message>
 </context>
 <context>
@@ -542,6 +566,40 @@
     </message>
 </context>
 <context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>RegExpHandler</name>
+    <message>
+        <source>Reading "%1" was stopped</source>
+        <translation>Чтение "%1" прервано</translation>
+    </message>
+    <message>
+        <source>Cannot read "%1": %2</source>
+        <translation>Не удаётся прочитать "%1": %2</translation>
+    </message>
+    <message>
+        <source>Cannot lock "%1": %2</source>
+        <translation>Не удаётся заблокировать "%1": %2</translation>
+    </message>
+    <message>
+        <source>Rewriting "%1" was stopped</source>
+        <translation>Перезапись "%1" прервана</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": %2</source>
+        <translation>Не удаётся записать "%1": %2</translation>
+    </message>
+</context>
+<context>
     <name>Registry</name>
     <message>
         <source>"value" must be a number</source>
@@ -591,6 +649,22 @@
     <message>
         <source>"%1" does not offer %2 (%3); it offers %4</source>
         <translation>"%1" не поддерживает %2 (%3); поддерживает %4</translation>
+    </message>
+    <message>
+        <source>"%1" has no page to edit it in</source>
+        <translation>у "%1" нет страницы для его изменения</translation>
+    </message>
+    <message>
+        <source>the page is locked: it cannot be changed now</source>
+        <translation>страница заблокирована: сейчас её нельзя изменить</translation>
+    </message>
+    <message>
+        <source>the page sent no change</source>
+        <translation>страница не отправила изменений</translation>
+    </message>
+    <message>
+        <source>the page of "%1" refused the change: %2</source>
+        <translation>страница "%1" отклонила изменение: %2</translation>
     </message>
 </context>
 <context>
@@ -701,6 +775,57 @@ Lower the integrity level of %2 anyway?</source>
     <message>
         <source>%1 (not defined)</source>
         <translation>%1 (не определён)</translation>
+    </message>
+    <message>
+        <source>The data is for the user "%1", but this is the label of "%2".</source>
+        <translation>Данные относятся к пользователю "%1", а это метка пользователя "%2".</translation>
+    </message>
+    <message>
+        <source>"%1" must be a whole number.</source>
+        <translation>"%1" должно быть целым числом.</translation>
+    </message>
+    <message>
+        <source>Level %1 is outside the range 0 to 255.</source>
+        <translation>Уровень %1 вне диапазона от 0 до 255.</translation>
+    </message>
+    <message>
+        <source>Level %1 is not defined.</source>
+        <translation>Уровень %1 не определён.</translation>
+    </message>
+    <message>
+        <source>"%1" must be a category set ("0x...").</source>
+        <translation>"%1" должно быть набором категорий ("0x...").</translation>
+    </message>
+    <message>
+        <source>Categories 0x%1 are not defined.</source>
+        <translation>Категории 0x%1 не определены.</translation>
+    </message>
+    <message>
+        <source>"maxILevel" must be a whole number.</source>
+        <translation>"maxILevel" должно быть целым числом.</translation>
+    </message>
+    <message>
+        <source>Integrity level %1 cannot be set: the integrity levels are not known.</source>
+        <translation>Уровень целостности %1 установить нельзя: уровни целостности неизвестны.</translation>
+    </message>
+    <message>
+        <source>Integrity level %1 is outside the range 0 to %2.</source>
+        <translation>Уровень целостности %1 вне диапазона от 0 до %2.</translation>
+    </message>
+    <message>
+        <source>The label cannot be changed while mandatory access control is off.</source>
+        <translation>Метку нельзя изменить, пока мандатное управление доступом выключено.</translation>
+    </message>
+    <message>
+        <source>The integrity level cannot be changed while integrity control is off.</source>
+        <translation>Уровень целостности нельзя изменить, пока контроль целостности выключен.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewEditElementWidget</name>
+    <message>
+        <source>The page "%1" takes no data from scripts.</source>
+        <translation>Страница "%1" не принимает данные из сценариев.</translation>
     </message>
 </context>
 </TS>

@@ -172,19 +172,19 @@ Reboot now?</source>
 Перезагрузить сейчас?</translation>
     </message>
     <message>
-        <source>&quot;on&quot; must be true or false.</source>
+        <source>"on" must be true or false.</source>
         <translation>«on» должно быть true или false.</translation>
     </message>
     <message>
-        <source>&quot;Services&quot; must be a Mac::ServiceInfoList.</source>
+        <source>"Services" must be a Mac::ServiceInfoList.</source>
         <translation>«Services» должно быть Mac::ServiceInfoList.</translation>
     </message>
     <message>
-        <source>The page lists no service &quot;%1&quot;.</source>
+        <source>The page lists no service "%1".</source>
         <translation>На странице нет службы «%1».</translation>
     </message>
     <message>
-        <source>The mode of &quot;%1&quot; cannot be changed: %2</source>
+        <source>The mode of "%1" cannot be changed: %2</source>
         <translation>Режим «%1» нельзя изменить: %2</translation>
     </message>
 </context>
