@@ -230,17 +230,62 @@ void tst_LocalUserMacTasks::updateWithoutLog()
 void tst_LocalUserMacTasks::remove_data()
 {
     QTest::addColumn<QString>("user");
+    // A file of the root replaced by a folder, so that the call on it fails.
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<bool>("logWritable");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("log");
-    QTest::newRow("label and integrity level") << "alice" << "0x83 1 alice -:-:-:-; 0x93 1 alice -:-";
-    QTest::newRow("label only") << "carol" << "0x83 1 carol -:-:-:-";
-    QTest::newRow("no entries") << "dave" << "";
+    // Whether the user's label and integrity level are still stored.
+    QTest::addColumn<bool>("labelLeft");
+    QTest::addColumn<bool>("integrityLeft");
+
+    const QString notStored = QStringLiteral("\nFailed to add audit record");
+    QTest::newRow("label and integrity level") << "alice" << "" << true << 2 << ""
+                                               << "0x83 1 alice -:-:-:-; 0x93 1 alice -:-" << false << false;
+    QTest::newRow("label only") << "carol" << "" << true << 2 << "" << "0x83 1 carol -:-:-:-" << false << false;
+    QTest::newRow("no entries") << "dave" << "" << true << 2 << "" << "" << false << false;
+    // A failed removal is logged as failed and stops before the integrity
+    // level.
+    QTest::newRow("label removal fails") << "alice" << macFile + ".lock" << true << 1
+                                         << "Internal error: rmmacnam_r() != 0\nIs a directory"
+                                         << "0x83 0 alice -:-:-:-" << true << true;
+    QTest::newRow("refused name") << "al:ice" << "" << true << 1
+                                  << "Internal error: rmmacnam_r() != 0\nInvalid argument" << "0x83 0 al:ice -:-:-:-"
+                                  << false << false;
+    QTest::newRow("integrity levels unreadable") << "alice" << micFile << true << 1
+                                                 << "Internal error: openmicdb_r() == NULL\nIs a directory"
+                                                 << "0x83 1 alice -:-:-:-" << false << true;
+    QTest::newRow("integrity removal fails") << "alice" << micFile + ".lock" << true << 1
+                                             << "Internal error: rmmicnam_r() != 0\nIs a directory"
+                                             << "0x83 1 alice -:-:-:-; 0x93 0 alice -:-" << false << true;
+    // The removal stays when its records cannot be stored; the status tells.
+    QTest::newRow("removed, log unwritable") << "alice" << "" << false << 3 << "Failed to add audit record" << ""
+                                             << false << false;
+    QTest::newRow("label removal fails, log unwritable")
+        << "alice" << macFile + ".lock" << false << 1
+        << "Internal error: rmmacnam_r() != 0\nIs a directory" + notStored << "" << true << true;
+    QTest::newRow("integrity removal fails, log unwritable")
+        << "alice" << micFile + ".lock" << false << 1
+        << "Internal error: rmmicnam_r() != 0\nIs a directory" + notStored << "" << false << true;
 }
 
 void tst_LocalUserMacTasks::remove()
 {
     QFETCH(QString, user);
+    QFETCH(QString, broken);
+    QFETCH(bool, logWritable);
+    QFETCH(int, status);
+    QFETCH(QString, message);
     QFETCH(QString, log);
+    QFETCH(bool, labelLeft);
+    QFETCH(bool, integrityLeft);
     MacTaskRoot root;
+    if (!broken.isEmpty())
+        QVERIFY(root.makeUnreadable(broken));
+    // The log's folder is a file: no record can be stored.
+    if (!logWritable)
+        QVERIFY(root.write(QStringLiteral("/var/log/tesk"), "not a folder"));
     MacTestTree tree;
     OrdinaryElement *node = userNode(&tree.module, user);
     node->setOperationType(QStringLiteral("LocalUser"));
@@ -249,13 +294,17 @@ void tst_LocalUserMacTasks::remove()
 
     const TaskDescription result = MacTestTree::perform(new LocalUserMacDeleteTask(node));
     QCOMPARE(result.description, QStringLiteral("Remove user MAC label"));
-    QCOMPARE(result.status, 2);
-    QVERIFY(result.message.isEmpty());
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.message, message);
     QCOMPARE(describe(logLines()), log);
-    QVERIFY(!('\n' + root.read(macFile)).contains('\n' + user.toUtf8() + ':'));
-    QVERIFY(!('\n' + root.read(micFile)).contains('\n' + user.toUtf8() + ':'));
+    const QByteArray entry = '\n' + user.toUtf8() + ':';
+    QCOMPARE(('\n' + root.read(macFile)).contains(entry), labelLeft);
+    // A folder in place of the integrity levels holds nothing to compare.
+    if (broken != micFile)
+        QCOMPARE(('\n' + root.read(micFile)).contains(entry), integrityLeft);
     QVERIFY(root.read(macFile).contains("\nbob:"));
-    // The user node is the console's: the task leaves it in place.
+    // The user node is the console's: the task leaves it in place, also when
+    // the removal failed.
     QVERIFY(!guard.isNull());
 }
 
