@@ -57,6 +57,8 @@ QByteArray categoryLines(const MacTaskRoot &root)
 
 } // namespace
 
+// The failed list reads and the after-runs are in tst_localmacfamilytasks,
+// one table for the categories and the levels.
 class tst_LocalMacCategoryTasks : public QObject
 {
     Q_OBJECT
@@ -64,23 +66,15 @@ class tst_LocalMacCategoryTasks : public QObject
 private slots:
     void listHoldsCategoriesWithTheirUsers();
     void listSkipsEntriesWithoutBit();
-    void listFailures_data();
-    void listFailures();
-    void listAfterRunReplacesItems_data();
-    void listAfterRunReplacesItems();
 
     void readOne_data();
     void readOne();
 
     void update_data();
     void update();
-    void updateAfterRun_data();
-    void updateAfterRun();
 
     void create_data();
     void create();
-    void createAfterRunAppendsItem_data();
-    void createAfterRunAppendsItem();
 
     void remove_data();
     void remove();
@@ -130,68 +124,6 @@ void tst_LocalMacCategoryTasks::listSkipsEntriesWithoutBit()
     QCOMPARE(int(task.items().size()), 4);
     for (const auto &item : task.items())
         QVERIFY2(item->synonym() != QLatin1String("NoBit"), "an entry with mask 0 was listed");
-}
-
-void tst_LocalMacCategoryTasks::listFailures_data()
-{
-    QTest::addColumn<QStringList>("broken");
-    QTest::addColumn<QString>("message");
-    // The users list comes first: with both broken, its message wins.
-    QTest::newRow("passwd") << QStringList{"/etc/passwd", catFile} << "Unable to read user list";
-    QTest::newRow("user labels") << QStringList{"/var/lib/velcor/mac"} << "Unable to read user list";
-    QTest::newRow("categories") << QStringList{catFile}
-                                << "Internal error: opencatdb_r() == 0\nIs a directory";
-}
-
-void tst_LocalMacCategoryTasks::listFailures()
-{
-    QFETCH(QStringList, broken);
-    QFETCH(QString, message);
-    MacTaskRoot root;
-    for (const QString &file : broken)
-        QVERIFY(root.makeUnreadable(file));
-    MacTestTree tree;
-    auto *old = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
-    old->setTitle(QStringLiteral("7"));
-    tree.categories->append(old);
-
-    const TaskDescription result = MacTestTree::perform(new LocalMacCategoriesReadTask(tree.categories, nullptr));
-    QCOMPARE(result.status, 1);
-    QCOMPARE(result.message, message);
-    // A failed read leaves the items alone.
-    QCOMPARE(MacTestTree::titles(tree.categories), QStringList{"7"});
-}
-
-void tst_LocalMacCategoryTasks::listAfterRunReplacesItems_data()
-{
-    QTest::addColumn<bool>("paranoid");
-    QTest::newRow("paranoid false") << false;
-    QTest::newRow("paranoid true") << true;
-}
-
-void tst_LocalMacCategoryTasks::listAfterRunReplacesItems()
-{
-    QFETCH(bool, paranoid);
-    MacTaskRoot root;
-    MacTestTree tree(paranoid);
-    QPointer<LocalMacCategoryElement> old = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
-    tree.categories->append(old.data());
-    QSignalSpy changed(tree.categories, &TreeNode::nodeDataChanged);
-
-    const TaskDescription result = MacTestTree::perform(new LocalMacCategoriesReadTask(tree.categories, nullptr));
-    QCOMPARE(result.status, 2);
-    QCOMPARE(result.description, QStringLiteral("Read MAC categories"));
-    QVERIFY2(old.isNull(), "the old item was not deleted");
-    QCOMPARE(MacTestTree::titles(tree.categories), (QStringList{"0", "1", "2", "5"}));
-    const auto *research = qobject_cast<LocalMacCategoryElement *>(tree.categories->childNodes().last());
-    QVERIFY(research);
-    const auto *data = dynamic_cast<const MacElementData *>(research->elementData());
-    QVERIFY(data);
-    QCOMPARE(data->synonym(), QStringLiteral("Research"));
-    QCOMPARE(data->users(), QStringList{"carol"});
-    QVERIFY(!tree.categories->canFetchMore());
-    // Only with "paranoid" true does the base refresh run as well.
-    QCOMPARE(!changed.isEmpty(), paranoid);
 }
 
 void tst_LocalMacCategoryTasks::readOne_data()
@@ -272,32 +204,6 @@ void tst_LocalMacCategoryTasks::update()
     QCOMPARE(categoryLines(root), categories);
 }
 
-void tst_LocalMacCategoryTasks::updateAfterRun_data()
-{
-    QTest::addColumn<bool>("paranoid");
-    QTest::addColumn<QString>("synonym");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("done") << false << "Accounts" << "Accounts";
-    QTest::newRow("failed") << false << "Research" << "Finance";
-    QTest::newRow("paranoid") << true << "Accounts" << "Finance";
-}
-
-void tst_LocalMacCategoryTasks::updateAfterRun()
-{
-    QFETCH(bool, paranoid);
-    QFETCH(QString, synonym);
-    QFETCH(QString, shown);
-    MacTaskRoot root;
-    MacTestTree tree(paranoid);
-    auto *category = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
-    category->setElementData(MacTestTree::item(1, QStringLiteral("Finance")).clone());
-    tree.categories->append(category);
-
-    const MacElementData data = MacTestTree::item(1, synonym);
-    MacTestTree::perform(new LocalMacCategoryUpdateTask(category, &data));
-    QCOMPARE(dynamic_cast<const MacElementData *>(category->elementData())->synonym(), shown);
-}
-
 void tst_LocalMacCategoryTasks::create_data()
 {
     QTest::addColumn<int>("value");
@@ -337,42 +243,6 @@ void tst_LocalMacCategoryTasks::create()
     QCOMPARE(task.status(), status);
     QCOMPARE(task.message(), message);
     QCOMPARE(categoryLines(root), categories);
-}
-
-void tst_LocalMacCategoryTasks::createAfterRunAppendsItem_data()
-{
-    QTest::addColumn<bool>("paranoid");
-    QTest::addColumn<QString>("synonym");
-    QTest::addColumn<QStringList>("titles");
-    QTest::newRow("done") << false << "Legal" << QStringList{"0", "3"};
-    QTest::newRow("failed") << false << "Personnel" << QStringList{"0"};
-    QTest::newRow("paranoid") << true << "Legal" << QStringList{"0"};
-}
-
-void tst_LocalMacCategoryTasks::createAfterRunAppendsItem()
-{
-    QFETCH(bool, paranoid);
-    QFETCH(QString, synonym);
-    QFETCH(QStringList, titles);
-    MacTaskRoot root;
-    MacTestTree tree(paranoid);
-    auto *first = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
-    first->setTitle(QStringLiteral("0"));
-    tree.categories->append(first);
-    QSignalSpy current(tree.categories, &TreeNode::setCurrentNodeRequested);
-
-    const MacElementData data = MacTestTree::item(3, synonym);
-    MacTestTree::perform(new LocalMacCategoryCreateTask(tree.categories, &data));
-    QCOMPARE(MacTestTree::titles(tree.categories), titles);
-    if (titles.size() == 2) {
-        auto *added = qobject_cast<LocalMacCategoryElement *>(tree.categories->childNodes().last());
-        QVERIFY(added);
-        QCOMPARE(dynamic_cast<const MacElementData *>(added->elementData())->synonym(), synonym);
-        QCOMPARE(current.size(), 1);
-        QCOMPARE(current.first().at(0).value<TreeNode *>(), added);
-    } else {
-        QVERIFY(current.isEmpty());
-    }
 }
 
 void tst_LocalMacCategoryTasks::remove_data()

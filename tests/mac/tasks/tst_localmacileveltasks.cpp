@@ -21,7 +21,6 @@ private slots:
     void textTable();
     void list_data();
     void list();
-    void listAfterRun();
     void readOne_data();
     void readOne();
 };
@@ -73,20 +72,6 @@ void tst_LocalMacILevelTasks::list()
         read.append(QStringLiteral("%1=%2").arg(item->value()).arg(item->synonym()));
     }
     QCOMPARE(read, levels);
-}
-
-void tst_LocalMacILevelTasks::listAfterRun()
-{
-    MacTaskRoot root;
-    MacTestTree tree;
-    QPointer<LocalMacILevelElement> old = new LocalMacILevelElement(&tree.module, &Module::isAdministrator);
-    tree.iLevels->append(old.data());
-    QCOMPARE(MacTestTree::perform(new LocalMacILevelsReadTask(tree.iLevels, nullptr)).status, 2);
-    QVERIFY(old.isNull());
-    QCOMPARE(MacTestTree::titles(tree.iLevels), (QStringList{"0", "63"}));
-    const auto *high = qobject_cast<LocalMacILevelElement *>(tree.iLevels->childNodes().last());
-    QVERIFY(high);
-    QCOMPARE(dynamic_cast<const MacElementData *>(high->elementData())->synonym(), QStringLiteral("High"));
 }
 
 void tst_LocalMacILevelTasks::readOne_data()

@@ -35,25 +35,23 @@ int initRunCount(const MacTaskRoot &root)
 
 } // namespace
 
+// The failed list reads and the after-runs are in tst_localmacfamilytasks,
+// one table for the categories and the levels.
 class tst_LocalMacLevelTasks : public QObject
 {
     Q_OBJECT
 
 private slots:
     void listHoldsLevelsWithTheirUsers();
-    void listAfterRunReplacesItems();
-    void listWithoutPasswd();
 
     void readOne_data();
     void readOne();
 
     void update_data();
     void update();
-    void updateAfterRun();
 
     void create_data();
     void create();
-    void createAfterRunAppendsItem();
 
     void remove_data();
     void remove();
@@ -84,34 +82,6 @@ void tst_LocalMacLevelTasks::listHoldsLevelsWithTheirUsers()
         QCOMPARE(item.synonym(), names.at(i));
         QCOMPARE(item.users(), users.at(i));
     }
-}
-
-void tst_LocalMacLevelTasks::listAfterRunReplacesItems()
-{
-    MacTaskRoot root;
-    MacTestTree tree;
-    QPointer<LocalMacLevelElement> old = new LocalMacLevelElement(&tree.module, &Module::isAdministrator);
-    tree.levels->append(old.data());
-
-    const TaskDescription result = MacTestTree::perform(new LocalMacLevelsReadTask(tree.levels, nullptr));
-    QCOMPARE(result.status, 2);
-    QVERIFY(old.isNull());
-    QCOMPARE(MacTestTree::titles(tree.levels), (QStringList{"0", "1", "2", "3"}));
-    const auto *secret = qobject_cast<LocalMacLevelElement *>(tree.levels->childNodes().last());
-    QVERIFY(secret);
-    QCOMPARE(dynamic_cast<const MacElementData *>(secret->elementData())->users(), QStringList{"alice"});
-}
-
-void tst_LocalMacLevelTasks::listWithoutPasswd()
-{
-    MacTaskRoot root;
-    QVERIFY(root.remove(QStringLiteral("/etc/passwd")));
-    MacTestTree tree;
-    LocalMacLevelsReadTask task(tree.levels, nullptr);
-    task.run();
-    QCOMPARE(task.status(), 1);
-    QCOMPARE(task.message(), QStringLiteral("Unable to read user list"));
-    QVERIFY(task.items().empty());
 }
 
 void tst_LocalMacLevelTasks::readOne_data()
@@ -179,21 +149,6 @@ void tst_LocalMacLevelTasks::update()
     QCOMPARE(root.read(levFile), levels);
 }
 
-void tst_LocalMacLevelTasks::updateAfterRun()
-{
-    MacTaskRoot root;
-    MacTestTree tree;
-    auto *level = new LocalMacLevelElement(&tree.module, &Module::isAdministrator);
-    level->setElementData(MacTestTree::item(3, QStringLiteral("Secret"), {"alice"}).clone());
-    tree.levels->append(level);
-    QSignalSpy changed(tree.levels, &TreeNode::nodeDataChanged);
-
-    const MacElementData data = MacTestTree::item(3, QStringLiteral("Top secret"), {"alice"});
-    QCOMPARE(MacTestTree::perform(new LocalMacLevelUpdateTask(level, &data)).status, 2);
-    QCOMPARE(dynamic_cast<const MacElementData *>(level->elementData())->synonym(), QStringLiteral("Top secret"));
-    QVERIFY(!changed.isEmpty());
-}
-
 void tst_LocalMacLevelTasks::create_data()
 {
     QTest::addColumn<int>("value");
@@ -232,19 +187,6 @@ void tst_LocalMacLevelTasks::create()
     QCOMPARE(root.read(levFile), levels);
     // The labels are set up again only after a change.
     QCOMPARE(initRunCount(root), status == 2 ? 1 : 0);
-}
-
-void tst_LocalMacLevelTasks::createAfterRunAppendsItem()
-{
-    MacTaskRoot root;
-    QVERIFY(root.installProgram(initProgram, initScript(0)));
-    MacTestTree tree;
-    QSignalSpy current(tree.levels, &TreeNode::setCurrentNodeRequested);
-
-    const MacElementData data = MacTestTree::item(7, QStringLiteral("Top"));
-    QCOMPARE(MacTestTree::perform(new LocalMacLevelCreateTask(tree.levels, &data)).status, 2);
-    QCOMPARE(MacTestTree::titles(tree.levels), QStringList{"7"});
-    QCOMPARE(current.size(), 1);
 }
 
 void tst_LocalMacLevelTasks::remove_data()
