@@ -44,6 +44,7 @@ void TaskObserver::performTask(AbstractTask *task)
         return;
     ++m_pending;
     task->m_description.serial = ++m_lastSerial;
+    emit taskAccepted(task);
     emit taskStarted(task->taskDescription());
     QPointer<TaskObserver> self(this);
     m_pool.start([self, task]() {

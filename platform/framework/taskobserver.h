@@ -36,6 +36,9 @@ public:
     void notifyReadDelivered(Element *element, const ElementData *data);
 
 signals:
+    // The task just handed over, before it starts. Connect directly and only
+    // look: once the slot returns the task runs and may be deleted.
+    void taskAccepted(const AbstractTask *task);
     void taskStarted(const TaskDescription &description);
     void taskFinished(const TaskDescription &description);
     void readDelivered(Element *element, const ElementData *data);

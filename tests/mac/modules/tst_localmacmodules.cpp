@@ -8,6 +8,7 @@
 #include "macmodule.h"
 #include "mactestroot.h"
 
+#include "abstracttask.h"
 #include "elementwidget.h"
 #include "ordinaryelement.h"
 #include "plugin.h"
@@ -19,7 +20,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
+#include <typeinfo>
+
+#include <cxxabi.h>
 
 namespace {
 
@@ -47,6 +52,23 @@ public:
 private:
     QString m_type;
 };
+
+// The class of the object, as written in the code.
+QString className(const AbstractTask &task)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(task).name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(task).name());
+}
+
+// The node's type and address: which node it is, readable in a failure.
+QString nodeName(const Element *element)
+{
+    if (!element)
+        return QStringLiteral("none");
+    return QStringLiteral("%1 at 0x%2").arg(element->elementType()).arg(quintptr(element), 0, 16);
+}
 
 } // namespace
 
@@ -93,6 +115,8 @@ private:
 
     QList<Request> m_requests;
     QStringList m_tasks;
+    QStringList m_taskClasses;
+    QStringList m_taskTargets;
 };
 
 void tst_LocalMacModules::initTestCase()
@@ -119,6 +143,11 @@ void tst_LocalMacModules::initTestCase()
     }
     connect(TaskObserver::instance(), &TaskObserver::taskStarted, this,
             [this](const TaskDescription &description) { m_tasks.append(description.description); });
+    // Looked at before the task starts: its class and its element.
+    connect(TaskObserver::instance(), &TaskObserver::taskAccepted, this, [this](const AbstractTask *task) {
+        m_taskClasses.append(className(*task));
+        m_taskTargets.append(nodeName(task->element()));
+    });
 }
 
 void tst_LocalMacModules::init()
@@ -130,6 +159,8 @@ void tst_LocalMacModules::init()
     m_userMacModule->setData("paranoid", false);
     m_requests.clear();
     m_tasks.clear();
+    m_taskClasses.clear();
+    m_taskTargets.clear();
 }
 
 void tst_LocalMacModules::cleanup()
@@ -215,52 +246,74 @@ void tst_LocalMacModules::dispatch_data()
     QTest::addColumn<int>("contextType");
     QTest::addColumn<QString>("type");
     QTest::addColumn<quint64>("code");
-    // The description of the task handed over; empty: the base only.
+    // The task handed over: its description, its class and the element it
+    // works on ("context": the request's own element, else the list of that
+    // type); all empty: the base only. Descriptions alone cannot tell the
+    // integrity level list's read from the read of one level.
     QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("taskClass");
+    QTest::addColumn<QString>("target");
 
     const int element = ContextOperation::ElementContextType;
     const int page = ContextOperation::ElementWidgetContextType;
     const QString mac("LocalMacModule");
     const QString user("LocalUserMacModule");
     const QString macModule("MacModule");
+    const QString own("context");
 
     QTest::newRow("category page, create") << mac << page << "LocalMacCategory" << quint64(4)
-                                           << "Create MAC category";
-    QTest::newRow("level page, create") << mac << page << "LocalMacLevel" << quint64(4) << "Create MAC level";
-    QTest::newRow("integrity level page, create") << mac << page << "LocalMacILevel" << quint64(4) << "";
-    QTest::newRow("category page, update") << mac << page << "LocalMacCategory" << quint64(64) << "";
+                                           << "Create MAC category" << "LocalMacCategoryCreateTask"
+                                           << "LocalMacCategories";
+    QTest::newRow("level page, create") << mac << page << "LocalMacLevel" << quint64(4) << "Create MAC level"
+                                        << "LocalMacLevelCreateTask" << "LocalMacLevels";
+    QTest::newRow("integrity level page, create") << mac << page << "LocalMacILevel" << quint64(4) << "" << ""
+                                                  << "";
+    QTest::newRow("category page, update") << mac << page << "LocalMacCategory" << quint64(64) << "" << "" << "";
     QTest::newRow("categories, read") << mac << element << "LocalMacCategories" << quint64(8)
-                                      << "Read MAC categories";
-    QTest::newRow("category, read") << mac << element << "LocalMacCategory" << quint64(32) << "Read MAC category";
+                                      << "Read MAC categories" << "LocalMacCategoriesReadTask" << own;
+    QTest::newRow("category, read") << mac << element << "LocalMacCategory" << quint64(32) << "Read MAC category"
+                                    << "LocalMacCategoryReadTask" << own;
     QTest::newRow("category, update") << mac << element << "LocalMacCategory" << quint64(64)
-                                      << "Update MAC category";
+                                      << "Update MAC category" << "LocalMacCategoryUpdateTask" << own;
     QTest::newRow("category, remove") << mac << element << "LocalMacCategory" << quint64(128)
-                                      << "Remove MAC category";
-    QTest::newRow("category, create") << mac << element << "LocalMacCategory" << quint64(4) << "";
-    QTest::newRow("levels, read") << mac << element << "LocalMacLevels" << quint64(8) << "Read MAC levels";
-    QTest::newRow("level, read") << mac << element << "LocalMacLevel" << quint64(32) << "Read MAC level";
-    QTest::newRow("level, update") << mac << element << "LocalMacLevel" << quint64(64) << "Update MAC Level";
-    QTest::newRow("level, remove") << mac << element << "LocalMacLevel" << quint64(128) << "Remove MAC level";
+                                      << "Remove MAC category" << "LocalMacCategoryDeleteTask" << own;
+    QTest::newRow("category, create") << mac << element << "LocalMacCategory" << quint64(4) << "" << "" << "";
+    QTest::newRow("levels, read") << mac << element << "LocalMacLevels" << quint64(8) << "Read MAC levels"
+                                  << "LocalMacLevelsReadTask" << own;
+    QTest::newRow("level, read") << mac << element << "LocalMacLevel" << quint64(32) << "Read MAC level"
+                                 << "LocalMacLevelReadTask" << own;
+    QTest::newRow("level, update") << mac << element << "LocalMacLevel" << quint64(64) << "Update MAC Level"
+                                   << "LocalMacLevelUpdateTask" << own;
+    QTest::newRow("level, remove") << mac << element << "LocalMacLevel" << quint64(128) << "Remove MAC level"
+                                   << "LocalMacLevelDeleteTask" << own;
     QTest::newRow("integrity levels, read") << mac << element << "LocalMacILevels" << quint64(8)
-                                            << "Read MIC levels";
+                                            << "Read MIC levels" << "LocalMacILevelsReadTask" << own;
     QTest::newRow("integrity level, read") << mac << element << "LocalMacILevel" << quint64(32)
-                                           << "Read MIC levels";
-    QTest::newRow("integrity level, update") << mac << element << "LocalMacILevel" << quint64(64) << "";
-    QTest::newRow("integrity level, remove") << mac << element << "LocalMacILevel" << quint64(128) << "";
-    QTest::newRow("categories, read one") << mac << element << "LocalMacCategories" << quint64(32) << "";
-    QTest::newRow("MAC node, read") << mac << element << "LocalMac" << quint64(32) << "";
+                                           << "Read MIC levels" << "LocalMacILevelReadTask" << own;
+    QTest::newRow("integrity level, update") << mac << element << "LocalMacILevel" << quint64(64) << "" << ""
+                                             << "";
+    QTest::newRow("integrity level, remove") << mac << element << "LocalMacILevel" << quint64(128) << "" << ""
+                                             << "";
+    QTest::newRow("categories, read one") << mac << element << "LocalMacCategories" << quint64(32) << "" << ""
+                                          << "";
+    QTest::newRow("MAC node, read") << mac << element << "LocalMac" << quint64(32) << "" << "" << "";
 
-    QTest::newRow("user removed") << user << element << "LocalUser" << quint64(128) << "Remove user MAC label";
-    QTest::newRow("user updated") << user << element << "LocalUser" << quint64(64) << "";
-    QTest::newRow("label, read") << user << element << "LocalUserMac" << quint64(32) << "Read user MAC label";
-    QTest::newRow("label, update") << user << element << "LocalUserMac" << quint64(64) << "Update user MAC label";
-    QTest::newRow("label, remove") << user << element << "LocalUserMac" << quint64(128) << "";
-    QTest::newRow("label page, update") << user << page << "LocalUserMac" << quint64(64) << "";
+    QTest::newRow("user removed") << user << element << "LocalUser" << quint64(128) << "Remove user MAC label"
+                                  << "LocalUserMacDeleteTask" << own;
+    QTest::newRow("user updated") << user << element << "LocalUser" << quint64(64) << "" << "" << "";
+    QTest::newRow("label, read") << user << element << "LocalUserMac" << quint64(32) << "Read user MAC label"
+                                 << "LocalUserMacReadTask" << own;
+    QTest::newRow("label, update") << user << element << "LocalUserMac" << quint64(64) << "Update user MAC label"
+                                   << "LocalUserMacUpdateTask" << own;
+    QTest::newRow("label, remove") << user << element << "LocalUserMac" << quint64(128) << "" << "" << "";
+    QTest::newRow("label page, update") << user << page << "LocalUserMac" << quint64(64) << "" << "" << "";
 
-    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "MAC read";
-    QTest::newRow("Mac, update") << macModule << element << "Mac" << quint64(64) << "MAC update";
-    QTest::newRow("Mac, remove") << macModule << element << "Mac" << quint64(128) << "";
-    QTest::newRow("Mac page, update") << macModule << page << "Mac" << quint64(64) << "";
+    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "MAC read" << "MacReadTask"
+                               << own;
+    QTest::newRow("Mac, update") << macModule << element << "Mac" << quint64(64) << "MAC update"
+                                 << "MacUpdateTask" << own;
+    QTest::newRow("Mac, remove") << macModule << element << "Mac" << quint64(128) << "" << "" << "";
+    QTest::newRow("Mac page, update") << macModule << page << "Mac" << quint64(64) << "" << "" << "";
 }
 
 void tst_LocalMacModules::dispatch()
@@ -270,23 +323,33 @@ void tst_LocalMacModules::dispatch()
     QFETCH(QString, type);
     QFETCH(quint64, code);
     QFETCH(QString, task);
+    QFETCH(QString, taskClass);
+    QFETCH(QString, target);
 
-    Module *target = module(moduleName);
-    QVERIFY(target);
+    Module *targetModule = module(moduleName);
+    QVERIFY(targetModule);
     ContextOperation *request = context(moduleName, contextType, type);
     QVERIFY2(request, qPrintable(type));
     QCOMPARE(request->contextType(), contextType);
     QCOMPARE(request->elementType(), type);
+    Element *expectedTarget = nullptr;
+    if (target == "context")
+        expectedTarget = request->elementContext();
+    else if (!target.isEmpty())
+        expectedTarget = targetModule->element(target);
+    QVERIFY(target.isEmpty() || expectedTarget);
 
     MacElementData data;
     data.setValue(6);
     data.setSynonym("TopSecret");
-    perform(target, request, code, 0, &data);
+    perform(targetModule, request, code, 0, &data);
 
     QCOMPARE(m_tasks, task.isEmpty() ? QStringList() : QStringList{task});
+    QCOMPARE(m_taskClasses, taskClass.isEmpty() ? QStringList() : QStringList{taskClass});
+    QCOMPARE(m_taskTargets, expectedTarget ? QStringList{nodeName(expectedTarget)} : QStringList());
     // The base saw the request once, with its context, code and flag.
     QCOMPARE(m_requests.size(), 1);
-    QCOMPARE(m_requests.first().module, target);
+    QCOMPARE(m_requests.first().module, targetModule);
     QCOMPARE(m_requests.first().context, request);
     QCOMPARE(m_requests.first().code, code);
     QCOMPARE(m_requests.first().flag, 0);

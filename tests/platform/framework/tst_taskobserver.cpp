@@ -174,9 +174,21 @@ void tst_TaskObserver::runOnAWorkerAfterRunInTheGuiThread()
     Item item(&module);
     QThread *runThread = nullptr;
     QThread *afterRunThread = nullptr;
-    observer()->performTask(new ProbeTask(
+    // The task is shown once, as handed over, before it runs.
+    QList<const AbstractTask *> accepted;
+    bool ranBeforeAccepted = false;
+    const QMetaObject::Connection connection =
+        connect(observer(), &TaskObserver::taskAccepted, this, [&](const AbstractTask *task) {
+            accepted.append(task);
+            ranBeforeAccepted = ranBeforeAccepted || task->hasRun() || runThread;
+        });
+    auto *task = new ProbeTask(
         &item, [&runThread]() { runThread = QThread::currentThread(); },
-        [&afterRunThread]() { afterRunThread = QThread::currentThread(); }));
+        [&afterRunThread]() { afterRunThread = QThread::currentThread(); });
+    observer()->performTask(task);
+    disconnect(connection);
+    QCOMPARE(accepted, QList<const AbstractTask *>{task});
+    QVERIFY(!ranBeforeAccepted);
     QCOMPARE(observer()->pendingTasks(), 1);
     QVERIFY(observer()->waitForIdle(10000));
     QVERIFY(runThread);
