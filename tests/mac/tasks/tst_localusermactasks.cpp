@@ -158,19 +158,27 @@ void tst_LocalUserMacTasks::readFailures()
 void tst_LocalUserMacTasks::update_data()
 {
     QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantList>("label"); // min/max level, min/max categories, integrity level
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("log");
     QTest::addColumn<QByteArray>("macLine");
     QTest::addColumn<QByteArray>("micLine");
 
-    QTest::newRow("stored") << "bob" << 2 << "" << "0x83 1 bob 0:3:0x0:0x5; 0x93 1 bob 0:63"
+    const QVariantList label{0, 3, 0x0ULL, 0x5ULL, 63};
+    QTest::newRow("stored") << "bob" << label << 2 << "" << "0x83 1 bob 0:3:0x0:0x5; 0x93 1 bob 0:63"
                             << QByteArray("\nbob:0:0x0:3:0x5\n") << QByteArray("\nbob:63\n");
-    QTest::newRow("new user") << "erin" << 2 << "" << "0x83 1 erin 0:3:0x0:0x5; 0x93 1 erin 0:63"
+    QTest::newRow("new user") << "erin" << label << 2 << "" << "0x83 1 erin 0:3:0x0:0x5; 0x93 1 erin 0:63"
                               << QByteArray("\nerin:0:0x0:3:0x5\n") << QByteArray("\nerin:63\n");
+    // The widest label the fields hold: nothing may be cut on the way.
+    QTest::newRow("highest values") << "erin" << QVariantList{255, 255, 0xffffffffffffffffULL, 0xffffffffffffffffULL, 255}
+                                    << 2 << ""
+                                    << "0x83 1 erin 255:255:0xffffffffffffffff:0xffffffffffffffff; 0x93 1 erin 0:255"
+                                    << QByteArray("\nerin:255:0xffffffffffffffff:255:0xffffffffffffffff\n")
+                                    << QByteArray("\nerin:255\n");
     // A refused label is logged as failed; the integrity level is not
     // touched then.
-    QTest::newRow("refused name") << "er:in" << 1 << "Internal error: putmacent_r() == -1\nInvalid argument"
+    QTest::newRow("refused name") << "er:in" << label << 1 << "Internal error: putmacent_r() == -1\nInvalid argument"
                                   << "0x83 0 er:in 0:3:0x0:0x5" << QByteArray("\nbob:1:0x0:2:0x5\n")
                                   << QByteArray("\nbob:8\n");
 }
@@ -178,6 +186,7 @@ void tst_LocalUserMacTasks::update_data()
 void tst_LocalUserMacTasks::update()
 {
     QFETCH(QString, user);
+    QFETCH(QVariantList, label);
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(QString, log);
@@ -189,7 +198,8 @@ void tst_LocalUserMacTasks::update()
     tree.module.appendElement(node);
     const QByteArray micBefore = root.read(micFile);
 
-    const ElementData data = labelData(user, 0, 3, 0x0, 0x5, 63);
+    const ElementData data = labelData(user, label.at(0).toInt(), label.at(1).toInt(), label.at(2).toULongLong(),
+                                       label.at(3).toULongLong(), label.at(4).toInt());
     LocalUserMacUpdateTask task(node, &data, &tree.module);
     QCOMPARE(task.description(), QStringLiteral("Update user MAC label"));
     task.run();

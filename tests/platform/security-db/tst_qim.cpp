@@ -109,6 +109,8 @@ void tst_Qim::maxIlevel_data()
     QTest::newRow("table without max") << QByteArray("0:Low\n") << 63;
     QTest::newRow("max set") << QByteArray("# highest level\nmax:3\n") << 3;
     QTest::newRow("max zero") << QByteArray("max:0\n") << 0;
+    QTest::newRow("highest max") << QByteArray("max:255\n") << 255;
+    QTest::newRow("max 256 is skipped") << QByteArray("max:256\n") << 63;
     QTest::newRow("damaged max is skipped") << QByteArray("max:300\nmax:x\n") << 63;
     QTest::newRow("first max wins") << QByteArray("max:5\nmax:7\n") << 5;
 }

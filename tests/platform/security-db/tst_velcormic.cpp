@@ -189,6 +189,17 @@ QString rmMic(const char *name)
     return resultText(result, error) + " | " + getMic(name);
 }
 
+// Appends line to the storage file, as an administrator's editor would, then
+// runs probe: a value beyond a field's range makes the line no entry.
+QString afterEdit(const char *file, const QByteArray &line, const Probe &probe)
+{
+    QFile storage(QFile::decodeName(qgetenv("TESK_SYSROOT")) + QLatin1String(file));
+    if (!storage.open(QIODevice::Append) || storage.write(line) != line.size())
+        return QStringLiteral("cannot edit");
+    storage.close();
+    return probe();
+}
+
 MacLabel label(uint8_t level, uint64_t categories)
 {
     MacLabel l = {};
@@ -246,6 +257,9 @@ void tst_VelcorMic::cat_data()
         << Probe([] { return putCat(UINT64_C(1) << 63, "Top"); })
         << "0 | 0:Zero 3:Three 5:Five 63:Top"
         << QByteArray("# label categories\n3:Three\n0:Zero\n5:Five\n63:Top\n");
+    QTest::newRow("bit 64 is no entry")
+        << Probe([] { return afterEdit(catFile, "64:Beyond\n", catList); }) << "0:Zero 3:Three 5:Five"
+        << QByteArray(catFixture + "64:Beyond\n");
     QTest::newRow("put on a stored bit renames")
         << Probe([] { return putCat(1u << 3, "Drei"); })
         << "0 | 0:Zero 3:Drei 5:Five"
@@ -276,6 +290,9 @@ void tst_VelcorMic::lev_data()
         << Probe([] { return putLev(255, "Top"); })
         << "0 | 0:Unclassified 1:Confidential 2:Secret 255:Top"
         << QByteArray("0:Unclassified\n2:Secret\n1:Confidential\n255:Top\n");
+    QTest::newRow("level 256 is no entry")
+        << Probe([] { return afterEdit(levFile, "256:Beyond\n", levList); })
+        << "0:Unclassified 1:Confidential 2:Secret" << QByteArray(levFixture + "256:Beyond\n");
     QTest::newRow("put on a stored level renames")
         << Probe([] { return putLev(2, "Restricted"); })
         << "0 | 0:Unclassified 1:Confidential 2:Restricted"
@@ -304,6 +321,23 @@ void tst_VelcorMic::mac_data()
         << Probe([] { return putMac("carol", label(0, 0), label(2, UINT64_C(1) << 63)); })
         << "0 | carol 0:0x0 2:0x8000000000000000"
         << QByteArray(macFixture + "carol:0:0x0:2:0x8000000000000000\n");
+    // The limits of the fields: the highest value is stored and read back,
+    // the next one makes the line no entry.
+    QTest::newRow("put highest levels and categories")
+        << Probe([] { return putMac("carol", label(255, UINT64_MAX), label(255, UINT64_MAX)); })
+        << "0 | carol 255:0xffffffffffffffff 255:0xffffffffffffffff"
+        << QByteArray(macFixture + "carol:255:0xffffffffffffffff:255:0xffffffffffffffff\n");
+    QTest::newRow("minimum level 256 is no entry")
+        << Probe([] { return afterEdit(macFile, "carol:256:0x0:3:0x5\n", [] { return getMac("carol"); }); })
+        << "null ENOENT" << QByteArray(macFixture + "carol:256:0x0:3:0x5\n");
+    QTest::newRow("maximum level 256 is no entry")
+        << Probe([] { return afterEdit(macFile, "carol:0:0x0:256:0x5\n", [] { return getMac("carol"); }); })
+        << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:256:0x5\n");
+    QTest::newRow("categories beyond 64 bits are no entry")
+        << Probe([] {
+               return afterEdit(macFile, "carol:0:0x0:3:0x10000000000000000\n", [] { return getMac("carol"); });
+           })
+        << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:3:0x10000000000000000\n");
     QTest::newRow("put replaces, unused bytes read back zero")
         << Probe([] {
                MacLabel min = label(1, 2);
@@ -329,6 +363,11 @@ void tst_VelcorMic::mic_data()
     QTest::newRow("not found") << Probe([] { return getMic("zed"); }) << "null ENOENT" << QByteArray();
     QTest::newRow("put new user")
         << Probe([] { return putMic("carol", 2); }) << "0 | carol 2" << QByteArray(micFixture + "carol:2\n");
+    QTest::newRow("put highest integrity level")
+        << Probe([] { return putMic("carol", 255); }) << "0 | carol 255" << QByteArray(micFixture + "carol:255\n");
+    QTest::newRow("integrity level 256 is no entry")
+        << Probe([] { return afterEdit(micFile, "carol:256\n", [] { return getMic("carol"); }); })
+        << "null ENOENT" << QByteArray(micFixture + "carol:256\n");
     QTest::newRow("put replaces")
         << Probe([] { return putMic("bob", 5); }) << "0 | bob 5" << QByteArray("alice:63\nbob:5\n");
     QTest::newRow("remove")
