@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 MacElementData *macData(int value, const QString &synonym)
@@ -26,6 +28,43 @@ MacElementData *macData(int value, const QString &synonym)
     data->setSynonym(synonym);
     data->setName(QString::number(value));
     return data;
+}
+
+// The account whose rights the operation cases look at: the running user, or,
+// when the tests run as root (an administrator whatever the groups say), an
+// account of the temporary root taken on for each call.
+uid_t testUser()
+{
+    return ::geteuid() == 0 ? 4242 : ::geteuid();
+}
+
+// The temporary root's accounts: the test user, named in "orvel-admin" or
+// not, in files that account can read.
+bool writeAccounts(const MacTestRoot &root, bool administrator)
+{
+    const QByteArray id = QByteArray::number(qulonglong(testUser()));
+    if (!root.writeFile("/etc/passwd", "tester:x:" + id + ':' + id + "::/home/tester:/bin/sh\n")
+        || !root.writeFile("/etc/group", administrator ? "orvel-admin:x:900:tester\n" : "orvel-admin:x:900:\n"))
+        return false;
+    // Group too: an account taken on by root keeps root's group.
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const QString &path : {root.path(), root.path() + "/etc"}) {
+        if (!QFile::setPermissions(path, QFile::permissions(path) | readable))
+            return false;
+    }
+    return true;
+}
+
+OperationType operationsForTestUser(const Element *node)
+{
+    const uid_t self = ::geteuid();
+    if (self != testUser() && ::seteuid(testUser()) != 0)
+        return ~OperationType(0);
+    const OperationType operations = node->availableOperations();
+    if (self != testUser() && ::seteuid(self) != 0)
+        qFatal("cannot switch back to the effective user %u", unsigned(self));
+    return operations;
 }
 
 } // namespace
@@ -233,41 +272,52 @@ void tst_MacElements::removalQuestion()
 void tst_MacElements::operationsFollowMac_data()
 {
     QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("administrator");
     QTest::addColumn<quint64>("macOff");
-    QTest::addColumn<quint64>("macOnEditable");
-    QTest::addColumn<quint64>("macOnReadOnly");
+    QTest::addColumn<quint64>("macOn");
 
-    // The containers offer creating (4) when editable: the module has a page
-    // for a new item.
-    QTest::newRow("LocalMacCategories") << "LocalMacCategories" << quint64(0x8) << quint64(0xC) << quint64(0x8);
-    QTest::newRow("LocalMacLevels") << "LocalMacLevels" << quint64(0x8) << quint64(0xC) << quint64(0x8);
-    QTest::newRow("LocalMacCategory") << "LocalMacCategory" << quint64(0x20) << quint64(0xE0) << quint64(0x20);
-    QTest::newRow("LocalMacLevel") << "LocalMacLevel" << quint64(0x20) << quint64(0xE0) << quint64(0x20);
-    // Integrity levels are read only, whatever the MAC state.
-    QTest::newRow("LocalMacILevels") << "LocalMacILevels" << quint64(0x8) << quint64(0x8) << quint64(0x8);
-    QTest::newRow("LocalMacILevel") << "LocalMacILevel" << quint64(0x20) << quint64(0x20) << quint64(0x20);
+    struct Row
+    {
+        const char *type;
+        quint64 macOff;
+        quint64 macOnAdministrator;
+        quint64 macOnOthers;
+    };
+    const Row rows[] = {
+        // The containers offer creating (4) to an administrator: the module
+        // has a page for a new item.
+        {"LocalMacCategories", 0x8, 0xC, 0x8},
+        {"LocalMacLevels", 0x8, 0xC, 0x8},
+        {"LocalMacCategory", 0x20, 0xE0, 0x20},
+        {"LocalMacLevel", 0x20, 0xE0, 0x20},
+        // Integrity levels are read only, whatever the MAC state.
+        {"LocalMacILevels", 0x8, 0x8, 0x8},
+        {"LocalMacILevel", 0x20, 0x20, 0x20},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("%s, administrator", row.type) << row.type << true << row.macOff << row.macOnAdministrator;
+        QTest::addRow("%s, other user", row.type) << row.type << false << row.macOff << row.macOnOthers;
+    }
 }
 
 void tst_MacElements::operationsFollowMac()
 {
     QFETCH(QString, type);
+    QFETCH(bool, administrator);
     QFETCH(quint64, macOff);
-    QFETCH(quint64, macOnEditable);
-    QFETCH(quint64, macOnReadOnly);
+    QFETCH(quint64, macOn);
 
     const Element *node = element(type);
     QVERIFY(node);
-    // The tests run as root on CI; a user who is no administrator of the
-    // temporary root gets the read-only sets.
-    const quint64 macOn = node->isEditable() ? macOnEditable : macOnReadOnly;
+    QVERIFY(writeAccounts(m_root, administrator));
 
-    QCOMPARE(node->availableOperations(), macOn);
+    QCOMPARE(operationsForTestUser(node), macOn);
     QVERIFY(m_root.setMacEnabled(false));
-    QCOMPARE(node->availableOperations(), macOff);
+    QCOMPARE(operationsForTestUser(node), macOff);
     // Switching MAC on again restores the sets at the next call, on the same
     // node.
     QVERIFY(m_root.setMacEnabled(true));
-    QCOMPARE(node->availableOperations(), macOn);
+    QCOMPARE(operationsForTestUser(node), macOn);
 }
 
 void tst_MacElements::pagesFollowSwitches_data()
