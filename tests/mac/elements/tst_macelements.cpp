@@ -81,6 +81,7 @@ private slots:
     void icons();
     void itemIconsAreMadeOnFirstUse();
     void userLabelShowsMaic();
+    void removalQuestion_data();
     void removalQuestion();
     void operationsFollowMac_data();
     void operationsFollowMac();
@@ -259,14 +260,32 @@ void tst_MacElements::userLabelShowsMaic()
     QCOMPARE(m_label->data(1, Qt::DisplayRole).toString(), QString("MAC label user: alice"));
 }
 
+void tst_MacElements::removalQuestion_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("question");
+
+    const QString mac("The element could be used in mandatory access control!\n"
+                      "Do you really want to remove this element?");
+    const QString base("Do you really want to remove this element?");
+    QTest::newRow("LocalMacCategory") << "LocalMacCategory" << mac;
+    QTest::newRow("LocalMacLevel") << "LocalMacLevel" << mac;
+    // Everything else asks the console's question.
+    QTest::newRow("LocalMacILevel") << "LocalMacILevel" << base;
+    QTest::newRow("LocalMacCategories") << "LocalMacCategories" << base;
+    QTest::newRow("LocalUserMac") << "LocalUserMac" << base;
+    QTest::newRow("Mac") << "Mac" << base;
+}
+
 void tst_MacElements::removalQuestion()
 {
-    const QString question("The element could be used in mandatory access control!\n"
-                           "Do you really want to remove this element?");
-    QCOMPARE(m_category->questionForRemove(), question);
-    QCOMPARE(m_category->questionForRemove(), question);
-    QCOMPARE(m_level->questionForRemove(), question);
-    QVERIFY(m_iLevel->questionForRemove() != question);
+    QFETCH(QString, type);
+    QFETCH(QString, question);
+    const Element *node = element(type);
+    QVERIFY(node);
+    QCOMPARE(node->questionForRemove(), question);
+    // Made once, on first use: the next call gives the same text.
+    QCOMPARE(node->questionForRemove(), question);
 }
 
 void tst_MacElements::operationsFollowMac_data()
