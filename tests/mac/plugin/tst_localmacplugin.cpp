@@ -175,13 +175,20 @@ void tst_LocalMacPlugin::iconsMadeAtLoad()
 {
     Plugin *root = plugin();
     QVERIFY(root);
-    const Element *categories = root->modules().at(0)->element("LocalMacCategories");
-    QVERIFY(categories);
-    const QVariant decoration = categories->data(0, Qt::DecorationRole);
-    QVERIFY(decoration.canConvert<QIcon>());
-    const QIcon icon = decoration.value<QIcon>();
-    // Qt keeps one object per theme name: the plug-in made this one.
-    QCOMPARE(icon.cacheKey(), QIcon::fromTheme("tesk-categories").cacheKey());
+    // Every icon object gets the next serial number (the upper half of its
+    // cache key) when it is made. An icon made now is newer than those the
+    // plug-in made while it loaded; nothing has asked for them so far. (Qt
+    // keeps one object per theme name, so comparing with QIcon::fromTheme
+    // would not tell when the icon was made.)
+    const quint64 madeNow = QIcon(QPixmap(1, 1)).cacheKey() >> 32;
+    for (const char *type : {"LocalMac", "LocalMacCategories", "LocalMacLevels", "LocalMacILevels"}) {
+        const Element *element = root->modules().at(0)->element(type);
+        QVERIFY2(element, type);
+        const QVariant decoration = element->data(0, Qt::DecorationRole);
+        QVERIFY2(decoration.canConvert<QIcon>(), type);
+        const quint64 made = decoration.value<QIcon>().cacheKey() >> 32;
+        QVERIFY2(made < madeNow, type);
+    }
 }
 
 void tst_LocalMacPlugin::unloadDeletesPluginAndModules()
