@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 #include <unistd.h>
 
 class tst_Module : public QObject
@@ -18,26 +21,41 @@ private slots:
     void hierarchyWithholdsAdministration();
 
 private:
+    // Writes the root's /etc/passwd and /etc/group; "%1" stands for the
+    // test account's user id.
+    bool writeAccounts(const QByteArray &passwd, const QByteArray &group);
+
     QTemporaryDir m_root;
 };
+
+namespace {
+
+// The account a case looks at: the running user, or, when the tests run as
+// root (an administrator whatever the groups say), an account of the
+// temporary root taken on (effective user id) for each call.
+uid_t testUser()
+{
+    return ::geteuid() == 0 ? 4242 : ::geteuid();
+}
+
+bool asTestUser(const std::function<bool()> &check)
+{
+    const uid_t self = ::geteuid();
+    if (self != testUser() && ::seteuid(testUser()) != 0)
+        qFatal("cannot take on the test account");
+    const bool result = check();
+    if (self != testUser() && ::seteuid(self) != 0)
+        qFatal("cannot switch back to the effective user %u", unsigned(self));
+    return result;
+}
+
+} // namespace
 
 void tst_Module::initTestCase()
 {
     QVERIFY(m_root.isValid());
     QVERIFY(QDir(m_root.path()).mkpath(QStringLiteral("etc")));
-    QFile passwd(m_root.filePath(QStringLiteral("etc/passwd")));
-    QVERIFY(passwd.open(QIODevice::WriteOnly));
-    passwd.write("root:x:0:0:root:/root:/bin/bash\n"
-                 "bob:x:1001:1001::/home/bob:/bin/sh\n"
-                 "carol:x:1002:1002::/home/carol:/bin/sh\n"
-                 "dave:x:1003:900::/home/dave:/bin/sh\n"
-                 "broken:x:1004\n");
-    passwd.close();
-    QFile group(m_root.filePath(QStringLiteral("etc/group")));
-    QVERIFY(group.open(QIODevice::WriteOnly));
-    group.write("orvel-admin:x:900:alice, bob\nbob:x:1001:\ncarol:x:1002:\n");
-    group.close();
-    // Readable by the users the test turns into.
+    // Readable by the account the test takes on, which keeps root's group.
     for (const QString &path : {m_root.path(), m_root.filePath(QStringLiteral("etc"))})
         QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                                     | QFileDevice::ReadOther | QFileDevice::ExeOther));
@@ -49,51 +67,71 @@ void tst_Module::cleanupTestCase()
     SystemRoot::setRoot(QString());
 }
 
+bool tst_Module::writeAccounts(const QByteArray &passwd, const QByteArray &group)
+{
+    // %1 is the test account's user id.
+    const QByteArray id = QByteArray::number(qulonglong(testUser()));
+    for (const auto &file : {std::make_pair("etc/passwd", passwd), std::make_pair("etc/group", group)}) {
+        QFile out(m_root.filePath(QLatin1String(file.first)));
+        QByteArray text = file.second;
+        text.replace("%1", id);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
+            return false;
+    }
+    return true;
+}
+
 void tst_Module::rootIsAdministrator()
 {
     if (::geteuid() != 0)
         QSKIP("runs as root only");
+    QVERIFY(writeAccounts("root:x:0:0:root:/root:/bin/bash\n", "orvel-admin:x:900:\n"));
     const Module module(QStringLiteral("M"), nullptr);
     QVERIFY(Module::isAdministrator(module));
 }
 
 void tst_Module::administratorByGroup_data()
 {
-    QTest::addColumn<uint>("uid");
+    QTest::addColumn<QByteArray>("passwd");
+    QTest::addColumn<QByteArray>("group");
     QTest::addColumn<bool>("administrator");
-    QTest::newRow("member by name") << 1001u << true;
-    QTest::newRow("not a member") << 1002u << false;
-    QTest::newRow("primary group") << 1003u << true;
-    QTest::newRow("malformed account") << 1004u << false;
-    QTest::newRow("unknown to the root") << 4242u << false;
+
+    const QByteArray people = "root:x:0:0:root:/root:/bin/bash\nalice:x:1000:1000::/home/alice:/bin/sh\n";
+    const QByteArray tester = people + "tester:x:%1:%1::/home/tester:/bin/sh\n";
+    QTest::newRow("member by name") << tester << QByteArray("orvel-admin:x:900:alice, tester\ntester:x:%1:\n")
+                                    << true;
+    QTest::newRow("not a member") << tester << QByteArray("orvel-admin:x:900:alice\ntester:x:%1:\n") << false;
+    QTest::newRow("member of another group") << tester << QByteArray("orvel-admin:x:900:\nwheel:x:10:tester\n")
+                                             << false;
+    QTest::newRow("primary group") << people + "tester:x:%1:900::/home/tester:/bin/sh\n"
+                                   << QByteArray("orvel-admin:x:900:\n") << true;
+    QTest::newRow("malformed account") << people + "tester:x:%1\n" << QByteArray("orvel-admin:x:900:tester\n")
+                                       << false;
+    QTest::newRow("unknown to the root") << people << QByteArray("orvel-admin:x:900:tester\n") << false;
 }
 
 void tst_Module::administratorByGroup()
 {
-    QFETCH(uint, uid);
+    QFETCH(QByteArray, passwd);
+    QFETCH(QByteArray, group);
     QFETCH(bool, administrator);
-    // The effective user is switched for the call only; that needs root.
-    if (::geteuid() != 0)
-        QSKIP("switching the effective user needs root");
+    QVERIFY(writeAccounts(passwd, group));
     const Module module(QStringLiteral("M"), nullptr);
-    QCOMPARE(::seteuid(uid), 0);
-    const bool result = Module::isAdministrator(module);
-    QCOMPARE(::seteuid(0), 0);
-    QCOMPARE(result, administrator);
+    QCOMPARE(asTestUser([&module] { return Module::isAdministrator(module); }), administrator);
 }
 
 void tst_Module::hierarchyWithholdsAdministration()
 {
-    if (::geteuid() != 0)
-        QSKIP("runs as root only");
+    QVERIFY(writeAccounts("tester:x:%1:%1::/home/tester:/bin/sh\n", "orvel-admin:x:900:tester\n"));
     Module top(QStringLiteral("Top"), nullptr);
     auto *inner = new Module(QStringLiteral("Inner"), &top);
-    QVERIFY(Module::isAdministratorHierarchy(*inner));
+    const auto hierarchy = [inner] { return Module::isAdministratorHierarchy(*inner); };
+    QVERIFY(asTestUser(hierarchy));
     top.setData(QStringLiteral("administrator"), true);
-    QVERIFY(Module::isAdministratorHierarchy(*inner));
+    QVERIFY(asTestUser(hierarchy));
     top.setData(QStringLiteral("administrator"), false);
-    QVERIFY(!Module::isAdministratorHierarchy(*inner));
-    QVERIFY(Module::isAdministrator(*inner));
+    QVERIFY(!asTestUser(hierarchy));
+    QVERIFY(asTestUser([inner] { return Module::isAdministrator(*inner); }));
 }
 
 QTEST_GUILESS_MAIN(tst_Module)
