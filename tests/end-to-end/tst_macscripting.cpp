@@ -85,7 +85,9 @@ void tst_MacScripting::categoryLifeCycle()
 
     const ConsoleRun created = run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Design"))}, paranoid);
     QVERIFY2(created.exitCode == 0, qPrintable(created.standardError + lastMessage(created)));
-    QVERIFY(childTitles(created.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("20")));
+    // The sample system's categories and the new one, once each.
+    const QStringList sample{"0", "1", "2", "3", "4", "5"};
+    QCOMPARE(childTitles(created.output.value(QStringLiteral("node")).toObject()), sample + QStringList{"20"});
     QVERIFY(readTextFile(database).contains(QStringLiteral("20:Design\n")));
 
     // The name is taken: refused with the name message, nothing stored.
@@ -108,7 +110,7 @@ void tst_MacScripting::categoryLifeCycle()
 
     const ConsoleRun removed = run({QStringLiteral("remove"), categories + QStringLiteral("/20")}, paranoid);
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
-    QVERIFY(!childTitles(removed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("20")));
+    QCOMPARE(childTitles(removed.output.value(QStringLiteral("node")).toObject()), sample);
     QVERIFY(!readTextFile(database).contains(QStringLiteral("Drafting")));
     QVERIFY(readTextFile(database).contains(QStringLiteral("0:Personnel\n")));
 
@@ -130,7 +132,8 @@ void tst_MacScripting::levelLifeCycle()
 
     const ConsoleRun created = run({QStringLiteral("create"), levels, macData(7, QStringLiteral("Top"))}, paranoid);
     QVERIFY2(created.exitCode == 0, qPrintable(created.standardError + lastMessage(created)));
-    QVERIFY(childTitles(created.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("7")));
+    QCOMPARE(childTitles(created.output.value(QStringLiteral("node")).toObject()),
+             (QStringList{"0", "1", "2", "3", "7"}));
     QVERIFY(readTextFile(database).contains(QStringLiteral("7:Top\n")));
     // The file-system labels were initialised again after the change.
     QCOMPARE(readTextFile(initLog).count(QLatin1Char('\n')), 1);
@@ -146,6 +149,8 @@ void tst_MacScripting::levelLifeCycle()
 
     const ConsoleRun removed = run({QStringLiteral("remove"), levels + QStringLiteral("/7")}, paranoid);
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
+    QCOMPARE(childTitles(removed.output.value(QStringLiteral("node")).toObject()),
+             (QStringList{"0", "1", "2", "3"}));
     QVERIFY(!readTextFile(database).contains(QStringLiteral("7:")));
     QCOMPARE(readTextFile(initLog).count(QLatin1Char('\n')), 2);
 }
