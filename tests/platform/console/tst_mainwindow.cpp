@@ -3,6 +3,7 @@
 // read-only page says why, the caption follows a rename, the window keeps its
 // layout from one start to the next, and the tree filter finds nodes.
 
+#include "abstracttask.h"
 #include "console.h"
 #include "element.h"
 #include "elementdata.h"
@@ -21,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -84,6 +87,27 @@ private:
     QTimer m_timer;
 };
 
+// A task without a target that waits until it is released.
+class WaitingTask : public AbstractTask
+{
+public:
+    explicit WaitingTask(QSemaphore *release)
+        : AbstractTask(nullptr, nullptr)
+        , m_release(release)
+    {
+        setDescription(QStringLiteral("Wait"));
+    }
+    void run() override
+    {
+        m_release->acquire();
+        setStatus(TaskStatus::Done);
+        AbstractTask::run();
+    }
+
+private:
+    QSemaphore *m_release;
+};
+
 // An item whose second column holds a short name of its own, as a MAC
 // category's does.
 class NamedItem : public OrdinaryElement
@@ -125,6 +149,7 @@ private slots:
     void layoutIsKeptBetweenStarts();
     void filterShowsMatchesWithTheirParents();
     void itemsShowNumberAndName();
+    void longTasksShowABusyIndicator();
 
 private:
     Element *at(const QString &path) const
@@ -395,6 +420,20 @@ void tst_MainWindow::itemsShowNumberAndName()
     view.setFilterText(QStringLiteral("engin"));
     QCOMPARE(view.rowCount(), 1);
     QCOMPARE(view.node(view.index(0, 0)), &named);
+}
+
+void tst_MainWindow::longTasksShowABusyIndicator()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QSemaphore release;
+    TaskObserver::instance(nullptr)->performTask(new WaitingTask(&release));
+    // A quick task shows nothing; one that goes on does.
+    QVERIFY(window.busyIndicator()->isHidden());
+    QTRY_VERIFY(window.busyIndicator()->isVisible());
+    release.release();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QVERIFY(window.busyIndicator()->isHidden());
 }
 
 QTEST_MAIN(tst_MainWindow)
