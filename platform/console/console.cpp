@@ -21,6 +21,7 @@ Console::Console(QObject *parent)
     , m_users(std::make_unique<LocalAccountsModule>(LocalAccountFile::Users))
     , m_groups(std::make_unique<LocalAccountsModule>(LocalAccountFile::Groups))
 {
+    m_users->setGroupModule(m_groups.get());
 }
 
 Console::~Console()

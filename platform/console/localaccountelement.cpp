@@ -31,3 +31,15 @@ QVariant LocalAccountElement::data(int column, int role) const
         return m_icon;
     return OrdinaryElement::data(column, role);
 }
+
+OperationType LocalAccountElement::availableOperations() const
+{
+    return Operation::ReadElement | (isEditable() ? Operation::Remove : OperationType(0));
+}
+
+QString LocalAccountElement::questionForRemove() const
+{
+    return m_kind == LocalAccountFile::Users
+        ? tr("Remove the user \"%1\" from this computer?\nIts settings in every plug-in are removed too.").arg(title())
+        : tr("Remove the group \"%1\" from this computer?\nIts settings in every plug-in are removed too.").arg(title());
+}

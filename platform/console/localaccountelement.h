@@ -7,8 +7,8 @@
 
 // One user ("LocalUser") or group ("LocalGroup") of the system root, titled
 // with its name. Supplement modules of the plug-ins hang their nodes under
-// it. The console reads accounts but does not change them, so the node
-// offers reading only.
+// it. The node offers reading, and removal (the account and, through the
+// supplement modules, its settings in every plug-in) to an administrator.
 class LocalAccountElement : public OrdinaryElement
 {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
 
     QString caption() const override;
     QVariant data(int column, int role) const override;
-    OperationType availableOperations() const override { return Operation::ReadElement; }
+    OperationType availableOperations() const override;
+    QString questionForRemove() const override;
 
     static QString typeName(LocalAccountFile::Kind kind);
 

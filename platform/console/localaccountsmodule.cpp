@@ -1,5 +1,6 @@
 #include "localaccountsmodule.h"
 
+#include "localaccountdeletetask.h"
 #include "localaccountelement.h"
 #include "localaccountelementwidget.h"
 #include "localaccountreadtask.h"
@@ -26,6 +27,10 @@ const DispatchRow dispatchTable[] = {
     {false, Operation::ReadElement,
      [](LocalAccountsModule *module, Element *element) -> AbstractTask * {
          return new LocalAccountReadTask(element, module->accountKind());
+     }},
+    {false, Operation::Remove,
+     [](LocalAccountsModule *module, Element *element) -> AbstractTask * {
+         return new LocalAccountDeleteTask(element, module->accountKind());
      }},
 };
 
@@ -133,4 +138,42 @@ void LocalAccountsModule::performOperation(ContextOperation *context, OperationT
         }
     }
     Module::performOperation(context, code, data, flag);
+}
+
+void LocalAccountsModule::announceRemoval(Element *accountNode)
+{
+    for (Module *module : supplementModules())
+        module->performOperation(accountNode, Operation::Remove, nullptr, 0);
+    dropSupplements(accountNode);
+}
+
+void LocalAccountsModule::accountRemoved(Element *accountNode, const QStringList &removedGroups)
+{
+    announceRemoval(accountNode);
+    if (m_kind == LocalAccountFile::Users && m_groupModule)
+        m_groupModule->forgetMember(accountNode->title(), removedGroups);
+}
+
+void LocalAccountsModule::forgetMember(const QString &user, const QStringList &removedGroups)
+{
+    const QList<TreeNode *> nodes = m_list->childNodes();
+    for (TreeNode *node : nodes) {
+        auto *group = qobject_cast<Element *>(node);
+        if (!group)
+            continue;
+        if (removedGroups.contains(group->title())) {
+            announceRemoval(group);
+            m_list->removeOne(group);
+            group->deleteLater();
+            continue;
+        }
+        const ElementData *data = group->elementData();
+        QStringList members = data ? data->property(QStringLiteral("members")).toStringList() : QStringList();
+        if (members.removeAll(user) == 0)
+            continue;
+        ElementData *patched = data->clone();
+        patched->setProperty(QStringLiteral("members"), members);
+        group->setElementData(patched);
+        group->emitNodeDataChanged();
+    }
 }

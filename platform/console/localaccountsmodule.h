@@ -31,6 +31,18 @@ public:
     // Replaces the list's account nodes by nodes for accounts.
     void replaceAccountNodes(const QList<LocalAccount> &accounts);
 
+    // The groups' module, told by the users' module of the groups a user
+    // removal changed.
+    void setGroupModule(LocalAccountsModule *groups) { m_groupModule = groups; }
+
+    // After accountNode's account was taken out of the files: every
+    // supplement module gets code 128 on the node (it drops the account's
+    // settings), then code 2 on its nodes under it. For a user, the groups'
+    // list forgets it as a member and loses removedGroups (its own group,
+    // with the same steps for that group's node). The node itself is left
+    // to the caller.
+    void accountRemoved(Element *accountNode, const QStringList &removedGroups);
+
     void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override;
 
     static QString moduleName(LocalAccountFile::Kind kind);
@@ -38,8 +50,11 @@ public:
 private:
     void dropSupplements(TreeNode *accountNode);
     void dropAccountNodes();
+    void announceRemoval(Element *accountNode);
+    void forgetMember(const QString &user, const QStringList &removedGroups);
 
     LocalAccountFile::Kind m_kind;
     LocalAccountsElement *m_list;
     QList<QPointer<Module>> m_supplements;
+    QPointer<LocalAccountsModule> m_groupModule;
 };

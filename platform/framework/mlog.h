@@ -17,7 +17,10 @@ public:
         UserMacLabel = 0x83,
         UserIntegrityLevel = 0x93,
         DeviceAccessRules = 0xA3,
-        DeviceAccessRecords = 0xB3
+        DeviceAccessRecords = 0xB3,
+        // The console's own changes: a local user or group removed.
+        LocalUserAccount = 0x13,
+        LocalGroupAccount = 0x23
     };
 
     struct Record {

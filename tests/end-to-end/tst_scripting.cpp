@@ -389,6 +389,8 @@ void tst_Scripting::changesNeedAnAdministrator_data()
     QTest::newRow("member of orvel-admin: update") << "bob" << 1001u << update << 0;
     QTest::newRow("other user: update") << "carol" << 1002u << update << 3;
     QTest::newRow("other user: create") << "carol" << 1002u << QStringList{"create", itemsPath, "{\"name\": \"x\"}"} << 3;
+    QTest::newRow("other user: remove an account") << "carol" << 1002u
+                                                   << QStringList{"remove", "LocalComputer/LocalUsers/dave"} << 3;
     QTest::newRow("other user: read") << "carol" << 1002u << QStringList{"read", settingPath} << 0;
 }
 

@@ -217,7 +217,9 @@ void tst_Console::accountReadFillsThePage()
 {
     auto *alice = qobject_cast<Element *>(at(*m_console, QStringLiteral("LocalComputer/LocalUsers/alice")));
     QVERIFY(alice);
-    QCOMPARE(alice->availableOperations(), Operation::ReadElement);
+    // Removal is offered to an administrator only.
+    QCOMPARE(alice->availableOperations(),
+             alice->isEditable() ? Operation::ReadElement | Operation::Remove : Operation::ReadElement);
     auto *page = qobject_cast<LocalAccountElementWidget *>(alice->elementWidget(ViewEditRole));
     QVERIFY(page);
     page->setCurrentElement(alice);
@@ -307,7 +309,7 @@ void tst_Console::windowFollowsTheCurrentElement()
              QStringLiteral("1000"));
     QVERIFY(window.action(MainWindow::RefreshAction)->isEnabled());
     QVERIFY(!window.action(MainWindow::ApplyAction)->isEnabled());
-    QVERIFY(!window.action(MainWindow::RemoveAction)->isEnabled());
+    QCOMPARE(window.action(MainWindow::RemoveAction)->isEnabled(), alice->isEditable());
     QVERIFY(!window.action(MainWindow::CreateAction)->isEnabled());
 
     // The test setting's page warns in a modal box when the value is empty;
