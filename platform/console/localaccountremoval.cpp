@@ -111,13 +111,121 @@ bool isPlainName(const QByteArray &name)
     return !name.isEmpty() && !name.contains(':') && !name.contains(',') && !name.contains('\n');
 }
 
-const LocalAccount *findAccount(const QList<LocalAccount> &accounts, const QString &name)
-{
-    for (const LocalAccount &account : accounts) {
-        if (account.name == name)
-            return &account;
+// One line of an account file split into its fields, without copying. Only
+// lines with the file's number of fields, a name and decimal ids count, as
+// for LocalAccountFile::parse(), so the checks see the accounts the lists
+// show.
+struct Entry {
+    static constexpr int maxFields = 7;
+    const char *field[maxFields] = {};
+    int length[maxFields] = {};
+    int count = 0;
+
+    QByteArray at(int i) const { return QByteArray::fromRawData(field[i], length[i]); }
+    bool is(int i, const QByteArray &text) const
+    {
+        return length[i] == text.size() && std::memcmp(field[i], text.constData(), size_t(text.size())) == 0;
     }
-    return nullptr;
+    qint64 id(int i) const
+    {
+        if (length[i] == 0 || length[i] > 10)
+            return -1;
+        qint64 value = 0;
+        for (int k = 0; k < length[i]; ++k) {
+            const char c = field[i][k];
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value <= 0xffffffffLL ? value : -1;
+    }
+};
+
+// Calls visit(entry) for every well-formed line of text (fields: 7 for
+// passwd, 4 for group), until it returns false.
+template<typename Visit>
+void forEachEntry(const QByteArray &text, int fields, Visit visit)
+{
+    const char *p = text.constData();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
+        Entry entry;
+        const char *start = p;
+        bool wellFormed = true;
+        while (true) {
+            const char *colon = static_cast<const char *>(std::memchr(start, ':', size_t(lineEnd - start)));
+            const char *fieldEnd = colon ? colon : lineEnd;
+            if (entry.count == fields) {
+                wellFormed = false;
+                break;
+            }
+            entry.field[entry.count] = start;
+            entry.length[entry.count] = int(fieldEnd - start);
+            ++entry.count;
+            if (!colon)
+                break;
+            start = colon + 1;
+        }
+        p = lineEnd + 1;
+        if (!wellFormed || entry.count != fields || entry.length[0] == 0 || entry.id(2) < 0
+            || (fields == 7 && entry.id(3) < 0))
+            continue;
+        if (!visit(entry))
+            return;
+    }
+}
+
+struct UserEntry {
+    bool found = false;
+    qint64 uid = -1;
+    qint64 gid = -1;
+};
+
+// The first well-formed passwd line of name.
+UserEntry findUser(const QByteArray &passwd, const QByteArray &name)
+{
+    UserEntry user;
+    forEachEntry(passwd, 7, [&](const Entry &entry) {
+        if (!entry.is(0, name))
+            return true;
+        user = {true, entry.id(2), entry.id(3)};
+        return false;
+    });
+    return user;
+}
+
+struct GroupEntry {
+    bool found = false;
+    qint64 gid = -1;
+    QByteArray members;
+};
+
+GroupEntry findGroup(const QByteArray &group, const QByteArray &name)
+{
+    GroupEntry found;
+    forEachEntry(group, 4, [&](const Entry &entry) {
+        if (!entry.is(0, name))
+            return true;
+        found = {true, entry.id(2), QByteArray(entry.field[3], entry.length[3])};
+        return false;
+    });
+    return found;
+}
+
+// The first user other than except (empty: any) whose primary group is gid.
+QByteArray primaryGroupUser(const QByteArray &passwd, qint64 gid, const QByteArray &except)
+{
+    QByteArray user;
+    forEachEntry(passwd, 7, [&](const Entry &entry) {
+        if (entry.id(3) != gid || (!except.isEmpty() && entry.is(0, except)))
+            return true;
+        user = QByteArray(entry.field[0], entry.length[0]);
+        return false;
+    });
+    return user;
 }
 
 } // namespace
@@ -225,17 +333,16 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
         || !readFile(&gshadow, QStringLiteral("/etc/gshadow"), false, &outcome.error))
         return outcome;
 
-    const QList<LocalAccount> users = LocalAccountFile::parse(LocalAccountFile::Users, passwd.contents);
-    const LocalAccount *user = findAccount(users, name);
-    if (!user) {
+    const UserEntry user = findUser(passwd.contents, key);
+    if (!user.found) {
         outcome.error = tr("\"%1\" is not in \"%2\"").arg(name, passwd.path);
         return outcome;
     }
-    if (user->id == 0) {
+    if (user.uid == 0) {
         outcome.error = tr("The user \"%1\" has the user id 0 and cannot be removed").arg(name);
         return outcome;
     }
-    if (protectedUids.contains(user->id)) {
+    if (protectedUids.contains(user.uid)) {
         outcome.error = tr("The user \"%1\" runs this console and cannot be removed").arg(name);
         return outcome;
     }
@@ -248,15 +355,9 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
         gshadow.rewritten = withoutMember(gshadow.contents, key, {2, 3});
 
     // Its own group goes too, unless someone else still uses it.
-    const QList<LocalAccount> groups = LocalAccountFile::parse(LocalAccountFile::Groups, group.contents);
-    const LocalAccount *own = findAccount(groups, name);
-    bool ownUsed = !own || own->id != user->groupId;
-    for (const LocalAccount &other : users) {
-        if (&other != user && own && other.groupId == own->id)
-            ownUsed = true;
-    }
-    if (own && !own->members.isEmpty() && own->members != QStringList{name})
-        ownUsed = true;
+    const GroupEntry own = findGroup(group.contents, key);
+    const bool ownUsed = !own.found || own.gid != user.gid || (!own.members.isEmpty() && own.members != key)
+        || !primaryGroupUser(passwd.contents, own.gid, key).isEmpty();
     if (!ownUsed) {
         group.rewritten = withoutEntry(group.rewritten, key);
         if (gshadow.present)
@@ -293,20 +394,16 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
         || !readFile(&gshadow, QStringLiteral("/etc/gshadow"), false, &outcome.error))
         return outcome;
 
-    const LocalAccount *found = nullptr;
-    const QList<LocalAccount> groups = LocalAccountFile::parse(LocalAccountFile::Groups, group.contents);
-    found = findAccount(groups, name);
-    if (!found) {
+    const GroupEntry found = findGroup(group.contents, key);
+    if (!found.found) {
         outcome.error = tr("\"%1\" is not in \"%2\"").arg(name, group.path);
         return outcome;
     }
-    const QList<LocalAccount> users = LocalAccountFile::parse(LocalAccountFile::Users, passwd.contents);
-    for (const LocalAccount &user : users) {
-        if (user.groupId == found->id) {
-            outcome.error = tr("The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
-                                .arg(name, user.name);
-            return outcome;
-        }
+    const QByteArray primaryOf = primaryGroupUser(passwd.contents, found.gid, QByteArray());
+    if (!primaryOf.isEmpty()) {
+        outcome.error = tr("The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
+                            .arg(name, QString::fromLocal8Bit(primaryOf));
+        return outcome;
     }
 
     group.rewritten = withoutEntry(group.contents, key);
