@@ -43,6 +43,18 @@
         <source>Local group: %1</source>
         <translation>Локальная группа: %1</translation>
     </message>
+    <message>
+        <source>Remove the user "%1" from this computer?
+Its settings in every plug-in are removed too.</source>
+        <translation>Удалить пользователя "%1" с этого компьютера?
+Его настройки во всех модулях тоже будут удалены.</translation>
+    </message>
+    <message>
+        <source>Remove the group "%1" from this computer?
+Its settings in every plug-in are removed too.</source>
+        <translation>Удалить группу "%1" с этого компьютера?
+Её настройки во всех модулях тоже будут удалены.</translation>
+    </message>
 </context>
 <context>
     <name>LocalAccountElementWidget</name>
@@ -563,6 +575,50 @@
     <message>
         <source>Skipped %1 malformed line(s) of "%2"</source>
         <translation>Пропущено неверных строк в "%2": %1</translation>
+    </message>
+    <message>
+        <source>Remove local user %1</source>
+        <translation>Удаление локального пользователя %1</translation>
+    </message>
+    <message>
+        <source>Remove local group %1</source>
+        <translation>Удаление локальной группы %1</translation>
+    </message>
+    <message>
+        <source>Failed to add audit record</source>
+        <translation>Не удалось добавить запись аудита</translation>
+    </message>
+    <message>
+        <source>Already changed: %1</source>
+        <translation>Уже изменены: %1</translation>
+    </message>
+    <message>
+        <source>"%1" is no valid user name</source>
+        <translation>"%1" не является допустимым именем пользователя</translation>
+    </message>
+    <message>
+        <source>The user "%1" has the user id 0 and cannot be removed</source>
+        <translation>У пользователя "%1" идентификатор 0, его нельзя удалить</translation>
+    </message>
+    <message>
+        <source>The user "%1" runs this console and cannot be removed</source>
+        <translation>Пользователь "%1" запустил эту консоль, его нельзя удалить</translation>
+    </message>
+    <message>
+        <source>"%1" is no valid group name</source>
+        <translation>"%1" не является допустимым именем группы</translation>
+    </message>
+    <message>
+        <source>The group "%1" is the primary group of the user "%2" and cannot be removed</source>
+        <translation>Группа "%1" является основной группой пользователя "%2", её нельзя удалить</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": %2</source>
+        <translation>Не удаётся записать "%1": %2</translation>
+    </message>
+    <message>
+        <source>Cannot lock "%1": %2</source>
+        <translation>Не удаётся заблокировать "%1": %2</translation>
     </message>
 </context>
 <context>

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 // The exclusive lock of the account files, held while it lives.
 class AccountFilesLock
 {
@@ -63,12 +58,12 @@ bool readFile(AccountFile *file, const QString &absolute, bool required, QString
         return true;
     QFile input(file->path);
     if (!input.open(QIODevice::ReadOnly)) {
-        *error = tr("Cannot read \"%1\": %2").arg(file->path, input.errorString());
+        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
         return false;
     }
     file->contents = input.readAll();
     if (input.error() != QFileDevice::NoError) {
-        *error = tr("Cannot read \"%1\": %2").arg(file->path, input.errorString());
+        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
         return false;
     }
     file->present = true;
@@ -87,7 +82,7 @@ bool writeFiles(const QList<AccountFile *> &files, QString *error)
             continue;
         auto rewriter = std::make_unique<FileRewriter>(file->path);
         if (!rewriter->open() || !rewriter->write(file->rewritten)) {
-            *error = tr("Cannot write \"%1\": %2").arg(file->path, rewriter->errorString());
+            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2").arg(file->path, rewriter->errorString());
             return false;
         }
         rewriters.push_back(std::move(rewriter));
@@ -95,9 +90,9 @@ bool writeFiles(const QList<AccountFile *> &files, QString *error)
     QStringList done;
     for (const std::unique_ptr<FileRewriter> &rewriter : rewriters) {
         if (!rewriter->commit()) {
-            *error = tr("Cannot write \"%1\": %2").arg(rewriter->fileName(), rewriter->errorString());
+            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2").arg(rewriter->fileName(), rewriter->errorString());
             if (!done.isEmpty())
-                *error += QLatin1Char('\n') + tr("Already changed: %1").arg(done.join(QStringLiteral(", ")));
+                *error += QLatin1Char('\n') + QCoreApplication::translate("QObject", "Already changed: %1").arg(done.join(QStringLiteral(", ")));
             return false;
         }
         done.append(rewriter->fileName());
@@ -318,12 +313,12 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
     Outcome outcome;
     const QByteArray key = name.toLocal8Bit();
     if (!isPlainName(key)) {
-        outcome.error = tr("\"%1\" is no valid user name").arg(name);
+        outcome.error = QCoreApplication::translate("QObject", "\"%1\" is no valid user name").arg(name);
         return outcome;
     }
     const AccountFilesLock lock;
     if (!lock.isLocked()) {
-        outcome.error = tr("Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
+        outcome.error = QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
         return outcome;
     }
     AccountFile passwd, shadow, group, gshadow;
@@ -335,15 +330,15 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
 
     const UserEntry user = findUser(passwd.contents, key);
     if (!user.found) {
-        outcome.error = tr("\"%1\" is not in \"%2\"").arg(name, passwd.path);
+        outcome.error = QCoreApplication::translate("QObject", "\"%1\" is not in \"%2\"").arg(name, passwd.path);
         return outcome;
     }
     if (user.uid == 0) {
-        outcome.error = tr("The user \"%1\" has the user id 0 and cannot be removed").arg(name);
+        outcome.error = QCoreApplication::translate("QObject", "The user \"%1\" has the user id 0 and cannot be removed").arg(name);
         return outcome;
     }
     if (protectedUids.contains(user.uid)) {
-        outcome.error = tr("The user \"%1\" runs this console and cannot be removed").arg(name);
+        outcome.error = QCoreApplication::translate("QObject", "The user \"%1\" runs this console and cannot be removed").arg(name);
         return outcome;
     }
 
@@ -380,12 +375,12 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
     Outcome outcome;
     const QByteArray key = name.toLocal8Bit();
     if (!isPlainName(key)) {
-        outcome.error = tr("\"%1\" is no valid group name").arg(name);
+        outcome.error = QCoreApplication::translate("QObject", "\"%1\" is no valid group name").arg(name);
         return outcome;
     }
     const AccountFilesLock lock;
     if (!lock.isLocked()) {
-        outcome.error = tr("Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
+        outcome.error = QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
         return outcome;
     }
     AccountFile passwd, group, gshadow;
@@ -396,12 +391,12 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
 
     const GroupEntry found = findGroup(group.contents, key);
     if (!found.found) {
-        outcome.error = tr("\"%1\" is not in \"%2\"").arg(name, group.path);
+        outcome.error = QCoreApplication::translate("QObject", "\"%1\" is not in \"%2\"").arg(name, group.path);
         return outcome;
     }
     const QByteArray primaryOf = primaryGroupUser(passwd.contents, found.gid, QByteArray());
     if (!primaryOf.isEmpty()) {
-        outcome.error = tr("The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
+        outcome.error = QCoreApplication::translate("QObject", "The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
                             .arg(name, QString::fromLocal8Bit(primaryOf));
         return outcome;
     }
