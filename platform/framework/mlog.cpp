@@ -45,7 +45,10 @@ bool MLog::writeUserLog(MLogLogType type, bool success, const QString &object, c
     const int lock = tesk_lock(QFile::encodeName(fileName + QStringLiteral(".lock")).constData());
     if (lock < 0)
         return false;
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    // A new log takes the group of its folder and the group's bits of the
+    // folder's mode (never others'), so every administrator who may write
+    // the folder can append to it, whoever wrote first.
+    const int fd = tesk_open_shared(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND, 0660);
     bool stored = false;
     if (fd >= 0) {
         struct stat before;

@@ -1,9 +1,11 @@
 #define _GNU_SOURCE
 #include "filerewrite.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <libgen.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -40,6 +42,73 @@ static char *directoryOf(const char *path)
     return dir;
 }
 
+/* Temporary files are named "<target>.tesk-<pid>-XXXXXX": the writer's
+ * process id tells a file that a killed writer left from one that a live
+ * writer is still filling. */
+static const char tempMarker[] = ".tesk-";
+
+/* Whether name (a directory entry) is a temporary file of base whose writer
+ * is gone. */
+static int isStaleTemp(const char *name, const char *base)
+{
+    const size_t baseLen = strlen(base);
+    if (strncmp(name, base, baseLen) != 0 || strncmp(name + baseLen, tempMarker, sizeof tempMarker - 1) != 0)
+        return 0;
+    const char *p = name + baseLen + sizeof tempMarker - 1;
+    char *end = NULL;
+    errno = 0;
+    const long pid = strtol(p, &end, 10);
+    if (errno != 0 || end == p || *end != '-' || pid <= 0 || strlen(end + 1) != 6)
+        return 0;
+    if (pid == (long)getpid())
+        return 0;
+    return kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+}
+
+int tesk_rewrite_clean(const char *path)
+{
+    if (!path || !*path) {
+        errno = EINVAL;
+        return -1;
+    }
+    char *resolved = NULL;
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
+        resolved = realpath(path, NULL);
+    char *copy = strdup(resolved ? resolved : path);
+    char *dirCopy = strdup(resolved ? resolved : path);
+    free(resolved);
+    if (!copy || !dirCopy) {
+        free(copy);
+        free(dirCopy);
+        errno = ENOMEM;
+        return -1;
+    }
+    const char *base = basename(copy);
+    const char *dirName = dirname(dirCopy);
+    int removed = 0;
+    const int dfd = open(dirName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = dfd >= 0 ? fdopendir(dfd) : NULL;
+    if (!dir) {
+        if (dfd >= 0)
+            close(dfd);
+    } else {
+        struct dirent *entry;
+        while ((entry = readdir(dir)) != NULL) {
+            struct stat st;
+            if (!isStaleTemp(entry->d_name, base))
+                continue;
+            if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                && unlinkat(dfd, entry->d_name, 0) == 0)
+                ++removed;
+        }
+        closedir(dir);
+    }
+    free(copy);
+    free(dirCopy);
+    return removed;
+}
+
 tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
 {
     if (!path || !*path) {
@@ -64,8 +133,11 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
         path = rw->target = resolved;
     else
         rw->target = strdup(path);
+    char suffix[64];
+    snprintf(suffix, sizeof suffix, "%s%ld-XXXXXX", tempMarker, (long)getpid());
     const size_t len = strlen(path);
-    rw->temp = malloc(len + sizeof(".XXXXXX"));
+    const size_t suffixLen = strlen(suffix);
+    rw->temp = malloc(len + suffixLen + 1);
     if (!rw->target || !rw->temp) {
         releaseRewrite(rw);
         errno = ENOMEM;
@@ -93,8 +165,11 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
         errno = saved;
         return NULL;
     }
+    /* Copies that killed writers left beside the file go first: each is a
+     * whole copy of the file, readable only by its writer. */
+    tesk_rewrite_clean(path);
     memcpy(rw->temp, path, len);
-    memcpy(rw->temp + len, ".XXXXXX", sizeof(".XXXXXX"));
+    memcpy(rw->temp + len, suffix, suffixLen + 1);
     rw->fd = mkostemp(rw->temp, O_CLOEXEC);
     if (rw->fd < 0) {
         const int saved = errno;
@@ -160,9 +235,16 @@ int tesk_rewrite_commit(tesk_rewrite *rw)
         return fail(rw, errno);
     if (rw->haveOld) {
         /* As root the temporary file belongs to root: hand it to the old
-         * owner first, since fchown may clear the set-id bits of the mode. */
-        if (fchown(rw->fd, rw->old.st_uid, rw->old.st_gid) != 0 && errno != EPERM)
-            return fail(rw, errno);
+         * owner first, since fchown may clear the set-id bits of the mode.
+         * Anybody else cannot give a file away: the file then becomes the
+         * writer's, but keeps its group (a member may hand a file to its
+         * group) and its mode, so the other members can still change it. */
+        if (fchown(rw->fd, rw->old.st_uid, rw->old.st_gid) != 0) {
+            if (errno != EPERM)
+                return fail(rw, errno);
+            if (fchown(rw->fd, (uid_t)-1, rw->old.st_gid) != 0 && errno != EPERM)
+                return fail(rw, errno);
+        }
         if (fchmod(rw->fd, rw->old.st_mode & 07777) != 0)
             return fail(rw, errno);
     } else {
@@ -210,9 +292,53 @@ int tesk_replace_file(const char *path, const void *data, size_t len, mode_t mod
     return tesk_rewrite_commit(rw);
 }
 
+/* The group and permission bits a new lock file of lock_path takes: those
+ * of the file it guards ("<target>.lock"), else those of its folder, so
+ * that everybody who may change the target may take the lock. */
+static int lockTemplate(const char *lock_path, struct stat *st)
+{
+    const size_t len = strlen(lock_path);
+    static const char lockSuffix[] = ".lock";
+    const size_t suffixLen = sizeof lockSuffix - 1;
+    if (len > suffixLen && strcmp(lock_path + len - suffixLen, lockSuffix) == 0) {
+        char *target = strndup(lock_path, len - suffixLen);
+        const int found = target && stat(target, st) == 0 && S_ISREG(st->st_mode);
+        free(target);
+        if (found)
+            return 0;
+    }
+    char *dir = directoryOf(lock_path);
+    const int result = dir ? stat(dir, st) : -1;
+    free(dir);
+    return result;
+}
+
+int tesk_open_shared(const char *path, int flags, mode_t mode)
+{
+    int fd = open(path, flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat like;
+        if (lockTemplate(path, &like) == 0) {
+            /* Errors are ignored: the file works for its creator anyway. */
+            if (fchown(fd, (uid_t)-1, like.st_gid) != 0) {
+            }
+            if (fchmod(fd, (like.st_mode & mode & 0666) | 0600) != 0) {
+            }
+        }
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    return open(path, flags | O_CLOEXEC);
+}
+
 int tesk_lock(const char *lock_path)
 {
-    const int fd = open(lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = tesk_open_shared(lock_path, O_RDWR, 0666);
+    /* flock needs no write access: a lock file made by another member of
+     * the group, readable but not writable for us, still serves. */
+    if (fd < 0 && errno == EACCES)
+        fd = open(lock_path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     while (flock(fd, LOCK_EX) != 0) {

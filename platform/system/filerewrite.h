@@ -37,10 +37,23 @@ int tesk_rewrite_commit(tesk_rewrite *rw);
 /* Drops the temporary file and releases rw; the target is left alone. */
 void tesk_rewrite_cancel(tesk_rewrite *rw);
 
+/* Removes the temporary files that writers of path killed before their
+ * commit left beside it (their process is gone). Returns how many were
+ * removed, or -1 with errno. tesk_rewrite_open does this itself. */
+int tesk_rewrite_clean(const char *path);
+
 /* One-shot form: replaces path with len bytes of data. 0 or -1 with errno. */
 int tesk_replace_file(const char *path, const void *data, size_t len, mode_t mode_if_new);
 
-/* Takes an exclusive flock() on lock_path (created when missing) and returns
+/* Opens path with flags (O_RDWR, O_WRONLY | O_APPEND, ...), creating it when
+ * missing with the group of the file it guards (path without a trailing
+ * ".lock") or else of its folder, and the permission bits of that file or
+ * folder within mode (the owner may always read and write it). For lock
+ * files and logs that several administrators share. fd or -1 with errno. */
+int tesk_open_shared(const char *path, int flags, mode_t mode);
+
+/* Takes an exclusive flock() on lock_path (created as tesk_open_shared does
+ * when missing; opened read-only where it may not be written) and returns
  * its descriptor, or -1 with errno. Writers that must not interleave lock a
  * separate file, because a lock on the data file is lost when it is replaced.
  * tesk_unlock closes the descriptor, which releases the lock. */
