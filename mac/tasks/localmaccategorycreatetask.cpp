@@ -1,5 +1,6 @@
 #include "localmaccategorycreatetask.h"
 
+#include "databaselock.h"
 #include "dbhandle.h"
 #include "localmaccategoryelement.h"
 #include "mactasksupport.h"
@@ -34,6 +35,10 @@ void LocalMacCategoryCreateTask::createCategory()
     if (!category)
         return;
 
+    // Check and put are one step against other tasks and processes.
+    const DatabaseLock lock({categoryLockFile()});
+    if (!DatabaseLock::lockOrFail(this, lock))
+        return;
     CatDb db(opencatdb_r());
     if (!startCategories(this, db))
         return;

@@ -1,5 +1,6 @@
 #include "localmaccategoryupdatetask.h"
 
+#include "databaselock.h"
 #include "dbhandle.h"
 #include "mactasksupport.h"
 #include "taskconventions.h"
@@ -30,6 +31,10 @@ void LocalMacCategoryUpdateTask::updateCategory()
     if (!category)
         return;
 
+    // Check and put are one step against other tasks and processes.
+    const DatabaseLock lock({categoryLockFile()});
+    if (!DatabaseLock::lockOrFail(this, lock))
+        return;
     CatDb db(opencatdb_r());
     if (!startCategories(this, db))
         return;

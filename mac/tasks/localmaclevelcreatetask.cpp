@@ -1,5 +1,6 @@
 #include "localmaclevelcreatetask.h"
 
+#include "databaselock.h"
 #include "dbhandle.h"
 #include "localmaclevelelement.h"
 #include "mactasksupport.h"
@@ -9,7 +10,6 @@
 #include "element.h"
 #include "macelementdata.h"
 #include "module.h"
-#include "systemroot.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,35 +34,42 @@ void LocalMacLevelCreateTask::createLevel()
     if (!level)
         return;
 
-    LevDb db(openlevdb_r());
-    if (!startLevels(this, db))
-        return;
-
-    // Compared as stored: the put writes the value's 8 bits, so a value that
-    // wraps onto a stored level must not replace it.
-    const std::uint8_t number = levelByte(level->value());
-    QByteArray name;
-    const bool nameFits = encodeName(level->synonym(), &name);
     {
-        DbIteration<levdb_t, endlevent_r> iteration(db.get());
-        while (levent *next = getlevent_r(db.get())) {
-            const DbEntry<levent, freelevent_r> entry(next);
-            if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0) {
-                TaskConventions::fail(this,
-                       QObject::tr("Level name \"%1\" already exists").arg(level->synonym()));
-                return;
-            }
-            if (entry->level == number) {
-                TaskConventions::fail(this,
-                       QObject::tr("Level value \"%1\" already exists").arg(level->value()));
-                return;
+        // Check and put are one step against other tasks and processes; the
+        // follow-up program runs after the lock is given back.
+        const DatabaseLock lock({levelLockFile()});
+        if (!DatabaseLock::lockOrFail(this, lock))
+            return;
+        LevDb db(openlevdb_r());
+        if (!startLevels(this, db))
+            return;
+
+        // Compared as stored: the put writes the value's 8 bits, so a value that
+        // wraps onto a stored level must not replace it.
+        const std::uint8_t number = levelByte(level->value());
+        QByteArray name;
+        const bool nameFits = encodeName(level->synonym(), &name);
+        {
+            DbIteration<levdb_t, endlevent_r> iteration(db.get());
+            while (levent *next = getlevent_r(db.get())) {
+                const DbEntry<levent, freelevent_r> entry(next);
+                if (nameFits && entry->name && std::strcmp(entry->name, name.constData()) == 0) {
+                    TaskConventions::fail(this,
+                           QObject::tr("Level name \"%1\" already exists").arg(level->synonym()));
+                    return;
+                }
+                if (entry->level == number) {
+                    TaskConventions::fail(this,
+                           QObject::tr("Level value \"%1\" already exists").arg(level->value()));
+                    return;
+                }
             }
         }
-    }
 
-    if (!putLevel(this, db, nameFits, name, number))
-        return;
-    ProgramRun::runFollowUp(this, SystemRoot::path(QStringLiteral("/usr/sbin/qim-init-fs")), {});
+        if (!putLevel(this, db, nameFits, name, number))
+            return;
+    }
+    ProgramRun::runFollowUp(this, QStringLiteral("/usr/sbin/qim-init-fs"), {});
 }
 
 void LocalMacLevelCreateTask::afterRun()

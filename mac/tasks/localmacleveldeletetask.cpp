@@ -7,7 +7,6 @@
 
 #include "element.h"
 #include "macelementdata.h"
-#include "systemroot.h"
 
 #include <cerrno>
 
@@ -49,5 +48,5 @@ void LocalMacLevelDeleteTask::removeLevel()
         return;
     }
     setStatus(TaskStatus::Done);
-    ProgramRun::runFollowUp(this, SystemRoot::path(QStringLiteral("/usr/sbin/qim-init-fs")), {});
+    ProgramRun::runFollowUp(this, QStringLiteral("/usr/sbin/qim-init-fs"), {});
 }

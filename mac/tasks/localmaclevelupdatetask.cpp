@@ -1,5 +1,6 @@
 #include "localmaclevelupdatetask.h"
 
+#include "databaselock.h"
 #include "dbhandle.h"
 #include "mactasksupport.h"
 #include "taskconventions.h"
@@ -30,6 +31,10 @@ void LocalMacLevelUpdateTask::updateLevel()
     if (!level)
         return;
 
+    // Check and put are one step against other tasks and processes.
+    const DatabaseLock lock({levelLockFile()});
+    if (!DatabaseLock::lockOrFail(this, lock))
+        return;
     LevDb db(openlevdb_r());
     if (!startLevels(this, db))
         return;

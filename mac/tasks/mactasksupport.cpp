@@ -32,6 +32,16 @@ void assignMacData(Element *element, const MacElementData &data)
     element->emitNodeDataChanged();
 }
 
+QString categoryLockFile()
+{
+    return QStringLiteral("/var/lib/velcor/cat.change.lock");
+}
+
+QString levelLockFile()
+{
+    return QStringLiteral("/var/lib/velcor/lev.change.lock");
+}
+
 std::uint8_t levelByte(int value)
 {
     return std::uint8_t(value);

@@ -54,6 +54,13 @@ QString decodeText(const char *text);
 DbEntry<catent, freecatent_r> newCatEntry(const QByteArray &name, std::uint64_t mask);
 DbEntry<levent, freelevent_r> newLevEntry(const QByteArray &name, std::uint8_t level);
 
+// The change locks of the category and level databases (DatabaseLock): a
+// task holds the lock from the first look at the stored entries to the end
+// of its put, so that a create or rename that passed the checks cannot meet
+// an entry another task or process put meanwhile.
+QString categoryLockFile();
+QString levelLockFile();
+
 using CatDb = DbHandle<catdb_t, closecatdb_r>;
 using LevDb = DbHandle<levdb_t, closelevdb_r>;
 
