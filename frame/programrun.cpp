@@ -1,9 +1,15 @@
 #include "programrun.h"
 
 #include "abstracttask.h"
+#include "systemroot.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+
+#include <csignal>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +26,111 @@ QString errorOutput(const QByteArray &standardError)
     return QString::fromLocal8Bit(nul < 0 ? standardError : standardError.left(nul));
 }
 
+// A process that leads a process group of its own, so that the whole group
+// (the program and whatever it starts) can be ended at once.
+class GroupProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        // In the child, between fork and exec: only async-signal-safe calls.
+        ::setpgid(0, 0);
+        // The console ignores SIGXFSZ for itself; the program gets the
+        // default back.
+        ::signal(SIGXFSZ, SIG_DFL);
+    }
+};
+
+// Appends what is waiting on the channel to kept, up to the limit; the rest
+// is read and dropped, so that the pipe never fills up.
+void drain(QProcess &process, QProcess::ProcessChannel channel, QByteArray *kept, bool *cut)
+{
+    process.setReadChannel(channel);
+    const QByteArray data = process.readAll();
+    const int room = ProgramRun::OutputLimit - kept->size();
+    if (data.size() > room) {
+        kept->append(data.constData(), qMax(0, room));
+        *cut = true;
+    } else {
+        kept->append(data);
+    }
+}
+
+void signalGroup(qint64 group, int signalNumber)
+{
+    if (group > 0)
+        ::kill(-pid_t(group), signalNumber);
+}
+
 } // namespace
+
+int ProgramRun::defaultWaitMs()
+{
+    bool ok = false;
+    const int wait = qEnvironmentVariableIntValue("TESK_PROGRAM_WAIT_MS", &ok);
+    return ok && wait > 0 ? wait : DefaultWaitMs;
+}
+
+QString ProgramRun::Result::errorText() const
+{
+    QString text = errorOutput(standardError);
+    if (standardErrorCut) {
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate("QObject", "(only the first %1 KiB of the output are shown)")
+                  .arg(OutputLimit / 1024);
+    }
+    return text;
+}
+
+ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &arguments, const Options &options)
+{
+    Result result;
+    result.program = SystemRoot::program(program);
+    result.arguments = arguments;
+
+    GroupProcess process;
+    if (!options.environment.isEmpty())
+        process.setProcessEnvironment(options.environment);
+    // Read as the data comes, inside the waits, so that a program that
+    // writes without end fills neither the pipe nor the memory.
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        drain(process, QProcess::StandardOutput, &result.standardOutput, &result.standardOutputCut);
+    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
+    });
+
+    process.start(result.program, arguments, options.mode);
+    if (!process.waitForStarted(options.waitMs)) {
+        result.errorString = process.errorString();
+        process.kill();
+        process.waitForFinished(TerminateGraceMs);
+        return result;
+    }
+    result.started = true;
+    const qint64 group = process.processId();
+    if (options.closeInput)
+        process.closeWriteChannel();
+
+    result.finished = process.waitForFinished(options.waitMs);
+    if (!result.finished) {
+        result.errorString = process.errorString();
+        signalGroup(group, SIGTERM);
+        if (!process.waitForFinished(TerminateGraceMs)) {
+            signalGroup(group, SIGKILL);
+            process.waitForFinished(TerminateGraceMs);
+        }
+    } else if (process.exitStatus() != QProcess::NormalExit) {
+        result.errorString = process.errorString();
+    }
+    // Whatever the program left running in its group goes with it.
+    signalGroup(group, SIGKILL);
+    drain(process, QProcess::StandardOutput, &result.standardOutput, &result.standardOutputCut);
+    drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
+    result.normalExit = result.finished && process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
 
 QString ProgramRun::notStartedMessage(const QString &program, const QStringList &arguments, const QString &error)
 {
@@ -43,42 +153,52 @@ QString ProgramRun::exitCodeMessage(const QString &program, const QStringList &a
         .trimmed();
 }
 
+QString ProgramRun::exitCodeMessage(const Result &result)
+{
+    return QCoreApplication::translate("QObject", "Process: \"%1 %2\". Exit code: %3.\n\"%4\"")
+        .arg(result.program, joined(result.arguments), QString::number(result.exitCode), result.errorText())
+        .trimmed();
+}
+
 void ProgramRun::runFollowUp(AbstractTask *task, const QString &program, const QStringList &arguments, int waitMs)
 {
-    QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
-    if (!process.waitForFinished(waitMs) || process.exitStatus() != QProcess::NormalExit) {
+    Options options;
+    options.waitMs = waitMs;
+    options.mode = QIODevice::ReadWrite;
+    const Result result = run(program, arguments, options);
+    if (!result.finished || !result.normalExit) {
         task->setStatus(TaskStatus::DoneWithWarning);
-        task->setMessage(notFinishedMessage(program, arguments, process.errorString()));
+        task->setMessage(notFinishedMessage(result.program, arguments, result.errorString));
     }
     // A program that crashed reports its signal number as exit code, and
     // that message says more than "Not finished". One that never started
-    // has no exit code (Qt reads 255): its start error stays the message.
-    const int exitCode = process.error() == QProcess::FailedToStart ? 0 : process.exitCode();
-    if (exitCode != 0) {
+    // has no exit code (Qt reads 255), and one ended for taking too long
+    // only the signal of that end: their "Not finished" stays the message.
+    if (result.finished && result.exitCode != 0) {
         task->setStatus(TaskStatus::DoneWithWarning);
-        task->setMessage(exitCodeMessage(program, arguments, exitCode, process.readAllStandardError()));
+        task->setMessage(exitCodeMessage(result));
     }
 }
 
 bool ProgramRun::runDecisive(AbstractTask *task, const QString &program, const QStringList &arguments, int waitMs)
 {
-    QProcess process;
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(waitMs)) {
+    Options options;
+    options.waitMs = waitMs;
+    options.mode = QIODevice::ReadOnly;
+    const Result result = run(program, arguments, options);
+    if (!result.started) {
         task->setStatus(TaskStatus::Failed);
-        task->setMessage(notStartedMessage(program, arguments, process.errorString()));
+        task->setMessage(notStartedMessage(result.program, arguments, result.errorString));
         return false;
     }
-    if (!process.waitForFinished(waitMs) || process.exitStatus() != QProcess::NormalExit) {
+    if (!result.finished || !result.normalExit) {
         task->setStatus(TaskStatus::Failed);
-        task->setMessage(notFinishedMessage(program, arguments, process.errorString()));
+        task->setMessage(notFinishedMessage(result.program, arguments, result.errorString));
         return false;
     }
-    const int exitCode = process.exitCode();
-    if (exitCode != 0) {
+    if (result.exitCode != 0) {
         task->setStatus(TaskStatus::Failed);
-        task->setMessage(exitCodeMessage(program, arguments, exitCode, process.readAllStandardError()));
+        task->setMessage(exitCodeMessage(result));
         return false;
     }
     task->setStatus(TaskStatus::Done);

@@ -3,13 +3,12 @@
 #include "element.h"
 #include "elementdata.h"
 #include "mackernel.h"
+#include "programrun.h"
 #include "servicemodel.h"
-#include "systemroot.h"
 #include "ui_macelementwidget.h"
 
 #include <QMessageBox>
 #include <algorithm>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <unistd.h>
@@ -140,12 +139,9 @@ void MacElementWidget::requestReboot()
     if (uid.isEmpty())
         uid = QString::number(::getuid());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(uid));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(SystemRoot::path(rebootProgram()), {rebootRequest()});
+    ProgramRun::Options options;
+    options.waitMs = rebootTimeoutMs;
+    options.environment = environment;
     // The outcome is not looked at: the desktop reports its own problems.
-    if (!process.waitForFinished(rebootTimeoutMs) && process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
+    ProgramRun::run(rebootProgram(), {rebootRequest()}, options);
 }

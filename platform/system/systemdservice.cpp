@@ -1,12 +1,34 @@
 #include "systemdservice.h"
 
+#include "systemroot.h"
+
 #include <QProcess>
+
+#include <csignal>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace VornAdmin {
 
 namespace {
+
 constexpr int timeoutMs = 30000;
-}
+constexpr int graceMs = 1000;
+
+// systemctl in a process group of its own, so that the run can end it with
+// whatever it started.
+class GroupProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        ::setpgid(0, 0);
+        ::signal(SIGXFSZ, SIG_DFL);
+    }
+};
+
+} // namespace
 
 SystemdService::SystemdService(const QString &unit)
     : m_unit(unit)
@@ -28,17 +50,27 @@ bool SystemdService::run(const QString &command) const
     // An empty or option-like name would be taken as something else.
     if (m_unit.isEmpty() || m_unit.startsWith(QLatin1Char('-')))
         return false;
-    QProcess process;
+    GroupProcess process;
     // Only the exit code matters.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("systemctl"), {command, m_unit});
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
+    // Inside the system root only: a copy of a system never reaches the
+    // host's service manager. A systemctl missing from the root does not
+    // start, so the unit counts as not running.
+    process.start(SystemRoot::program(QStringLiteral("systemctl")), {command, m_unit});
+    if (!process.waitForStarted(timeoutMs))
         return false;
+    const pid_t group = pid_t(process.processId());
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
+        ::kill(-group, SIGTERM);
+        if (!process.waitForFinished(graceMs)) {
+            ::kill(-group, SIGKILL);
+            process.waitForFinished(graceMs);
+        }
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    ::kill(-group, SIGKILL);
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace VornAdmin

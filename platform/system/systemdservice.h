@@ -4,9 +4,10 @@
 
 namespace VornAdmin {
 
-// A unit of the system's service manager. It runs "systemctl" from the
-// search path, waiting up to 30 s; the unit name is passed as one argument
-// of its own, never through a shell.
+// A unit of the system's service manager. It runs "systemctl" (with a
+// system root, the root's own only: SystemRoot::program), waiting up to
+// 30 s, in a process group that is ended with the run; the unit name is
+// passed as one argument of its own, never through a shell.
 class SystemdService
 {
 public:

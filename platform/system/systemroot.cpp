@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 QString SystemRoot::root()
 {
@@ -18,6 +20,30 @@ QString SystemRoot::path(const QString &absolute)
     if (!absolute.startsWith(QLatin1Char('/')))
         return absolute;
     return root() + absolute;
+}
+
+QString SystemRoot::program(const QString &program)
+{
+    const QString base = root();
+    // A path already inside the root (mapped by the caller) stays.
+    if (program.startsWith(QLatin1Char('/')))
+        return !base.isEmpty() && program.startsWith(base + QLatin1Char('/')) ? program : path(program);
+    if (base.isEmpty()) {
+        const QString found = QStandardPaths::findExecutable(program);
+        return found.isEmpty() ? program : found;
+    }
+    // A name with a slash is not a name of the search path: keep it inside
+    // the root all the same.
+    if (program.isEmpty() || program.contains(QLatin1Char('/')))
+        return base + QStringLiteral("/usr/sbin/") + program;
+    static const char *const folders[] = {"/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/"};
+    for (const char *folder : folders) {
+        const QString candidate = base + QLatin1String(folder) + program;
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return candidate;
+    }
+    return base + QLatin1String(folders[0]) + program;
 }
 
 void SystemRoot::setRoot(const QString &dir)

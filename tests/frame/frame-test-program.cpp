@@ -3,6 +3,10 @@
 //                       error and exits with CODE
 //   sleep MS PIDFILE    writes its process id to PIDFILE, then sleeps
 //   kill                ends itself with SIGKILL
+//   child PIDFILE       starts a child that sleeps for a minute, writes the
+//                       child's process id to PIDFILE and exits with 0
+//   stubborn MS PIDFILE as sleep, but ignores SIGTERM
+//   flood BYTES         writes BYTES bytes to each output stream, exits 1
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +14,16 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <sys/types.h>
 #include <unistd.h>
+
+static void writePid(const char *fileName, pid_t pid)
+{
+    if (FILE *file = std::fopen(fileName, "w")) {
+        std::fprintf(file, "%ld\n", long(pid));
+        std::fclose(file);
+    }
+}
 
 static std::string unescape(const char *text)
 {
@@ -45,6 +58,34 @@ int main(int argc, char **argv)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "child") == 0) {
+        const pid_t child = fork();
+        if (child == 0) {
+            // Away from the pipes, so that only the process group ties the
+            // child to the run.
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            sleep(60);
+            _exit(0);
+        }
+        writePid(argv[2], child);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "stubborn") == 0) {
+        std::signal(SIGTERM, SIG_IGN);
+        writePid(argv[3], getpid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "flood") == 0) {
+        const std::string block(65536, 'x');
+        for (long left = std::atol(argv[2]); left > 0; left -= long(block.size())) {
+            const size_t n = size_t(left < long(block.size()) ? left : long(block.size()));
+            std::fwrite(block.data(), 1, n, stdout);
+            std::fwrite(block.data(), 1, n, stderr);
+        }
+        return 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "kill") == 0) {
         std::raise(SIGKILL);

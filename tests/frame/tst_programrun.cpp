@@ -42,6 +42,11 @@ private slots:
     void runningProgramIsEndedOnReturn_data();
     void runningProgramIsEndedOnReturn();
     void exitCodeMessageOmitsTextAfterNul();
+    void runLeavesNoProcess_data();
+    void runLeavesNoProcess();
+    void outputIsCutAtTheLimit();
+    void programsAreTakenFromTheRootOnly_data();
+    void programsAreTakenFromTheRootOnly();
 };
 
 void tst_ProgramRun::followUp_data()
@@ -168,6 +173,125 @@ void tst_ProgramRun::exitCodeMessageOmitsTextAfterNul()
     // A "%" in the arguments or in the text stays as it is.
     QCOMPARE(ProgramRun::exitCodeMessage(" prog", {"%1"}, 1, "100%2 full"),
              QString("Process: \" prog %1\". Exit code: 1.\n\"100%2 full\""));
+}
+
+namespace {
+
+bool processIsGone(pid_t pid)
+{
+    errno = 0;
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+// A child left behind is reparented and reaped by init (or the nearest
+// subreaper) only after the kill: give that a moment.
+bool processGoesAway(pid_t pid)
+{
+    for (int i = 0; i < 100 && !processIsGone(pid); ++i)
+        QThread::msleep(20);
+    return processIsGone(pid);
+}
+
+} // namespace
+
+void tst_ProgramRun::runLeavesNoProcess_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<bool>("finished");
+
+    // The program exits at once, its child sleeps on in its group.
+    QTest::newRow("child left behind") << "child" << 5000 << true;
+    // Does not finish in time and ignores SIGTERM: SIGKILL after the grace.
+    QTest::newRow("hangs ignoring TERM") << "stubborn" << 300 << false;
+}
+
+void tst_ProgramRun::runLeavesNoProcess()
+{
+    QFETCH(QString, command);
+    QFETCH(int, waitMs);
+    QFETCH(bool, finished);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath("pid");
+    const QStringList arguments = command == QLatin1String("child") ? QStringList{command, pidFile}
+                                                                    : QStringList{command, "60000", pidFile};
+    ProgramRun::Options options;
+    options.waitMs = waitMs;
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun::Result result = ProgramRun::run(testProgram(), arguments, options);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY(result.started);
+    QCOMPARE(result.finished, finished);
+    QVERIFY2(elapsed < waitMs + 2000, qPrintable(QString::number(elapsed)));
+
+    QFile file(pidFile);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the program never ran");
+    const pid_t pid = pid_t(file.readAll().trimmed().toLong());
+    QVERIFY(pid > 0);
+    QVERIFY2(processGoesAway(pid), "a process of the run is still there");
+}
+
+void tst_ProgramRun::outputIsCutAtTheLimit()
+{
+    // 50 MB on each stream: the run keeps the first 64 KiB of each and says
+    // so in the message.
+    const ProgramRun::Result result = ProgramRun::run(testProgram(), {"flood", "50000000"});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.standardOutput.size(), ProgramRun::OutputLimit);
+    QCOMPARE(result.standardError.size(), ProgramRun::OutputLimit);
+    QVERIFY(result.standardOutputCut);
+    QVERIFY(result.standardErrorCut);
+
+    ProbeTask task;
+    task.setStatus(TaskStatus::Done);
+    ProgramRun::runFollowUp(&task, testProgram(), {"flood", "50000000"});
+    QCOMPARE(task.status(), 3);
+    QVERIFY(task.message().size() < ProgramRun::OutputLimit + 1024);
+    QVERIFY2(task.message().endsWith("(only the first 64 KiB of the output are shown)\""),
+             qPrintable(task.message().right(80)));
+
+    // Output below the limit is whole and not marked.
+    const ProgramRun::Result small = ProgramRun::run(testProgram(), {"flood", "1000"});
+    QCOMPARE(small.standardError, QByteArray(1000, 'x'));
+    QVERIFY(!small.standardErrorCut);
+    QVERIFY(!small.errorText().contains("64 KiB"));
+}
+
+void tst_ProgramRun::programsAreTakenFromTheRootOnly_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("started"); // below the root
+
+    // Both exist on the host, neither in the root.
+    QTest::newRow("fixed path") << "/bin/sh" << "/bin/sh";
+    QTest::newRow("search path name") << "sh" << "/usr/sbin/sh";
+}
+
+void tst_ProgramRun::programsAreTakenFromTheRootOnly()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, started);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray previous = qgetenv("TESK_SYSROOT");
+    qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
+    ProbeTask task;
+    const bool done = ProgramRun::runDecisive(&task, program, {"-c", "exit 0"});
+    const ProgramRun::Result result = ProgramRun::run(program, {});
+    qputenv("TESK_SYSROOT", previous);
+
+    QVERIFY(!done);
+    QVERIFY(!result.started);
+    QCOMPARE(result.program, root.path() + started);
+    QCOMPARE(task.status(), 1);
+    QVERIFY2(task.message().startsWith(QString("Process: \"%1 -c exit 0\".").arg(root.path() + started)),
+             qPrintable(task.message()));
+    QVERIFY(task.message().endsWith("\"Not started\""));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramRun)

@@ -88,6 +88,10 @@ void tst_MacUpdateTask::initTestCase()
     const QString fakeControl =
         qEnvironmentVariable("TESK_SOURCE_DIR") + "/tests/mac/kernel/fake-orvel-mac-control";
     QVERIFY(QFile::link(fakeControl, m_bin.filePath("orvel-mac-control")));
+    // Programs are taken from inside the root only.
+    QVERIFY(QDir().mkpath(m_root.path() + "/usr/bin") && QDir().mkpath(m_root.path() + "/usr/sbin"));
+    QVERIFY(QFile::link(programs + "/systemctl", m_root.path() + "/usr/bin/systemctl"));
+    QVERIFY(QFile::link(fakeControl, m_root.path() + "/usr/sbin/orvel-mac-control"));
     qputenv("TESK_SYSROOT", QFile::encodeName(m_root.path()));
     qputenv("FAKE_MAC_DIR", QFile::encodeName(m_fake.path()));
     qputenv("PATH", QFile::encodeName(m_bin.path() + ':' + programs) + ':' + qgetenv("PATH"));
