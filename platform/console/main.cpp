@@ -17,10 +17,16 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Over a file-size limit (ulimit -f) a write then fails with "File too
+    // large" and the rewrite keeps the old file, instead of the signal
+    // killing the console halfway through it. Programs it starts get the
+    // default back (ProgramRun).
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -57,9 +63,14 @@ int main(int argc, char *argv[])
         Console::useSystemRoot(options.root());
     }
 
-    QApplication app(argc, argv);
+    // Settings (QSettings) go under the organization and application name,
+    // never "Unknown Organization", and inside the system root when one is
+    // set (TESK_SYSROOT or --root).
+    QApplication::setOrganizationName(QStringLiteral("tesk"));
     QApplication::setApplicationName(QStringLiteral("tesk-console"));
     QApplication::setApplicationVersion(QStringLiteral(TESK_VERSION));
+    Console::keepSettingsInRoot();
+    QApplication app(argc, argv);
     ConsoleIcons::install();
     // Only when TESK_HEARTBEAT_LOG is set: notes the GUI thread's stalls.
     const std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();

@@ -15,6 +15,7 @@
 #include "sysroot.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -239,6 +240,9 @@ static const struct {
 
 int main(int argc, char **argv)
 {
+    /* Over a file-size limit a write fails with EFBIG instead of killing
+     * the program halfway through a rewrite. */
+    signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         fprintf(stderr, "%s: no command given\n", program);
         printUsage(stderr);

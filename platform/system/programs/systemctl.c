@@ -20,6 +20,7 @@
 #include "sysroot.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -161,6 +162,9 @@ static int restart(const char *unit)
 
 int main(int argc, char **argv)
 {
+    /* Over a file-size limit a write fails with EFBIG instead of killing
+     * the program halfway through a rewrite. */
+    signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && strcmp(argv[1], "--help") == 0) {
         printUsage(stdout);
         return ExitDone;

@@ -9,6 +9,7 @@
 #include "sysroot.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -41,6 +42,9 @@ static int makeStateDir(void)
 
 int main(int argc, char **argv)
 {
+    /* Over a file-size limit a write fails with EFBIG instead of killing
+     * the program halfway through a rewrite. */
+    signal(SIGXFSZ, SIG_IGN);
     if (argc != 2 || strchr(argv[1], '\n') != NULL) {
         fprintf(stderr, "Usage: %s REQUEST\n", program);
         return 2;
