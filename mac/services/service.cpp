@@ -53,7 +53,9 @@ bool Service::readMode(const QString &path, const QString &directive)
 {
     clearError();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Not in text mode: that would drop carriage returns that writeMode
+    // sees as white space, and the two would disagree about a line.
+    if (!file.open(QIODevice::ReadOnly)) {
         setError(QObject::tr("Can't open file %1!").arg(path));
         return false;
     }
@@ -63,7 +65,8 @@ bool Service::readMode(const QString &path, const QString &directive)
                                          .arg(QRegularExpression::escape(directive)));
     bool on = false;
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+        // Latin-1 maps every byte to one character, as writeMode reads.
+        const QString line = QString::fromLatin1(file.readLine()).remove(QLatin1Char('\n'));
         const QRegularExpressionMatch match = pattern.match(line);
         if (match.hasMatch()) {
             on = match.captured(1) == QLatin1String("on");
@@ -82,7 +85,10 @@ bool Service::writeMode(const QString &path, const QString &directive, bool on)
         setError(QObject::tr("Can't open file %1!").arg(path));
         return false;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    // Latin-1 maps each byte to one character and back, so every byte that
+    // no match replaces is written back as it was, whatever the file's
+    // encoding. The directive and its values are plain ASCII.
+    QString text = QString::fromLatin1(file.readAll());
     const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
     if (readFailed) {
@@ -92,7 +98,10 @@ bool Service::writeMode(const QString &path, const QString &directive, bool on)
 
     // The leading \s* spans line breaks, so blank lines right before a
     // matched line go with it; commented-out directives are uncommented.
-    const QRegularExpression pattern(QStringLiteral("^\\s*#*\\s*%1\\s+(on|off)")
+    // The value must end the word, as readMode wants it: "OrvelMode
+    // offline" is no "off" to replace (it would become "online", which no
+    // read takes for "on"). The rest of the line after the value is kept.
+    const QRegularExpression pattern(QStringLiteral("^\\s*#*\\s*%1\\s+(on|off)(?=\\s|$)")
                                          .arg(QRegularExpression::escape(directive)),
                                      QRegularExpression::MultilineOption);
     const QString line = QStringLiteral("%1 %2").arg(directive, on ? QStringLiteral("on") : QStringLiteral("off"));
@@ -102,7 +111,7 @@ bool Service::writeMode(const QString &path, const QString &directive, bool on)
         text += QLatin1Char('\n') + line + QLatin1Char('\n');
 
     QString rewriteError;
-    if (!FileRewriter::replace(path, text.toUtf8(), &rewriteError)) {
+    if (!FileRewriter::replace(path, text.toLatin1(), &rewriteError)) {
         setError(QObject::tr("Can't write file %1: %2").arg(path, rewriteError));
         return false;
     }

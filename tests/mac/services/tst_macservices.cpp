@@ -83,6 +83,18 @@ void tst_MacServices::readAndWrite_data()
         << QByteArray("OrvelModeExtra on\n") << false << true << QByteArray("OrvelModeExtra on\n\nOrvelMode on\n");
     QTest::newRow("value word must end") << QByteArray("OrvelMode onward\nOrvelMode on\n") << true << true
                                          << QByteArray("OrvelMode onward\nOrvelMode on\n");
+    // The rewrite wants the word end that the read wants: "offline" is
+    // neither value, so the directive is appended rather than turned into
+    // "online".
+    QTest::newRow("value word must end for the rewrite") << QByteArray("OrvelMode offline\n") << false << true
+                                                         << QByteArray("OrvelMode offline\n\nOrvelMode on\n");
+    QTest::newRow("value word must end, no line break") << QByteArray("OrvelMode ono") << false << true
+                                                        << QByteArray("OrvelMode ono\nOrvelMode on\n");
+    QTest::newRow("carriage return ends the value") << QByteArray("OrvelMode off\roff\n") << false << true
+                                                    << QByteArray("OrvelMode on\roff\n");
+    // Bytes of any encoding stay as they were on the lines not replaced.
+    QTest::newRow("latin-1 byte kept") << QByteArray("# Caf\xe9\nOrvelMode off\n\xff\xfe\n") << false << true
+                                       << QByteArray("# Caf\xe9\nOrvelMode on\n\xff\xfe\n");
     QTest::newRow("other text untouched")
         << QByteArray("# caf\xc3\xa9\r\nOrvelMode on\r\nEnd\r\n") << true << false
         << QByteArray("# caf\xc3\xa9\r\nOrvelMode off\r\nEnd\r\n");
