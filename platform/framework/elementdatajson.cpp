@@ -201,8 +201,14 @@ QVariant ElementDataJson::jsonToVariant(const QJsonValue &value, bool *ok)
     case QJsonValue::Array: {
         QVariantList list;
         const QJsonArray array = value.toArray();
-        for (const QJsonValue &item : array)
-            list.append(jsonToVariant(item, ok));
+        // Each item reports into a flag of its own: a later good item must
+        // not clear an earlier bad one.
+        for (const QJsonValue &item : array) {
+            bool itemOk = true;
+            list.append(jsonToVariant(item, &itemOk));
+            if (!itemOk && ok)
+                *ok = false;
+        }
         return list;
     }
     case QJsonValue::Object: {
@@ -219,8 +225,12 @@ QVariant ElementDataJson::jsonToVariant(const QJsonValue &value, bool *ok)
         if (reader && object.contains(QStringLiteral("value")))
             return reader(object.value(QStringLiteral("value")), ok);
         QVariantMap map;
-        for (auto it = object.begin(); it != object.end(); ++it)
-            map.insert(it.key(), jsonToVariant(it.value(), ok));
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool memberOk = true;
+            map.insert(it.key(), jsonToVariant(it.value(), &memberOk));
+            if (!memberOk && ok)
+                *ok = false;
+        }
         return map;
     }
     case QJsonValue::Null:

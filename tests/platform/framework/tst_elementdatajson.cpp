@@ -149,6 +149,16 @@ void tst_ElementDataJson::badInput_data()
     QTest::newRow("property of a registered type, wrong form")
         << QJsonObject{{"properties", QJsonObject{{"span", QJsonObject{{"type", "Span"}, {"value", "wide"}}}}}}
         << "property \"span\" has a wrong value";
+    // A bad item stays bad whatever follows it in its array or object.
+    const QJsonObject bad{{"type", "Span"}, {"value", "wide"}};
+    QTest::newRow("bad item before a good one")
+        << QJsonObject{{"properties", QJsonObject{{"x", QJsonArray{bad, 1}}}}} << "property \"x\" has a wrong value";
+    QTest::newRow("bad item deep in arrays")
+        << QJsonObject{{"properties", QJsonObject{{"x", QJsonArray{QJsonArray{bad, true}, "ok"}}}}}
+        << "property \"x\" has a wrong value";
+    QTest::newRow("bad member before a good one")
+        << QJsonObject{{"properties", QJsonObject{{"x", QJsonObject{{"a", bad}, {"b", 2}}}}}}
+        << "property \"x\" has a wrong value";
 }
 
 void tst_ElementDataJson::badInput()
