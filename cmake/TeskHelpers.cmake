@@ -2,14 +2,15 @@
 
 # tesk_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # Builds one QtTest program and registers it with ctest. Tests run headless
-# under the offscreen platform.
+# under the offscreen platform, with their settings (QSettings) in the build
+# tree rather than the home folder.
 function(tesk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESK_BUILD_DIR=${CMAKE_BINARY_DIR};TESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESK_BUILD_DIR=${CMAKE_BINARY_DIR};TESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
 endfunction()
 
 # tesk_add_plugin(<target> CORE <core library> SOURCES <files...>)

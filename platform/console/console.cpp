@@ -10,6 +10,7 @@
 #include "taskobserver.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QDir>
 
 #include <algorithm>
@@ -40,6 +41,17 @@ void Console::useSystemRoot(const QString &dir)
     if (!old.isEmpty())
         path += ':' + old;
     qputenv("PATH", path);
+}
+
+void Console::keepSettingsInRoot()
+{
+    const QString root = SystemRoot::root();
+    if (root.isEmpty())
+        return;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, root + QStringLiteral("/var/lib/tesk-console/settings"));
+        QSettings::setPath(format, QSettings::SystemScope, root + QStringLiteral("/etc/xdg"));
+    }
 }
 
 QString Console::defaultPluginDirectory()

@@ -29,6 +29,12 @@ public:
     // usr/bin first on PATH, so that programs found on the search path are
     // the root's own. Call before any plug-in is loaded.
     static void useSystemRoot(const QString &dir);
+    // Where QSettings keeps the console's and the pages' settings. With a
+    // system root they stay inside it (user settings in
+    // <root>/var/lib/tesk-console/settings, system-wide ones in <root>/etc/xdg),
+    // so a rehearsal on a copy neither reads nor writes the host's home;
+    // without one, Qt's usual places (~/.config/tesk/tesk-console.conf).
+    static void keepSettingsInRoot();
     // <folder of the program>/../plugins.
     static QString defaultPluginDirectory();
 
