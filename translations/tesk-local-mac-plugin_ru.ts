@@ -496,6 +496,16 @@ Reboot now?</source>
         <source>Can't write file %1: %2</source>
         <translation>Не удаётся записать файл %1: %2</translation>
     </message>
+    <message>
+        <source>flock( &quot;%1&quot; ) != 0
+%2</source>
+        <translation>flock( &quot;%1&quot; ) != 0
+%2</translation>
+    </message>
+    <message>
+        <source>(only the first %1 KiB of the output are shown)</source>
+        <translation>(показаны только первые %1 КиБ вывода)</translation>
+    </message>
 </context>
 <context>
     <name>ServiceModel</name>

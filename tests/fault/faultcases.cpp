@@ -1,0 +1,69 @@
+#include "faultcases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QVector<WritePath> writePaths()
+{
+    const QString log = QStringLiteral("/var/log/tesk/user-actions.log");
+    return {
+        {"category create (cat)",
+         {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/LocalMacCategories"),
+          QStringLiteral("{\"kind\":\"MacElementData\",\"value\":30,\"synonym\":\"Faulty\"}")},
+         {QStringLiteral("/var/lib/velcor/cat")}},
+        {"level rename (lev)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalMac/LocalMacLevels/3"),
+          QStringLiteral("{\"kind\":\"MacElementData\",\"name\":\"3\",\"value\":3,\"synonym\":\"Renamed\"}")},
+         {QStringLiteral("/var/lib/velcor/lev")}},
+        {"user label update (mac, mic, log)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac"),
+          QStringLiteral("{\"properties\": {\"name\": \"bob\", \"minLevel\": 0, \"maxLevel\": 3, \"minCategory\": "
+                         "\"0x0\", \"maxCategory\": \"0x5\", \"maxILevel\": 63}}")},
+         {QStringLiteral("/var/lib/velcor/mac"), QStringLiteral("/var/lib/velcor/mic"), log}},
+        {"login policy update (velcor.conf)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"),
+          QStringLiteral("{\"kind\":\"VelcorLocalLoginData\",\"value\":3}")},
+         {QStringLiteral("/etc/velcor/velcor.conf")}},
+        {"service mode update (apache2.conf)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
+          QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
+                         "[{\"name\": \"Apache\", \"enabled\": false}, {\"name\": \"Cups\", \"enabled\": true}]}}}")},
+         {QStringLiteral("/etc/apache2/apache2.conf"), QStringLiteral("/etc/cups/cupsd.conf")},
+         false},
+    };
+}
+
+QStringList leftTemporaryFiles(const QString &root, const QStringList &files)
+{
+    static const QRegularExpression oldStyle(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QStringList left;
+    QStringList folders;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(root + file).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : names) {
+            if (name.contains(QLatin1String(".tesk-")) || (oldStyle.match(name).hasMatch() && !name.endsWith(QLatin1String(".change")))) {
+                bool known = false;
+                for (const QString &file : files)
+                    known = known || QFileInfo(file).fileName() == name;
+                if (!known)
+                    left.append(folder + QLatin1Char('/') + name);
+            }
+        }
+    }
+    return left;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArrayLiteral("<missing>");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<unreadable>");
+}

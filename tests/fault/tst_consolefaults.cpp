@@ -1,0 +1,212 @@
+// The console on a system root as an administrator would meet it: programs
+// missing from the root, administrators who are not root, and settings.
+
+#include "consolerun.h"
+#include "faultcases.h"
+
+#include <QtTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString categories = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories");
+
+QString macData(int value, const QString &synonym)
+{
+    return QStringLiteral("{\"kind\": \"MacElementData\", \"value\": %1, \"synonym\": \"%2\"}").arg(value).arg(synonym);
+}
+
+QString lastMessage(const ConsoleRun &run)
+{
+    const QJsonArray tasks = run.output.value(QStringLiteral("tasks")).toArray();
+    return tasks.isEmpty() ? QString() : tasks.last().toObject().value(QStringLiteral("message")).toString();
+}
+
+struct FileOwner {
+    uint uid = 0;
+    uint gid = 0;
+    int mode = 0;
+};
+
+FileOwner ownerOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {uint(-1), uint(-1), -1};
+    return {st.st_uid, st.st_gid, int(st.st_mode & 07777)};
+}
+
+bool makeExecutable(const QString &path, const QByteArray &script)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(script) != script.size())
+        return false;
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
+}
+
+} // namespace
+
+class tst_ConsoleFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programsMissingFromTheRoot_data();
+    void programsMissingFromTheRoot();
+    void administratorsWhoAreNotRoot();
+    void settingsStayInTheRoot();
+};
+
+void tst_ConsoleFaults::programsMissingFromTheRoot_data()
+{
+    QTest::addColumn<QString>("program");   // removed from the root
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");   // the task's message names the root's path; empty: none
+
+    QTest::newRow("systemctl of a service switch")
+        << "/usr/bin/systemctl"
+        << QStringList{QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
+                       QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
+                                      "[{\"name\": \"Apache\", \"enabled\": false}]}}}")}
+        << QString();
+    QTest::newRow("qim-init-fs after a level create")
+        << "/usr/sbin/qim-init-fs"
+        << QStringList{QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/LocalMacLevels"),
+                       macData(9, QStringLiteral("Nine"))}
+        << "Process: \"%R/usr/sbin/qim-init-fs \". Error: ";
+}
+
+// With a program missing from the root, the host's program of that name
+// (here a recording stand-in first on PATH) is never started.
+void tst_ConsoleFaults::programsMissingFromTheRoot()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    QVERIFY(QFile::remove(fixture.rootFile(program)));
+    const QString hostBin = fixture.filePath(QStringLiteral("host-bin"));
+    const QString calls = fixture.filePath(QStringLiteral("host-calls"));
+    QVERIFY(QDir().mkpath(hostBin));
+    const QString name = QFileInfo(program).fileName();
+    QVERIFY(makeExecutable(hostBin + QLatin1Char('/') + name,
+                           "#!/bin/sh\necho \"$0 $*\" >> '" + QFile::encodeName(calls) + "'\nexit 0\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(hostBin) + ':' + path);
+    const ConsoleRun run = fixture.run(arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    qputenv("PATH", path);
+
+    QVERIFY2(!QFile::exists(calls), qPrintable(QStringLiteral("the host's program ran: ") + QString::fromLocal8Bit(fileBytes(calls))));
+    QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(run.standardError));
+    if (!message.isEmpty()) {
+        QString expected = message;
+        expected.replace(QLatin1String("%R"), fixture.root());
+        QVERIFY2(lastMessage(run).startsWith(expected), qPrintable(lastMessage(run)));
+    }
+}
+
+// Two members of "orvel-admin", neither root, on a root whose storage and
+// log folder the group may write: each one's change keeps the files' group
+// and mode and makes lock files and the log the group may use, so the
+// other's change works too.
+void tst_ConsoleFaults::administratorsWhoAreNotRoot()
+{
+    if (::geteuid() != 0)
+        QSKIP("running as other users needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    // The root's own accounts: alice (1000) and bob (1001), both members of
+    // orvel-admin (900).
+    const uint adminGroup = 900;
+    const QString storage = fixture.rootFile(QStringLiteral("/var/lib/velcor"));
+    const QString logFolder = fixture.rootFile(QStringLiteral("/var/log/tesk"));
+    QVERIFY(QDir().mkpath(logFolder));
+    for (const QString &folder : {storage, logFolder}) {
+        QCOMPARE(QProcess::execute(QStringLiteral("chgrp"), {QStringLiteral("-R"), QString::number(adminGroup), folder}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("g+w"), folder}), 0);
+    }
+    // Everybody may reach the program, the plug-ins and the rest of the root.
+    for (const QString &folder : {fixture.path(), fixture.root()})
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+    auto asUser = [&](uint uid) {
+        return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--groups=%1").arg(adminGroup)};
+    };
+    const QString cat = storage + QStringLiteral("/cat");
+    const ConsoleRun alice = fixture.run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Alice"))},
+                                         QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1000));
+    if (alice.exitCode != 0 && alice.standardError.contains(QStringLiteral("ermission denied"))
+        && !alice.output.contains(QStringLiteral("tasks")))
+        QSKIP("the build folder cannot be read by another user");
+    QVERIFY2(alice.exitCode == 0, qPrintable(alice.standardError + lastMessage(alice)));
+    // The owner cannot be kept by a user who is not root; group and mode are.
+    const FileOwner afterAlice = ownerOf(cat);
+    QCOMPARE(afterAlice.uid, 1000u);
+    QCOMPARE(afterAlice.gid, adminGroup);
+    QCOMPARE(afterAlice.mode, 0664);
+    for (const QString &lock : {storage + QStringLiteral("/cat.lock"), storage + QStringLiteral("/cat.change.lock")}) {
+        const FileOwner owner = ownerOf(lock);
+        QVERIFY2(owner.gid == adminGroup && (owner.mode & 0040), qPrintable(lock));
+    }
+
+    // A label change writes the log, which alice makes.
+    const QString label = QStringLiteral(
+        "{\"properties\": {\"name\": \"carol\", \"minLevel\": 0, \"maxLevel\": 1, \"minCategory\": \"0x0\","
+        " \"maxCategory\": \"0x1\", \"maxILevel\": 1}}");
+    const ConsoleRun aliceLabel = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
+                                              QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1000));
+    QVERIFY2(aliceLabel.exitCode == 0, qPrintable(aliceLabel.standardError + lastMessage(aliceLabel)));
+    const FileOwner log = ownerOf(logFolder + QStringLiteral("/user-actions.log"));
+    QCOMPARE(log.gid, adminGroup);
+    QCOMPARE(log.mode & 0060, 0060);
+
+    const ConsoleRun bob = fixture.run({QStringLiteral("create"), categories, macData(21, QStringLiteral("Bob"))},
+                                       QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1001));
+    QVERIFY2(bob.exitCode == 0, qPrintable(bob.standardError + lastMessage(bob)));
+    const ConsoleRun bobLabel = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
+                                            QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1001));
+    QVERIFY2(bobLabel.exitCode == 0, qPrintable(bobLabel.standardError + lastMessage(bobLabel)));
+    const QByteArray stored = fileBytes(cat);
+    QVERIFY(stored.contains("\n20:Alice\n") && stored.contains("\n21:Bob\n"));
+    QCOMPARE(ownerOf(cat).gid, adminGroup);
+    QCOMPARE(fileBytes(logFolder + QStringLiteral("/user-actions.log")).count('\n'), 4);
+}
+
+// A page that keeps settings (the user label page keeps its column widths)
+// writes them inside the root, under the console's names, and never into
+// the home folder.
+void tst_ConsoleFaults::settingsStayInTheRoot()
+{
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    const QString home = fixture.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    const ConsoleRun run = fixture.run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac")},
+                                       QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QDirIterator written(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+    QVERIFY(QFile::exists(fixture.rootFile(QStringLiteral("/var/lib/tesk-console/settings/tesk/tesk-console.conf"))));
+}
+
+QTEST_GUILESS_MAIN(tst_ConsoleFaults)
+#include "tst_consolefaults.moc"
