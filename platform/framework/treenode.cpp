@@ -1,5 +1,7 @@
 #include "treenode.h"
 
+#include <QSet>
+
 TreeNode::TreeNode(QObject *parent)
     : QObject(parent)
 {
@@ -46,9 +48,14 @@ void TreeNode::append(TreeNode *node)
 void TreeNode::append(const QList<TreeNode *> &nodes)
 {
     QList<TreeNode *> fresh;
+    fresh.reserve(nodes.size());
+    // A set, not fresh.contains(): a list read appends every user at once.
+    QSet<const TreeNode *> seen;
+    seen.reserve(nodes.size());
     for (TreeNode *node : nodes) {
-        if (!node || node == this || fresh.contains(node))
+        if (!node || node == this || seen.contains(node))
             continue;
+        seen.insert(node);
         if (node->m_parentNode)
             node->m_parentNode->removeOne(node);
         fresh.append(node);

@@ -110,6 +110,10 @@ void tst_TreeNode::appendMovesANode()
     // Null, the node itself and duplicates are ignored.
     b.append({nullptr, &b, node});
     QCOMPARE(b.childNodes().size(), 1);
+    // A node listed twice is appended once, where it first stands.
+    auto *other = new TreeNode;
+    b.append({other, node, other});
+    QCOMPARE(b.childNodes(), (QList<TreeNode *>{other, node}));
 }
 
 void tst_TreeNode::rootAnnouncesEveryChange()
