@@ -121,12 +121,27 @@ void Console::buildTree()
     m_extraTopNodes = m_computer->computerElement()->loadTreeFromList(nodes);
 }
 
-void Console::openOnLoad()
+namespace {
+
+bool isAncestorOrSelf(const TreeNode *ancestor, const TreeNode *node)
+{
+    for (; node; node = node->parentNode()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Console::openOnLoad(const TreeNode *scope)
 {
     for (Module *module : modules()) {
         if (!module->expandOnLoad())
             continue;
         for (Element *element : module->elements()) {
+            if (scope && !isAncestorOrSelf(element, scope) && !isAncestorOrSelf(scope, element))
+                continue;
             if (element->canFetchMore() && (element->availableOperations() & Operation::ReadChildren))
                 element->performOperation(Operation::ReadChildren, nullptr, 0);
         }

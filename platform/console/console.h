@@ -49,8 +49,10 @@ public:
     // parent element names and tells the user and group modules their
     // supplement modules.
     void buildTree();
-    // Sends code 8 to the unread containers of the modules that open on load.
-    void openOnLoad();
+    // Sends code 8 to the unread containers of the modules that open on load;
+    // with a scope, only to those on the way to it or below it (a command on
+    // another branch does not read every user and group first).
+    void openOnLoad(const TreeNode *scope = nullptr);
 
     // The console's own modules, then the plug-ins' in load order.
     QList<Module *> modules() const;

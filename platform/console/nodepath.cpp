@@ -59,6 +59,19 @@ void NodePath::readIfUnread(TreeNode *node)
     TaskObserver::instance(nullptr)->waitForIdle();
 }
 
+TreeNode *NodePath::reach(const QList<TreeNode *> &topNodes, const QString &path)
+{
+    const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    TreeNode *node = segments.isEmpty() ? nullptr : pick(topNodes, segments.first());
+    for (int i = 1; node && i < segments.size(); ++i) {
+        TreeNode *child = pick(node->childNodes(), segments.at(i));
+        if (!child)
+            break;
+        node = child;
+    }
+    return node;
+}
+
 TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &path, ReadMode mode, QString *error)
 {
     const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);

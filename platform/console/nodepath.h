@@ -20,6 +20,9 @@ public:
     // The node that segment picks among nodes, else null.
     static TreeNode *pick(const QList<TreeNode *> &nodes, const QString &segment);
 
+    // The deepest node of path that is in the tree now, without reading
+    // anything; null when its first segment names no top node.
+    static TreeNode *reach(const QList<TreeNode *> &topNodes, const QString &path);
     // Resolves path from the top nodes, reading (code 8) each unread
     // container it passes through and waiting for the reads to end. Null
     // with *error set when a segment names no node.

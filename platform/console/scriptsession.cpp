@@ -72,6 +72,11 @@ int ScriptSession::run(const QString &command, const QStringList &arguments)
         return fail(UsageError, tr("usage: tesk-console [OPTIONS] %1 %2")
                                     .arg(QLatin1String(entry->name), QLatin1String(entry->arguments)));
     }
+    // The commands whose first argument is a PATH ("PATH ...", "[PATH]").
+    const QString argumentNames = QLatin1String(entry->arguments);
+    m_scoped = !arguments.isEmpty()
+        && (argumentNames.startsWith(QLatin1String("PATH")) || argumentNames.startsWith(QLatin1String("[PATH]")));
+    m_scopePath = m_scoped ? arguments.first() : QString();
     return entry->run(*this, arguments);
 }
 
@@ -92,7 +97,14 @@ void ScriptSession::recordRead(Element *element, const ElementData *data)
 
 void ScriptSession::openTree()
 {
-    m_console.openOnLoad();
+    if (!m_scoped) {
+        m_console.openOnLoad();
+    } else if (TreeNode *scope = NodePath::reach(m_console.topNodes(), m_scopePath)) {
+        m_console.openOnLoad(scope);
+    } else {
+        // An unknown top node: resolve() reports it, nothing needs reading.
+        return;
+    }
     waitForTasks();
 }
 

@@ -47,7 +47,9 @@ public:
 
     // For the commands:
 
-    // Reads the lists the console opens on load (users, groups).
+    // Reads the lists the console opens on load (users, groups): all of them
+    // for a command without a PATH, else those on the way to the node at
+    // PATH or below it.
     void openTree();
     // The node at path; null after printing the error.
     TreeNode *resolve(const QString &path, NodePath::ReadMode mode);
@@ -101,4 +103,6 @@ private:
     QList<TaskDescription> m_tasks;
     NodeJson::DataOverrides m_reads;
     QSet<const Element *> m_watched;
+    bool m_scoped = false; // the command names a PATH (m_scopePath)
+    QString m_scopePath;
 };

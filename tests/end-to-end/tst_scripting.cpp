@@ -27,6 +27,8 @@ private slots:
 
     void treeShowsTheConsoleNodesUsersAndGroups();
     void treeOfAPathReadsIt();
+    void onlyTheListsOnTheWayAreRead_data();
+    void onlyTheListsOnTheWayAreRead();
     void readDeliversThePageDataAndAnswersDialogs();
     void updateIsLoggedAndReadBack_data();
     void updateIsLoggedAndReadBack();
@@ -126,6 +128,35 @@ void tst_Scripting::treeOfAPathReadsIt()
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("title")).toString(),
              QStringLiteral("root"));
+}
+
+void tst_Scripting::onlyTheListsOnTheWayAreRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("users");
+    QTest::addColumn<bool>("groups");
+    QTest::newRow("tree") << QStringList{"tree"} << true << true;
+    QTest::newRow("tree of the computer") << QStringList{"tree", "LocalComputer"} << true << true;
+    QTest::newRow("tree of the users") << QStringList{"tree", "LocalComputer/LocalUsers"} << true << false;
+    QTest::newRow("a user") << QStringList{"read", "LocalComputer/LocalUsers/alice"} << true << false;
+    QTest::newRow("a group") << QStringList{"tree", "LocalComputer/LocalGroups/developers"} << false << true;
+    QTest::newRow("another branch") << QStringList{"read", settingPath} << false << false;
+    QTest::newRow("a list elsewhere") << QStringList{"tree", itemsPath} << false << false;
+}
+
+// A command reads the users and groups lists only when its node is one of
+// them, lies below one or holds one: a large system's accounts are not read
+// for a setting elsewhere.
+void tst_Scripting::onlyTheListsOnTheWayAreRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, users);
+    QFETCH(bool, groups);
+    const ConsoleRun result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.standardError));
+    const QStringList tasks = taskDescriptions(result.output);
+    QCOMPARE(tasks.count(QStringLiteral("Read local users")), users ? 1 : 0);
+    QCOMPARE(tasks.count(QStringLiteral("Read local groups")), groups ? 1 : 0);
 }
 
 void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
