@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 
-QJsonObject NodeJson::toJson(TreeNode *node, const DataOverrides &readData)
+QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData)
 {
     QJsonObject object;
     if (!node)
@@ -24,12 +24,22 @@ QJsonObject NodeJson::toJson(TreeNode *node, const DataOverrides &readData)
         object.insert(QStringLiteral("data"), ElementDataJson::toJson(*element->elementData()));
     else
         object.insert(QStringLiteral("data"), QJsonValue::Null);
+    return object;
+}
 
+bool NodeJson::showsChildren(const TreeNode *node)
+{
     // A container shows its children once it was read (an empty list then
     // says it has none); any other node only when it has some.
+    const auto *element = qobject_cast<const Element *>(node);
     const bool container = element && element->kind() == Element::ContainerKind;
-    const bool showChildren = container ? !element->canFetchMore() : !node->childNodes().isEmpty();
-    if (showChildren) {
+    return container ? !element->canFetchMore() : !node->childNodes().isEmpty();
+}
+
+QJsonObject NodeJson::toJson(TreeNode *node, const DataOverrides &readData)
+{
+    QJsonObject object = fields(node, readData);
+    if (node && showsChildren(node)) {
         QJsonArray children;
         for (TreeNode *child : node->childNodes())
             children.append(toJson(child, readData));

@@ -19,4 +19,9 @@ public:
     using DataOverrides = QHash<const TreeNode *, QJsonValue>;
 
     static QJsonObject toJson(TreeNode *node, const DataOverrides &readData = DataOverrides());
+
+    // The members of toJson() but "children", and whether it has them: what
+    // JsonStream writes a node from without holding its subtree.
+    static QJsonObject fields(TreeNode *node, const DataOverrides &readData);
+    static bool showsChildren(const TreeNode *node);
 };

@@ -5,6 +5,7 @@
 #include "element.h"
 #include "elementdatajson.h"
 #include "elementwidget.h"
+#include "jsonstream.h"
 #include "scriptcommand.h"
 #include "taskobserver.h"
 #include "vieweditelementwidget.h"
@@ -43,6 +44,7 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
     , m_out(out)
     , m_err(err)
     , m_dialogs(std::make_unique<DialogWatcher>())
+    , m_stream(std::make_unique<JsonStream>(out, m_reads))
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     // Tasks are listed in the order they were handed over, whatever the order
@@ -240,7 +242,8 @@ void ScriptSession::forgetRead(const Element *element)
 
 QJsonObject ScriptSession::nodeJson(TreeNode *node) const
 {
-    return NodeJson::toJson(node, m_reads);
+    // Written when the command finishes, node by node (JsonStream).
+    return m_stream->node(node);
 }
 
 int ScriptSession::finish(QJsonObject result)
@@ -260,8 +263,7 @@ int ScriptSession::finish(QJsonObject result)
     }
     result.insert(QStringLiteral("tasks"), tasks);
     result.insert(QStringLiteral("dialogs"), m_dialogs->dialogs());
-    m_out << QJsonDocument(result).toJson(QJsonDocument::Indented);
-    m_out.flush();
+    m_stream->write(result);
     return failed ? TaskFailed : Success;
 }
 

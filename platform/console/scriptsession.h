@@ -14,6 +14,7 @@
 class Console;
 class ContextOperation;
 class DialogWatcher;
+class JsonStream;
 class Element;
 class ElementData;
 class QTextStream;
@@ -85,6 +86,8 @@ public:
     // Drops what a read delivered for element, so "data" shows the element's
     // data again (the read that filled the page is no result of a change).
     void forgetRead(const Element *element);
+    // A stand-in for node in the result: finish() writes the node and its
+    // subtree as they are then (the tasks have ended), NodeJson's form.
     QJsonObject nodeJson(TreeNode *node) const;
     // Waits for the tasks, adds "tasks" and "dialogs" to result, prints it
     // and returns the exit code the task statuses give.
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<DialogWatcher> m_dialogs;
     QList<TaskDescription> m_tasks;
     NodeJson::DataOverrides m_reads;
+    std::unique_ptr<JsonStream> m_stream;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;

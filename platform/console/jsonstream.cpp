@@ -1,0 +1,175 @@
+#include "jsonstream.h"
+
+#include "treenode.h"
+
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace {
+
+// Keys no document of the console uses (a control character begins them),
+// so a placeholder cannot be mistaken for data.
+const QString nodeKey = QStringLiteral("\x01tesk-node");
+const QString childrenKey = QStringLiteral("\x01tesk-children");
+
+// Written out once this much is buffered (at a line end, so that the
+// stream never gets part of a UTF-8 sequence).
+constexpr int flushSize = 1 << 16;
+
+} // namespace
+
+JsonStream::JsonStream(QTextStream &out, const NodeJson::DataOverrides &readData)
+    : m_out(out)
+    , m_readData(readData)
+{
+}
+
+QJsonObject JsonStream::node(TreeNode *node)
+{
+    m_nodes.append(node);
+    return QJsonObject{{nodeKey, m_nodes.size() - 1}};
+}
+
+void JsonStream::write(const QJsonObject &document)
+{
+    // As QJsonDocument::toJson(Indented): the top object ends with a line feed.
+    writeObject(document, 0, nullptr);
+    m_buffer += '\n';
+    flushLines(true);
+    m_out.flush();
+}
+
+void JsonStream::indentTo(int indent)
+{
+    m_buffer.append(4 * indent, ' ');
+}
+
+void JsonStream::writeValue(const QJsonValue &value, int indent)
+{
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        if (object.size() == 1 && object.begin().key() == nodeKey) {
+            writeNode(m_nodes.value(object.begin().value().toInt()), indent);
+            return;
+        }
+        writeObject(object, indent, nullptr);
+        return;
+    }
+    case QJsonValue::Array:
+        writeArray(value.toArray(), indent);
+        return;
+    case QJsonValue::String:
+        writeString(value.toString());
+        return;
+    default:
+        writeScalar(value);
+    }
+}
+
+void JsonStream::writeObject(const QJsonObject &object, int indent, TreeNode *owner)
+{
+    m_buffer += "{\n";
+    for (auto it = object.begin(); it != object.end();) {
+        indentTo(indent + 1);
+        writeString(it.key());
+        m_buffer += ": ";
+        if (owner && it.key() == QLatin1String("children") && it.value().toObject().contains(childrenKey))
+            writeChildren(owner, indent + 1);
+        else
+            writeValue(it.value(), indent + 1);
+        ++it;
+        m_buffer += it == object.end() ? "\n" : ",\n";
+        if (m_buffer.size() > flushSize)
+            flushLines(false);
+    }
+    indentTo(indent);
+    m_buffer += '}';
+}
+
+void JsonStream::writeArray(const QJsonArray &array, int indent)
+{
+    m_buffer += "[\n";
+    for (int i = 0; i < array.size(); ++i) {
+        indentTo(indent + 1);
+        writeValue(array.at(i), indent + 1);
+        m_buffer += i + 1 == array.size() ? "\n" : ",\n";
+    }
+    indentTo(indent);
+    m_buffer += ']';
+}
+
+void JsonStream::writeNode(TreeNode *node, int indent)
+{
+    if (!node) {
+        m_buffer += "null";
+        return;
+    }
+    QJsonObject object = NodeJson::fields(node, m_readData);
+    // The children take their place among the members in key order.
+    if (NodeJson::showsChildren(node))
+        object.insert(QStringLiteral("children"), QJsonObject{{childrenKey, true}});
+    writeObject(object, indent, node);
+}
+
+void JsonStream::writeChildren(TreeNode *node, int indent)
+{
+    const QList<TreeNode *> children = node->childNodes();
+    m_buffer += "[\n";
+    for (int i = 0; i < children.size(); ++i) {
+        indentTo(indent + 1);
+        writeNode(children.at(i), indent + 1);
+        m_buffer += i + 1 == children.size() ? "\n" : ",\n";
+    }
+    indentTo(indent);
+    m_buffer += ']';
+}
+
+void JsonStream::writeString(const QString &text)
+{
+    // Printable ASCII without quote and backslash stands as it is; anything
+    // else is escaped and encoded by Qt's own writer.
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    for (const QChar *c = begin; c != end; ++c) {
+        const ushort u = c->unicode();
+        if (u < 0x20 || u >= 0x7f || u == '"' || u == '\\') {
+            writeScalar(QJsonValue(text));
+            return;
+        }
+    }
+    m_buffer += '"';
+    const int start = m_buffer.size();
+    m_buffer.resize(start + text.size());
+    char *out = m_buffer.data() + start;
+    for (const QChar *c = begin; c != end; ++c)
+        *out++ = char(c->unicode());
+    m_buffer += '"';
+}
+
+void JsonStream::writeScalar(const QJsonValue &value)
+{
+    // "[value]" in the compact form holds the value's text exactly as the
+    // indented form writes it.
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    m_buffer.append(text.constData() + 1, text.size() - 2);
+}
+
+void JsonStream::flushLines(bool all)
+{
+    const int cut = all ? m_buffer.size() : m_buffer.lastIndexOf('\n') + 1;
+    if (cut <= 0)
+        return;
+    QIODevice *device = m_out.device();
+    const QTextCodec *codec = m_out.codec();
+    if (device && codec && codec->mibEnum() == 106) {
+        // UTF-8 out: the bytes are already what the stream would write.
+        m_out.flush();
+        device->write(m_buffer.constData(), cut);
+    } else {
+        m_out << QByteArray::fromRawData(m_buffer.constData(), cut);
+    }
+    m_buffer.remove(0, cut);
+}

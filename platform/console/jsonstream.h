@@ -1,0 +1,48 @@
+#pragma once
+
+#include "nodejson.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVector>
+
+class QTextStream;
+class TreeNode;
+
+// Writes a JSON document to a text stream as QJsonDocument::toJson() writes
+// it indented, byte for byte, but without building the document first: the
+// nodes of the tree are written one by one as they are reached, so a tree of
+// 100,000 users never exists as one QJsonObject (nor as one QByteArray).
+//
+// A node stands in the document as the placeholder that node() returns;
+// write() puts the node's NodeJson form, subtree included, in its place.
+class JsonStream
+{
+public:
+    JsonStream(QTextStream &out, const NodeJson::DataOverrides &readData);
+
+    // A placeholder for node, valid for this stream. A node destroyed before
+    // write() is written as null.
+    QJsonObject node(TreeNode *node);
+
+    // Writes document and flushes the stream.
+    void write(const QJsonObject &document);
+
+private:
+    void writeValue(const QJsonValue &value, int indent);
+    void writeObject(const QJsonObject &object, int indent, TreeNode *owner);
+    void writeArray(const QJsonArray &array, int indent);
+    void writeNode(TreeNode *node, int indent);
+    void writeChildren(TreeNode *node, int indent);
+    void writeString(const QString &text);
+    void writeScalar(const QJsonValue &value);
+    void indentTo(int indent);
+    void flushLines(bool all);
+
+    QTextStream &m_out;
+    const NodeJson::DataOverrides &m_readData;
+    QVector<QPointer<TreeNode>> m_nodes;
+    QByteArray m_buffer;
+};

@@ -1,0 +1,142 @@
+#include "jsonstream.h"
+#include "nodejson.h"
+#include "treenode.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <memory>
+
+// The scripting output is written by JsonStream in place of
+// QJsonDocument::toJson(Indented); scripts may compare it byte for byte, so
+// every document must come out exactly as Qt writes it.
+class JsonStreamTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesWhatQtWrites_data();
+    void writesWhatQtWrites();
+    void nodesAreWrittenInPlace_data();
+    void nodesAreWrittenInPlace();
+    void aDestroyedNodeIsNull();
+};
+
+namespace {
+
+// What the stream writes for document, through a text stream with codec.
+QByteArray streamed(const QJsonObject &document, const char *codec,
+                    const std::function<QJsonObject(JsonStream &)> &fill = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream out(&buffer);
+    out.setCodec(codec);
+    NodeJson::DataOverrides none;
+    JsonStream stream(out, none);
+    stream.write(fill ? fill(stream) : document);
+    return buffer.data();
+}
+
+// What the console wrote before: Qt's document through the same stream.
+QByteArray written(const QJsonObject &document, const char *codec)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream out(&buffer);
+    out.setCodec(codec);
+    out << QJsonDocument(document).toJson(QJsonDocument::Indented);
+    out.flush();
+    return buffer.data();
+}
+
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+} // namespace
+
+void JsonStreamTest::writesWhatQtWrites_data()
+{
+    QTest::addColumn<QJsonObject>("document");
+    QTest::newRow("empty") << QJsonObject();
+    QTest::newRow("empty members") << parse(R"({"a": {}, "b": [], "c": [[], {}], "d": [{}]})");
+    QTest::newRow("scalars") << parse(R"({"t": true, "f": false, "n": null, "i": 0, "neg": -17, "half": 1.5,
+        "big": 1e300, "tiny": 5e-324, "exact": 9007199254740993, "mask": 18446744073709551615})");
+    QTest::newRow("escapes") << QJsonObject{{"q", "say \"hi\"\\"}, {"ws", "a\tb\nc\rd\be\ff"},
+                                            {"ctl", QString(QChar(1)) + QChar(0x1f) + QChar(0x7f)},
+                                            {"key \"with\" quote", 1}};
+    QTest::newRow("non-ASCII") << QJsonObject{{"ru", QStringLiteral("Пользователь")},
+                                              {"pair", QString::fromUtf8("\xf0\x9f\x98\x80")},
+                                              {"lone", QString(QChar(0xd800))},
+                                              {"Ключ", "x"}};
+    QTest::newRow("nesting") << parse(R"({"tasks": [{"description": "Read", "status": 2, "message": ""}],
+        "dialogs": [], "node": {"children": [{"children": [], "name": "x"}], "name": "root"}})");
+    QJsonArray many;
+    for (int i = 0; i < 5000; ++i)
+        many.append(QStringLiteral("пользователь %1").arg(i));
+    QTest::newRow("larger than one flush") << QJsonObject{{"users", many}};
+}
+
+void JsonStreamTest::writesWhatQtWrites()
+{
+    QFETCH(QJsonObject, document);
+    QCOMPARE(streamed(document, "UTF-8"), written(document, "UTF-8"));
+    // A stream in another encoding gets the same text it got before.
+    QCOMPARE(streamed(document, "ISO-8859-1"), written(document, "ISO-8859-1"));
+}
+
+void JsonStreamTest::nodesAreWrittenInPlace_data()
+{
+    QTest::addColumn<int>("children");
+    QTest::newRow("leaf") << 0;
+    QTest::newRow("small tree") << 3;
+    QTest::newRow("tree larger than one flush") << 3000;
+}
+
+void JsonStreamTest::nodesAreWrittenInPlace()
+{
+    QFETCH(int, children);
+    TreeNode root;
+    root.setObjectName(QStringLiteral("root"));
+    for (int i = 0; i < children; ++i) {
+        auto *child = new TreeNode;
+        child->setObjectName(QStringLiteral("узел %1").arg(i));
+        root.append(child);
+        if (i % 2) {
+            auto *grandChild = new TreeNode;
+            grandChild->setObjectName(QStringLiteral("leaf"));
+            child->append(grandChild);
+        }
+    }
+    TreeNode other;
+    other.setObjectName(QStringLiteral("other"));
+
+    QJsonObject expected{{"node", NodeJson::toJson(&root)},
+                         {"nodes", QJsonArray{NodeJson::toJson(&other), NodeJson::toJson(&root)}},
+                         {"tasks", QJsonArray()}};
+    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
+        return QJsonObject{{"node", stream.node(&root)},
+                           {"nodes", QJsonArray{stream.node(&other), stream.node(&root)}},
+                           {"tasks", QJsonArray()}};
+    });
+    QCOMPARE(actual, written(expected, "UTF-8"));
+}
+
+void JsonStreamTest::aDestroyedNodeIsNull()
+{
+    auto node = std::make_unique<TreeNode>();
+    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
+        QJsonObject document{{"node", stream.node(node.get())}};
+        node.reset();
+        return document;
+    });
+    QCOMPARE(actual, written(QJsonObject{{"node", QJsonValue::Null}}, "UTF-8"));
+}
+
+QTEST_GUILESS_MAIN(JsonStreamTest)
+#include "tst_jsonstream.moc"
