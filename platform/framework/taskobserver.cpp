@@ -3,7 +3,8 @@
 #include "abstracttask.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPointer>
 
 namespace {
@@ -75,12 +76,20 @@ void TaskObserver::finishTask(AbstractTask *task)
 
 bool TaskObserver::waitForIdle(int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_pending > 0) {
-        if (timeoutMs >= 0 && timer.elapsed() > timeoutMs)
+    if (m_pending > 0) {
+        // Sleeps in an event loop until the last task ends (idle()) or the
+        // time is up; each ending task wakes it through its queued call.
+        QEventLoop loop;
+        connect(this, &TaskObserver::idle, &loop, &QEventLoop::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (timeoutMs >= 0)
+            limit.start(timeoutMs);
+        while (m_pending > 0 && (timeoutMs < 0 || limit.isActive()))
+            loop.exec();
+        if (m_pending > 0)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     // Deferred deletions of removed nodes, so callers see the final tree.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -29,7 +29,7 @@ public:
     // Tasks handed over whose after-run has not finished yet.
     int pendingTasks() const { return m_pending; }
     // Processes events until no task is pending, or timeoutMs passed (-1:
-    // no limit). True when idle.
+    // no limit), sleeping while nothing happens. True when idle.
     bool waitForIdle(int timeoutMs = -1);
 
     // Used by the read bases: the data a read handed to a page.

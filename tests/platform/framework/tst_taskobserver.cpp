@@ -10,6 +10,7 @@
 #include "updatetask.h"
 #include "vieweditelementwidget.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
@@ -161,6 +162,7 @@ private slots:
     void tasksStartedByAnAfterRunAreWaitedFor();
     void afterRunSkippedWhenTheElementIsGone();
     void tasksAreNumberedInHandOverOrder();
+    void waitingSleepsUntilATaskEnds();
     void baseAfterRuns_data();
     void baseAfterRuns();
     void readDeliversToThePage();
@@ -256,6 +258,31 @@ void tst_TaskObserver::tasksAreNumberedInHandOverOrder()
     QCOMPARE(description(started, 1).serial, description(started, 0).serial + 1);
     QCOMPARE(description(finished, 0).serial, description(started, 1).serial);
     QCOMPARE(description(finished, 1).serial, description(started, 0).serial);
+}
+
+// A command waits for its tasks: the GUI thread sleeps until one ends
+// instead of waking again and again to look.
+void tst_TaskObserver::waitingSleepsUntilATaskEnds()
+{
+    RecordingModule module;
+    Item item(&module);
+    int wakeUps = 0;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection counting =
+        connect(dispatcher, &QAbstractEventDispatcher::awake, [&wakeUps]() { ++wakeUps; });
+    observer()->performTask(new ProbeTask(&item, []() { QThread::msleep(300); }, nullptr));
+    QVERIFY(observer()->waitForIdle(10000));
+    disconnect(counting);
+    // The task's end and a few events of the loop itself; a loop polling
+    // every few microseconds wakes thousands of times in 300 ms.
+    QVERIFY2(wakeUps < 30, qPrintable(QString::number(wakeUps)));
+
+    // The time limit still ends the wait when a task takes longer.
+    QSemaphore release;
+    observer()->performTask(new ProbeTask(&item, [&release]() { release.acquire(); }, nullptr));
+    QVERIFY(!observer()->waitForIdle(50));
+    release.release();
+    QVERIFY(observer()->waitForIdle(10000));
 }
 
 void tst_TaskObserver::baseAfterRuns_data()
