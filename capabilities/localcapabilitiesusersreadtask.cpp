@@ -1,0 +1,60 @@
+#include "localcapabilitiesusersreadtask.h"
+
+#include "capabilitiestasksupport.h"
+#include "localcapabilitiesuserelement.h"
+
+#include "element.h"
+#include "module.h"
+
+#include <QObject>
+
+using namespace CapabilitiesTaskSupport;
+
+LocalCapabilitiesUsersReadTask::LocalCapabilitiesUsersReadTask(Element *element)
+    : ReadContentTask(element)
+{
+    setDescription(QObject::tr("Read user list with capabilities"));
+}
+
+void LocalCapabilitiesUsersReadTask::run()
+{
+    readUsers();
+    ReadContentTask::run();
+}
+
+void LocalCapabilitiesUsersReadTask::readUsers()
+{
+    m_results.clear();
+    CapDb db;
+    if (!startIteration(this, db))
+        return;
+    {
+        const CapIteration iteration(db.get());
+        while (const CapEntry entry{getcapent_r(db.get())}) {
+            auto user = std::make_unique<CapabilitiesElementData>(decodeName(entry->name));
+            user->setLinuxCapabilities(entry->linux_set);
+            user->setVelcorCapabilities(entry->velcor_set);
+            m_results.push_back(std::move(user));
+        }
+    }
+    db.reset();
+    setStatus(TaskStatus::Done);
+}
+
+void LocalCapabilitiesUsersReadTask::afterRun()
+{
+    Element *list = element();
+    if (!list || status() == TaskStatus::Failed)
+        return;
+    Module *itemModule = list->module();
+    QList<TreeNode *> items;
+    for (std::unique_ptr<CapabilitiesElementData> &result : m_results) {
+        auto *item = new LocalCapabilitiesUserElement(itemModule, &Module::isAdministratorHierarchy);
+        item->setTitle(result->name());
+        item->setElementData(result.release());
+        items.append(item);
+    }
+    m_results.clear();
+    list->clearDelete();
+    list->append(items);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "capabilitynames.h"
+#include "vieweditelementwidget.h"
+
+class QCheckBox;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+
+// The page of a user's personal capabilities: a switch whether the user has
+// personal capabilities at all, the Linux capabilities and the velcor
+// capabilities as two check lists, each capability with its name and a short
+// description.
+//
+// A set may hold bits the lists do not name (a capability newer than the
+// system's libcap, a velcor bit without a name): they are listed by number
+// while they are set, and kept as they are unless unchecked.
+//
+// The switch off means the user has no entry: the page then exports its data
+// marked not valid, and saving it removes the user's entry.
+class TESK_FRAMEWORK_EXPORT CapabilitiesElementWidget : public ViewEditElementWidget
+{
+    Q_OBJECT
+public:
+    CapabilitiesElementWidget(Module *module, AccessPredicate access, QWidget *parent = nullptr);
+    ~CapabilitiesElementWidget() override;
+
+    // Takes the capabilities the system knows into the check lists (the
+    // Linux ones from libcap, the velcor ones from CapabilityNames). The
+    // subclasses call it at the end of their constructor.
+    void loadSettings();
+
+    // What the page shows now.
+    bool personalCapabilities() const { return m_valid; }
+    unsigned long long linuxCapabilities() const { return m_linux; }
+    unsigned long long velcorCapabilities() const { return m_velcor; }
+
+    QCheckBox *personalCheckBox() const { return m_personal; }
+    QStandardItemModel *linuxModel() const { return m_linuxModel; }
+    QStandardItemModel *velcorModel() const { return m_velcorModel; }
+
+    void setCurrentElement(Element *element) override;
+    // Fills the page from a CapabilitiesElementData; data of another kind,
+    // or a read for another element, leaves the page alone.
+    void afterSuccessfulRead(Element *element, ElementData *data) override;
+    // A CapabilitiesElementData named like the user (the current element's
+    // title) with the two sets and the switch as its valid flag.
+    ElementData *exportElementData() const override;
+
+protected:
+    void setControlsEnabled(bool enabled) override;
+
+private:
+    void clearValues();
+    void fillLists();
+    void fillList(QStandardItemModel *model, const QList<CapabilityNames::Capability> &known,
+                  unsigned long long set, const QString &unnamed);
+    void itemChanged(QStandardItem *item, unsigned long long *set);
+    void personalToggled(bool on);
+    void updateControls();
+
+    QCheckBox *m_personal;
+    QStandardItemModel *m_linuxModel;
+    QStandardItemModel *m_velcorModel;
+    QTreeView *m_linuxView;
+    QTreeView *m_velcorView;
+
+    QList<CapabilityNames::Capability> m_knownLinux;
+    QList<CapabilityNames::Capability> m_knownVelcor;
+
+    QString m_readName;
+    unsigned long long m_linux = 0;
+    unsigned long long m_velcor = 0;
+    bool m_valid = false;
+    bool m_controlsEnabled = true;
+    // Set while the page fills its own lists, so that the fill is no change.
+    bool m_filling = false;
+};
