@@ -30,6 +30,7 @@ QTreeView *newListView(QStandardItemModel *model, const QString &objectName, QWi
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->header()->setStretchLastSection(true);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return view;
 }
 
@@ -81,8 +82,6 @@ void CapabilitiesElementWidget::loadSettings()
     m_knownLinux = CapabilityNames::linuxCapabilities();
     m_knownVelcor = CapabilityNames::velcorCapabilities();
     fillLists();
-    for (QTreeView *view : {m_linuxView, m_velcorView})
-        view->resizeColumnToContents(0);
 }
 
 void CapabilitiesElementWidget::fillLists()
@@ -107,6 +106,7 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, const QList<
         nameItem->setToolTip(description);
         auto *descriptionItem = new QStandardItem(description);
         descriptionItem->setEditable(false);
+        descriptionItem->setToolTip(description);
         model->appendRow({nameItem, descriptionItem});
     };
     for (const CapabilityNames::Capability &capability : known) {
