@@ -7,11 +7,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CapabilitiesElementData", text);
-}
-
 void writeCapabilities(const ElementData &data, QJsonObject &object)
 {
     const auto &capabilities = static_cast<const CapabilitiesElementData &>(data);
@@ -30,7 +25,9 @@ bool readSet(const QJsonObject &object, const QString &field, unsigned long long
     quint64 parsed = 0;
     if (!ElementDataJson::toUInt64(value, &parsed)) {
         if (error)
-            *error = tr("\"%1\" must be a \"0x...\" string or a non-negative whole number").arg(field);
+            *error = QCoreApplication::translate(
+                         "CapabilitiesElementData", "\"%1\" must be a \"0x...\" string or a non-negative whole number")
+                         .arg(field);
         return false;
     }
     *set = parsed;
@@ -47,7 +44,7 @@ ElementData *readCapabilities(const QJsonObject &object, QString *error)
     const QJsonValue valid = object.value(QStringLiteral("valid"));
     if (!valid.isUndefined() && !valid.isBool()) {
         if (error)
-            *error = tr("\"valid\" must be true or false");
+            *error = QCoreApplication::translate("CapabilitiesElementData", "\"valid\" must be true or false");
         return nullptr;
     }
     auto *data = new CapabilitiesElementData;

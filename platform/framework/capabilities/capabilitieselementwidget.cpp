@@ -1,10 +1,11 @@
 #include "capabilitieselementwidget.h"
 
 #include "capabilitieselementdata.h"
+#include "choicetreenodeproxymodel.h"
+#include "choicewidget.h"
 #include "element.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -13,33 +14,31 @@
 
 namespace {
 
+// A row's choice name: its bit number in the set.
 constexpr int BitRole = Qt::UserRole + 1;
+constexpr int BlockedRole = Qt::UserRole + 2;
 
 unsigned long long bitMask(int bit)
 {
     return 1ULL << bit;
 }
 
-QTreeView *newListView(QStandardItemModel *model, const QString &objectName, QWidget *parent)
+QString bitName(int bit)
 {
-    auto *view = new QTreeView(parent);
-    view->setObjectName(objectName);
-    view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setUniformRowHeights(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return view;
+    return QString::number(bit);
 }
 
-QGroupBox *newListBox(const QString &title, QTreeView *view, QWidget *parent)
+ChoiceWidget *newChoice(const QString &title, const QString &objectName, ChoiceTreeNodeProxyModel *choices,
+                        QWidget *parent)
 {
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(view);
-    return box;
+    auto *choice = new ChoiceWidget(title, parent);
+    choice->setObjectName(objectName);
+    choice->setModel(choices);
+    QTreeView *view = choice->view();
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return choice;
 }
 
 } // namespace
@@ -49,26 +48,32 @@ CapabilitiesElementWidget::CapabilitiesElementWidget(Module *module, AccessPredi
     , m_personal(new QCheckBox(tr("Personal capabilities"), this))
     , m_linuxModel(new QStandardItemModel(this))
     , m_velcorModel(new QStandardItemModel(this))
-    , m_linuxView(nullptr)
-    , m_velcorView(nullptr)
+    , m_linuxChoices(new ChoiceTreeNodeProxyModel(0, BitRole, BlockedRole, this))
+    , m_velcorChoices(new ChoiceTreeNodeProxyModel(0, BitRole, BlockedRole, this))
+    , m_linuxChoice(nullptr)
+    , m_velcorChoice(nullptr)
 {
     m_personal->setObjectName(QStringLiteral("personalCapabilitiesCheckBox"));
     m_personal->setToolTip(tr("Without personal capabilities the user has no entry in the capability database"));
+    m_linuxChoices->setSourceModel(m_linuxModel);
+    m_velcorChoices->setSourceModel(m_velcorModel);
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    m_linuxView = newListView(m_linuxModel, QStringLiteral("linuxCapabilitiesView"), splitter);
-    m_velcorView = newListView(m_velcorModel, QStringLiteral("velcorCapabilitiesView"), splitter);
-    splitter->addWidget(newListBox(tr("Linux capabilities"), m_linuxView, splitter));
-    splitter->addWidget(newListBox(tr("Velcor capabilities"), m_velcorView, splitter));
+    m_linuxChoice = newChoice(tr("Linux capabilities"), QStringLiteral("linuxCapabilitiesChoice"), m_linuxChoices,
+                              splitter);
+    m_velcorChoice = newChoice(tr("Velcor capabilities"), QStringLiteral("velcorCapabilitiesChoice"),
+                               m_velcorChoices, splitter);
+    splitter->addWidget(m_linuxChoice);
+    splitter->addWidget(m_velcorChoice);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_personal);
     layout->addWidget(splitter, 1);
 
     connect(m_personal, &QCheckBox::toggled, this, &CapabilitiesElementWidget::personalToggled);
-    connect(m_linuxModel, &QStandardItemModel::itemChanged, this,
-            [this](QStandardItem *item) { itemChanged(item, &m_linux); });
-    connect(m_velcorModel, &QStandardItemModel::itemChanged, this,
-            [this](QStandardItem *item) { itemChanged(item, &m_velcor); });
+    connect(m_linuxChoices, &ChoiceTreeNodeProxyModel::stateChanged, this,
+            [this]() { choicesChanged(m_linuxChoices, &m_linux); });
+    connect(m_velcorChoices, &ChoiceTreeNodeProxyModel::stateChanged, this,
+            [this]() { choicesChanged(m_velcorChoices, &m_velcor); });
 
     fillLists();
     // Nothing to edit before the first read.
@@ -86,28 +91,30 @@ void CapabilitiesElementWidget::loadSettings()
 
 void CapabilitiesElementWidget::fillLists()
 {
-    fillList(m_linuxModel, m_knownLinux, m_linux, tr("Linux capability %1"));
-    fillList(m_velcorModel, m_knownVelcor, m_velcor, tr("Velcor capability %1"));
+    fillList(m_linuxModel, m_linuxChoices, m_knownLinux, m_linux, tr("Linux capability %1"));
+    fillList(m_velcorModel, m_velcorChoices, m_knownVelcor, m_velcor, tr("Velcor capability %1"));
     updateControls();
 }
 
-void CapabilitiesElementWidget::fillList(QStandardItemModel *model, const QList<CapabilityNames::Capability> &known,
-                                         unsigned long long set, const QString &unnamed)
+void CapabilitiesElementWidget::fillList(QStandardItemModel *model, ChoiceTreeNodeProxyModel *choices,
+                                         const QList<CapabilityNames::Capability> &known, unsigned long long set,
+                                         const QString &unnamed)
 {
-    m_filling = true;
     model->clear();
     model->setHorizontalHeaderLabels({tr("Capability"), tr("Description")});
     unsigned long long listed = 0;
-    const auto append = [model, set](int bit, const QString &name, const QString &description) {
+    QSet<QString> checked;
+    const auto append = [model, set, &checked](int bit, const QString &name, const QString &description) {
         auto *nameItem = new QStandardItem(name);
-        nameItem->setData(bit, BitRole);
-        nameItem->setCheckState((set & bitMask(bit)) ? Qt::Checked : Qt::Unchecked);
+        nameItem->setData(bitName(bit), BitRole);
         nameItem->setEditable(false);
         nameItem->setToolTip(description);
         auto *descriptionItem = new QStandardItem(description);
         descriptionItem->setEditable(false);
         descriptionItem->setToolTip(description);
         model->appendRow({nameItem, descriptionItem});
+        if (set & bitMask(bit))
+            checked.insert(bitName(bit));
     };
     for (const CapabilityNames::Capability &capability : known) {
         if (capability.bit < 0 || capability.bit > 63)
@@ -121,7 +128,18 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, const QList<
         if ((set & bitMask(bit)) && !(listed & bitMask(bit)))
             append(bit, unnamed.arg(bit), tr("Not known to this system"));
     }
-    m_filling = false;
+    choices->setCheckedBlockedNames(checked, {});
+}
+
+unsigned long long CapabilitiesElementWidget::unoffered(const QList<CapabilityNames::Capability> &known,
+                                                        unsigned long long set, unsigned long long current)
+{
+    unsigned long long offered = current;
+    for (const CapabilityNames::Capability &capability : known) {
+        if (capability.bit >= 0 && capability.bit < 64)
+            offered |= bitMask(capability.bit);
+    }
+    return set & ~offered;
 }
 
 void CapabilitiesElementWidget::clearValues()
@@ -178,6 +196,58 @@ ElementData *CapabilitiesElementWidget::exportElementData() const
     return data;
 }
 
+bool CapabilitiesElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto *capabilities = dynamic_cast<const CapabilitiesElementData *>(&data);
+    if (!capabilities) {
+        *reason = tr("the page takes CapabilitiesElementData, not %1").arg(data.kind());
+        return false;
+    }
+    const Element *element = currentElement();
+    const QString user = element ? element->title() : m_readName;
+    if (!capabilities->name().isEmpty() && capabilities->name() != user) {
+        *reason = tr("the data names the user \"%1\", the page shows \"%2\"").arg(capabilities->name(), user);
+        return false;
+    }
+    if (!capabilities->isValid()) {
+        // Without personal capabilities the checks are locked as they stand.
+        const bool setsGiven = capabilities->linuxCapabilities() != 0 || capabilities->velcorCapabilities() != 0;
+        if (setsGiven
+            && (capabilities->linuxCapabilities() != m_linux || capabilities->velcorCapabilities() != m_velcor)) {
+            *reason = tr("capabilities cannot be set without personal capabilities");
+            return false;
+        }
+        m_filling = true;
+        m_personal->setChecked(false);
+        m_filling = false;
+        m_valid = false;
+        updateControls();
+        changeContent();
+        return true;
+    }
+    const unsigned long long unknownLinux = unoffered(m_knownLinux, capabilities->linuxCapabilities(), m_linux);
+    const unsigned long long unknownVelcor = unoffered(m_knownVelcor, capabilities->velcorCapabilities(), m_velcor);
+    for (int bit = 0; bit < 64; ++bit) {
+        if (unknownLinux & bitMask(bit)) {
+            *reason = tr("the Linux capability %1 is not known to this system").arg(bit);
+            return false;
+        }
+        if (unknownVelcor & bitMask(bit)) {
+            *reason = tr("the velcor capability %1 is not known to this system").arg(bit);
+            return false;
+        }
+    }
+    m_valid = true;
+    m_linux = capabilities->linuxCapabilities();
+    m_velcor = capabilities->velcorCapabilities();
+    m_filling = true;
+    m_personal->setChecked(true);
+    m_filling = false;
+    fillLists();
+    changeContent();
+    return true;
+}
+
 void CapabilitiesElementWidget::setControlsEnabled(bool enabled)
 {
     m_controlsEnabled = enabled;
@@ -187,36 +257,23 @@ void CapabilitiesElementWidget::setControlsEnabled(bool enabled)
 void CapabilitiesElementWidget::updateControls()
 {
     m_personal->setEnabled(m_controlsEnabled);
-    // The lists stay scrollable; only their checks are locked.
     const bool checkable = m_controlsEnabled && m_valid;
-    m_filling = true;
-    for (QStandardItemModel *model : {m_linuxModel, m_velcorModel}) {
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStandardItem *item = model->item(row, 0);
-            item->setCheckable(checkable);
-            item->setEnabled(checkable);
-            model->item(row, 1)->setEnabled(checkable);
-        }
-    }
-    m_filling = false;
+    m_linuxChoice->setChoiceEnabled(checkable);
+    m_velcorChoice->setChoiceEnabled(checkable);
 }
 
-void CapabilitiesElementWidget::itemChanged(QStandardItem *item, unsigned long long *set)
+void CapabilitiesElementWidget::choicesChanged(const ChoiceTreeNodeProxyModel *choices, unsigned long long *set)
 {
-    if (m_filling || item->column() != 0)
-        return;
-    const unsigned long long mask = bitMask(item->data(BitRole).toInt());
-    const bool checked = item->checkState() == Qt::Checked;
-    if (checked == ((*set & mask) != 0))
-        return;
-    if (isEditBlocked() || !m_controlsEnabled || !m_valid) {
-        // A locked page changes nothing: the check goes back.
-        m_filling = true;
-        item->setCheckState(checked ? Qt::Unchecked : Qt::Checked);
-        m_filling = false;
-        return;
+    unsigned long long checked = 0;
+    for (const QString &name : choices->checkedNames()) {
+        bool number = false;
+        const int bit = name.toInt(&number);
+        if (number && bit >= 0 && bit < 64)
+            checked |= bitMask(bit);
     }
-    *set = checked ? (*set | mask) : (*set & ~mask);
+    if (checked == *set)
+        return;
+    *set = checked;
     changeContent();
 }
 
@@ -225,6 +282,7 @@ void CapabilitiesElementWidget::personalToggled(bool on)
     if (m_filling)
         return;
     if (isEditBlocked() || !m_controlsEnabled) {
+        // A locked page changes nothing: the switch goes back.
         m_filling = true;
         m_personal->setChecked(m_valid);
         m_filling = false;

@@ -3,15 +3,15 @@
 #include "capabilitynames.h"
 #include "vieweditelementwidget.h"
 
+class ChoiceTreeNodeProxyModel;
+class ChoiceWidget;
 class QCheckBox;
-class QStandardItem;
 class QStandardItemModel;
-class QTreeView;
 
 // The page of a user's personal capabilities: a switch whether the user has
 // personal capabilities at all, the Linux capabilities and the velcor
-// capabilities as two check lists, each capability with its name and a short
-// description.
+// capabilities as two check lists (ChoiceWidget), each capability with its
+// name and a short description. A row's choice name is its bit number.
 //
 // A set may hold bits the lists do not name (a capability newer than the
 // system's libcap, a velcor bit without a name): they are listed by number
@@ -37,8 +37,8 @@ public:
     unsigned long long velcorCapabilities() const { return m_velcor; }
 
     QCheckBox *personalCheckBox() const { return m_personal; }
-    QStandardItemModel *linuxModel() const { return m_linuxModel; }
-    QStandardItemModel *velcorModel() const { return m_velcorModel; }
+    ChoiceWidget *linuxChoice() const { return m_linuxChoice; }
+    ChoiceWidget *velcorChoice() const { return m_velcorChoice; }
 
     void setCurrentElement(Element *element) override;
     // Fills the page from a CapabilitiesElementData; data of another kind,
@@ -47,6 +47,13 @@ public:
     // A CapabilitiesElementData named like the user (the current element's
     // title) with the two sets and the switch as its valid flag.
     ElementData *exportElementData() const override;
+    // Takes a script's CapabilitiesElementData as if the user had set the
+    // switch and the checks. Refused: data of another kind or for another
+    // user, and a set with a capability the lists do not offer (one the
+    // system does not know, unless the user holds it already). Data marked
+    // not valid only turns the switch off; its sets must then be empty or
+    // those the page shows.
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 protected:
     void setControlsEnabled(bool enabled) override;
@@ -54,17 +61,23 @@ protected:
 private:
     void clearValues();
     void fillLists();
-    void fillList(QStandardItemModel *model, const QList<CapabilityNames::Capability> &known,
-                  unsigned long long set, const QString &unnamed);
-    void itemChanged(QStandardItem *item, unsigned long long *set);
+    void fillList(QStandardItemModel *model, ChoiceTreeNodeProxyModel *choices,
+                  const QList<CapabilityNames::Capability> &known, unsigned long long set, const QString &unnamed);
+    // The bits of set that the list cannot offer: not named, and not held
+    // as the page shows it (current).
+    static unsigned long long unoffered(const QList<CapabilityNames::Capability> &known, unsigned long long set,
+                                        unsigned long long current);
+    void choicesChanged(const ChoiceTreeNodeProxyModel *choices, unsigned long long *set);
     void personalToggled(bool on);
     void updateControls();
 
     QCheckBox *m_personal;
     QStandardItemModel *m_linuxModel;
     QStandardItemModel *m_velcorModel;
-    QTreeView *m_linuxView;
-    QTreeView *m_velcorView;
+    ChoiceTreeNodeProxyModel *m_linuxChoices;
+    ChoiceTreeNodeProxyModel *m_velcorChoices;
+    ChoiceWidget *m_linuxChoice;
+    ChoiceWidget *m_velcorChoice;
 
     QList<CapabilityNames::Capability> m_knownLinux;
     QList<CapabilityNames::Capability> m_knownVelcor;

@@ -1,13 +1,14 @@
 #include "capabilitieselementdata.h"
 #include "capabilitieselementwidget.h"
 #include "capabilitynames.h"
+#include "choicetreenodeproxymodel.h"
+#include "choicewidget.h"
 
 #include "element.h"
 #include "module.h"
 #include "ordinaryelement.h"
 
 #include <QCheckBox>
-#include <QStandardItemModel>
 #include <QtTest>
 
 #include <sys/capability.h>
@@ -26,21 +27,36 @@ bool refused(const Module &)
     return false;
 }
 
-// The row of the list naming bit, else -1.
-int rowOf(const QStandardItemModel *model, int bit)
+// One of the page's check lists, by bit.
+class Choices
 {
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->item(row, 0)->data(Qt::UserRole + 1).toInt() == bit)
-            return row;
-    }
-    return -1;
-}
+public:
+    explicit Choices(const ChoiceWidget *choice) : m_model(choice->model()) {}
 
-QStandardItem *itemOf(const QStandardItemModel *model, int bit)
-{
-    const int row = rowOf(model, bit);
-    return row < 0 ? nullptr : model->item(row, 0);
-}
+    int rows() const { return m_model->rowCount(); }
+    // The row of bit, else an invalid index.
+    QModelIndex index(int bit) const
+    {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QModelIndex index = m_model->index(row, 0);
+            if (m_model->name(index) == QString::number(bit))
+                return index;
+        }
+        return QModelIndex();
+    }
+    bool has(int bit) const { return index(bit).isValid(); }
+    QString text(int bit) const { return index(bit).data().toString(); }
+    QString description(int bit) const { return index(bit).siblingAtColumn(1).data().toString(); }
+    bool checked(int bit) const { return index(bit).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+    bool checkable(int bit) const { return m_model->flags(index(bit)) & Qt::ItemIsUserCheckable; }
+    // As a click on the check box does.
+    void set(int bit, bool on) const { m_model->setData(index(bit), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); }
+    QString textAt(int row) const { return m_model->index(row, 0).data().toString(); }
+    QString nameAt(int row) const { return m_model->name(m_model->index(row, 0)); }
+
+private:
+    ChoiceTreeNodeProxyModel *m_model;
+};
 
 CapabilitiesElementData capabilities(const QString &name, unsigned long long linuxSet,
                                      unsigned long long velcorSet, bool valid = true)
@@ -74,6 +90,10 @@ private slots:
     void unnamedBitsAreShownAndKept();
     void pageWithoutEditRightsChangesNothing();
     void followsItsElement();
+    void takesScriptedData_data();
+    void takesScriptedData();
+    void refusesScriptedData_data();
+    void refusesScriptedData();
 
 private:
     // A page for bob's node, built as the plug-ins' pages are.
@@ -81,6 +101,9 @@ private:
 
     std::unique_ptr<Module> m_module;
     std::unique_ptr<OrdinaryElement> m_bob;
+    Choices linuxList() const { return Choices(m_page->linuxChoice()); }
+    Choices velcorList() const { return Choices(m_page->velcorChoice()); }
+
     std::unique_ptr<CapabilitiesElementWidget> m_page;
 };
 
@@ -108,7 +131,7 @@ void tst_CapabilitiesElementWidget::makePage(AccessPredicate access)
 
 void tst_CapabilitiesElementWidget::linuxNamesAreLibcaps()
 {
-    const QStandardItemModel *model = m_page->linuxModel();
+    const Choices list = linuxList();
     // Every capability libcap names, in bit order, and nothing beyond.
     int known = 0;
     while (known < 64) {
@@ -119,18 +142,18 @@ void tst_CapabilitiesElementWidget::linuxNamesAreLibcaps()
         text.toInt(&number);
         if (number)
             break;
-        QVERIFY2(known < model->rowCount(), qPrintable(text));
-        QCOMPARE(model->item(known, 0)->text(), text);
-        QCOMPARE(model->item(known, 0)->data(Qt::UserRole + 1).toInt(), known);
+        QVERIFY2(known < list.rows(), qPrintable(text));
+        QCOMPARE(list.textAt(known), text);
+        QCOMPARE(list.nameAt(known), QString::number(known));
         ++known;
     }
-    QCOMPARE(model->rowCount(), known);
+    QCOMPARE(list.rows(), known);
     // At least what the build's kernel headers name.
     QVERIFY(known > CAP_LAST_CAP);
-    QCOMPARE(model->item(CAP_SYS_ADMIN, 0)->text(), QStringLiteral("cap_sys_admin"));
+    QCOMPARE(list.text(CAP_SYS_ADMIN), QStringLiteral("cap_sys_admin"));
     // The capabilities of this table have a description each.
     for (int bit = 0; bit <= qMin(known - 1, int(CAP_CHECKPOINT_RESTORE)); ++bit)
-        QVERIFY2(!model->item(bit, 1)->text().isEmpty(), qPrintable(model->item(bit, 0)->text()));
+        QVERIFY2(!list.description(bit).isEmpty(), qPrintable(list.text(bit)));
 }
 
 void tst_CapabilitiesElementWidget::velcorNames()
@@ -146,8 +169,8 @@ void tst_CapabilitiesElementWidget::velcorNames()
         QVERIFY2(!seen.contains(names.at(i).name), qPrintable(names.at(i).name));
         seen.insert(names.at(i).name);
     }
-    QCOMPARE(m_page->velcorModel()->rowCount(), names.size());
-    QCOMPARE(m_page->velcorModel()->item(0, 0)->text(), names.first().name);
+    QCOMPARE(velcorList().rows(), names.size());
+    QCOMPARE(velcorList().textAt(0), names.first().name);
 }
 
 void tst_CapabilitiesElementWidget::showsRead()
@@ -158,14 +181,14 @@ void tst_CapabilitiesElementWidget::showsRead()
     QVERIFY(m_page->personalCheckBox()->isChecked());
     QVERIFY(m_page->personalCheckBox()->isEnabled());
     QVERIFY(!m_page->isChanged());
-    for (int bit = 0; bit < m_page->linuxModel()->rowCount(); ++bit) {
+    for (int bit = 0; bit < linuxList().rows(); ++bit) {
         const bool held = bit == CAP_NET_ADMIN || bit == CAP_NET_RAW;
-        QCOMPARE(itemOf(m_page->linuxModel(), bit)->checkState(), held ? Qt::Checked : Qt::Unchecked);
-        QVERIFY(itemOf(m_page->linuxModel(), bit)->isCheckable());
+        QCOMPARE(linuxList().checked(bit), held);
+        QVERIFY(linuxList().checkable(bit));
     }
-    QCOMPARE(itemOf(m_page->velcorModel(), 0)->checkState(), Qt::Checked);
-    QCOMPARE(itemOf(m_page->velcorModel(), 1)->checkState(), Qt::Checked);
-    QCOMPARE(itemOf(m_page->velcorModel(), 2)->checkState(), Qt::Unchecked);
+    QCOMPARE(velcorList().checked(0), true);
+    QCOMPARE(velcorList().checked(1), true);
+    QCOMPARE(velcorList().checked(2), false);
 
     const auto data = exported(*m_page);
     QVERIFY(data);
@@ -178,7 +201,7 @@ void tst_CapabilitiesElementWidget::showsRead()
     CapabilitiesElementData none = capabilities("bob", 0, 0, false);
     m_page->afterSuccessfulRead(m_bob.get(), &none);
     QVERIFY(!m_page->personalCheckBox()->isChecked());
-    QVERIFY(!itemOf(m_page->linuxModel(), CAP_CHOWN)->isCheckable());
+    QVERIFY(!linuxList().checkable(CAP_CHOWN));
     QVERIFY(!exported(*m_page)->isValid());
 }
 
@@ -210,12 +233,12 @@ void tst_CapabilitiesElementWidget::edits()
     QSignalSpy changed(m_page.get(), &ViewEditElementWidget::changed);
 
     if (linuxBit >= 0)
-        itemOf(m_page->linuxModel(), linuxBit)->setCheckState(Qt::Checked);
+        linuxList().set(linuxBit, true);
     if (velcorBit >= 0)
-        itemOf(m_page->velcorModel(), velcorBit)->setCheckState(Qt::Unchecked);
+        velcorList().set(velcorBit, false);
     if (switchOff) {
         m_page->personalCheckBox()->click();
-        QVERIFY(!itemOf(m_page->linuxModel(), CAP_CHOWN)->isCheckable());
+        QVERIFY(!linuxList().checkable(CAP_CHOWN));
     }
 
     QVERIFY(m_page->isChanged());
@@ -233,28 +256,26 @@ void tst_CapabilitiesElementWidget::unnamedBitsAreShownAndKept()
     CapabilitiesElementData read = capabilities("bob", linuxSet, velcorSet);
     m_page->afterSuccessfulRead(m_bob.get(), &read);
 
-    QStandardItem *unknown = itemOf(m_page->linuxModel(), 63);
-    QVERIFY(unknown);
-    QCOMPARE(unknown->text(), QStringLiteral("Linux capability 63"));
-    QCOMPARE(unknown->checkState(), Qt::Checked);
-    QVERIFY(itemOf(m_page->velcorModel(), 20));
-    QCOMPARE(itemOf(m_page->velcorModel(), 40)->text(), QStringLiteral("Velcor capability 40"));
+    QCOMPARE(linuxList().text(63), QStringLiteral("Linux capability 63"));
+    QVERIFY(linuxList().checked(63));
+    QVERIFY(velcorList().checked(20));
+    QCOMPARE(velcorList().text(40), QStringLiteral("Velcor capability 40"));
     // Unset bits without a name are not listed.
-    QVERIFY(!itemOf(m_page->velcorModel(), 21));
+    QVERIFY(!velcorList().has(21));
 
     // A change elsewhere keeps them.
-    itemOf(m_page->linuxModel(), CAP_CHOWN)->setCheckState(Qt::Unchecked);
+    linuxList().set(CAP_CHOWN, false);
     QCOMPARE(exported(*m_page)->linuxCapabilities(), 1ULL << 63);
     QCOMPARE(exported(*m_page)->velcorCapabilities(), velcorSet);
     // And they can be taken away like any other.
-    itemOf(m_page->velcorModel(), 40)->setCheckState(Qt::Unchecked);
+    velcorList().set(40, false);
     QCOMPARE(exported(*m_page)->velcorCapabilities(), velcorSet & ~(1ULL << 40));
 
     // The next read lists only what that user holds.
     CapabilitiesElementData plain = capabilities("bob", 0, 1);
     m_page->afterSuccessfulRead(m_bob.get(), &plain);
-    QVERIFY(!itemOf(m_page->linuxModel(), 63));
-    QVERIFY(!itemOf(m_page->velcorModel(), 40));
+    QVERIFY(!linuxList().has(63));
+    QVERIFY(!velcorList().has(40));
 }
 
 void tst_CapabilitiesElementWidget::pageWithoutEditRightsChangesNothing()
@@ -265,15 +286,15 @@ void tst_CapabilitiesElementWidget::pageWithoutEditRightsChangesNothing()
 
     QVERIFY(m_page->isEditBlocked());
     QVERIFY(!m_page->personalCheckBox()->isEnabled());
-    QVERIFY(!itemOf(m_page->linuxModel(), CAP_CHOWN)->isCheckable());
-    QVERIFY(!itemOf(m_page->velcorModel(), 2)->isCheckable());
+    QVERIFY(!linuxList().checkable(CAP_CHOWN));
+    QVERIFY(!velcorList().checkable(2));
 
     // Whatever reaches the controls, the page keeps what it read.
-    itemOf(m_page->linuxModel(), CAP_CHOWN)->setCheckState(Qt::Checked);
-    itemOf(m_page->velcorModel(), 0)->setCheckState(Qt::Unchecked);
+    linuxList().set(CAP_CHOWN, true);
+    velcorList().set(0, false);
     m_page->personalCheckBox()->setChecked(false);
-    QCOMPARE(itemOf(m_page->linuxModel(), CAP_CHOWN)->checkState(), Qt::Unchecked);
-    QCOMPARE(itemOf(m_page->velcorModel(), 0)->checkState(), Qt::Checked);
+    QCOMPARE(linuxList().checked(CAP_CHOWN), false);
+    QCOMPARE(velcorList().checked(0), true);
     QVERIFY(m_page->personalCheckBox()->isChecked());
     QVERIFY(!m_page->isChanged());
     const auto data = exported(*m_page);
@@ -303,6 +324,93 @@ void tst_CapabilitiesElementWidget::followsItsElement()
     m_page->afterSuccessfulRead(&carol, &carols);
     QCOMPARE(exported(*m_page)->name(), QStringLiteral("carol"));
     QCOMPARE(exported(*m_page)->linuxCapabilities(), 0x1ULL);
+}
+
+void tst_CapabilitiesElementWidget::takesScriptedData_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qulonglong>("linuxSet");
+    QTest::addColumn<qulonglong>("velcorSet");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qulonglong>("exportedLinux");
+    QTest::addColumn<qulonglong>("exportedVelcor");
+    QTest::newRow("named capabilities") << "bob" << 0x1001ULL << 0x5ULL << true << 0x1001ULL << 0x5ULL;
+    QTest::newRow("no name") << "" << 0x1ULL << 0x0ULL << true << 0x1ULL << 0x0ULL;
+    // What the user holds already may stay, named or not.
+    QTest::newRow("held unnamed bits") << "bob" << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40)) << true
+                                       << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40));
+    // Not valid turns the switch off; the sets stay as shown.
+    QTest::newRow("not valid") << "bob" << 0x0ULL << 0x0ULL << false << (0x3000ULL | (1ULL << 63))
+                               << (0x3ULL | (1ULL << 40));
+    QTest::newRow("not valid, sets as shown") << "bob" << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40))
+                                              << false << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40));
+}
+
+void tst_CapabilitiesElementWidget::takesScriptedData()
+{
+    QFETCH(QString, name);
+    QFETCH(qulonglong, linuxSet);
+    QFETCH(qulonglong, velcorSet);
+    QFETCH(bool, valid);
+    QFETCH(qulonglong, exportedLinux);
+    QFETCH(qulonglong, exportedVelcor);
+    CapabilitiesElementData read = capabilities("bob", 0x3000 | (1ULL << 63), 0x3 | (1ULL << 40));
+    m_page->afterSuccessfulRead(m_bob.get(), &read);
+
+    QString reason;
+    QVERIFY2(m_page->loadElementData(capabilities(name, linuxSet, velcorSet, valid), &reason), qPrintable(reason));
+    QVERIFY(m_page->isChanged());
+    QCOMPARE(m_page->personalCheckBox()->isChecked(), valid);
+    QCOMPARE(linuxList().checked(0), (linuxSet & 1) != 0);
+    const auto data = exported(*m_page);
+    QCOMPARE(data->name(), QStringLiteral("bob"));
+    QCOMPARE(data->linuxCapabilities(), exportedLinux);
+    QCOMPARE(data->velcorCapabilities(), exportedVelcor);
+    QCOMPARE(data->isValid(), valid);
+}
+
+void tst_CapabilitiesElementWidget::refusesScriptedData_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qulonglong>("linuxSet");
+    QTest::addColumn<qulonglong>("velcorSet");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another user") << "carol" << 0x1ULL << 0x0ULL << true
+                                  << "the data names the user \"carol\", the page shows \"bob\"";
+    QTest::newRow("unknown Linux capability") << "bob" << (1ULL << 62) << 0x0ULL << true
+                                              << "the Linux capability 62 is not known to this system";
+    QTest::newRow("unnamed velcor bit") << "bob" << 0x0ULL << (1ULL << 31) << true
+                                        << "the velcor capability 31 is not known to this system";
+    QTest::newRow("velcor bit above 31") << "bob" << 0x0ULL << (1ULL << 32) << true
+                                         << "the velcor capability 32 is not known to this system";
+    QTest::newRow("sets without personal capabilities") << "bob" << 0x1ULL << 0x0ULL << false
+                                                        << "capabilities cannot be set without personal capabilities";
+}
+
+void tst_CapabilitiesElementWidget::refusesScriptedData()
+{
+    QFETCH(QString, name);
+    QFETCH(qulonglong, linuxSet);
+    QFETCH(qulonglong, velcorSet);
+    QFETCH(bool, valid);
+    QFETCH(QString, reason);
+    CapabilitiesElementData read = capabilities("bob", 0x3000, 0x3);
+    m_page->afterSuccessfulRead(m_bob.get(), &read);
+
+    QString refusal;
+    QVERIFY(!m_page->loadElementData(capabilities(name, linuxSet, velcorSet, valid), &refusal));
+    QCOMPARE(refusal, reason);
+    // Nothing of the data shows.
+    QVERIFY(!m_page->isChanged());
+    QVERIFY(m_page->personalCheckBox()->isChecked());
+    const auto data = exported(*m_page);
+    QCOMPARE(data->linuxCapabilities(), 0x3000ULL);
+    QCOMPARE(data->velcorCapabilities(), 0x3ULL);
+
+    const ElementData plain("bob");
+    QVERIFY(!m_page->loadElementData(plain, &refusal));
+    QCOMPARE(refusal, QStringLiteral("the page takes CapabilitiesElementData, not ElementData"));
 }
 
 QTEST_MAIN(tst_CapabilitiesElementWidget)
