@@ -145,6 +145,12 @@ void tst_Catalogs::catalogsLoad_data()
     QTest::newRow("mac") << "tesk-local-mac-plugin_ru" << "LocalMacCategoriesElement" << "MAC categories";
     QTest::newRow("mac task") << "tesk-local-mac-plugin_ru" << "QObject" << "Read MAC categories";
     QTest::newRow("mac page") << "tesk-local-mac-plugin_ru" << "MacElementWidget" << "Mandatory Access Control subsystem";
+    QTest::newRow("capabilities") << "tesk-local-capabilities-plugin_ru" << "LocalCapabilitiesUsersElement"
+                                  << "Users with personal capabilities";
+    QTest::newRow("capabilities task") << "tesk-local-capabilities-plugin_ru" << "QObject" << "Update user capabilities";
+    // The page is the framework's, its texts travel with the plug-in.
+    QTest::newRow("capabilities page") << "tesk-local-capabilities-plugin_ru" << "CapabilitiesElementWidget"
+                                       << "Personal capabilities";
     QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
 }
 
