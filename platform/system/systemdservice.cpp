@@ -13,8 +13,16 @@ namespace VornAdmin {
 
 namespace {
 
-constexpr int timeoutMs = 30000;
+constexpr int defaultTimeoutMs = 30000;
 constexpr int graceMs = 1000;
+
+// As the plug-ins' program runs: TESK_PROGRAM_WAIT_MS replaces the wait.
+int timeoutMs()
+{
+    bool ok = false;
+    const int wait = qEnvironmentVariableIntValue("TESK_PROGRAM_WAIT_MS", &ok);
+    return ok && wait > 0 ? wait : defaultTimeoutMs;
+}
 
 // systemctl in a process group of its own, so that the run can end it with
 // whatever it started.
@@ -58,10 +66,10 @@ bool SystemdService::run(const QString &command) const
     // host's service manager. A systemctl missing from the root does not
     // start, so the unit counts as not running.
     process.start(SystemRoot::program(QStringLiteral("systemctl")), {command, m_unit});
-    if (!process.waitForStarted(timeoutMs))
+    if (!process.waitForStarted(timeoutMs()))
         return false;
     const pid_t group = pid_t(process.processId());
-    const bool finished = process.waitForFinished(timeoutMs);
+    const bool finished = process.waitForFinished(timeoutMs());
     if (!finished) {
         ::kill(-group, SIGTERM);
         if (!process.waitForFinished(graceMs)) {

@@ -6,8 +6,9 @@ namespace VornAdmin {
 
 // A unit of the system's service manager. It runs "systemctl" (with a
 // system root, the root's own only: SystemRoot::program), waiting up to
-// 30 s, in a process group that is ended with the run; the unit name is
-// passed as one argument of its own, never through a shell.
+// 30 s (or TESK_PROGRAM_WAIT_MS), in a process group that is ended with the
+// run; the unit name is passed as one argument of its own, never through a
+// shell.
 class SystemdService
 {
 public:

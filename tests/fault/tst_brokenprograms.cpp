@@ -1,0 +1,241 @@
+// Each program the plug-ins run, broken in each way a program can be
+// broken: missing, not executable, failing, killed by a signal, hanging,
+// hanging while ignoring SIGTERM, leaving a child behind, writing 50 MB.
+// The console ends within the wait and two seconds, shows the message the
+// run gives (naming the path inside the root), keeps its output small, and
+// leaves no process of the program behind.
+//
+// A plug-in that runs a further program adds a row to programs() below
+// (docs/fault-suite.md).
+
+#include "consolerun.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+enum class Broken { Missing, NotExecutable, NonZero, Signal, Hangs, HangsIgnoringTerm, LeavesChild, Floods };
+
+// The wait the console is given for every run.
+constexpr int waitMs = 1000;
+
+struct Program {
+    const char *name;
+    QString path;             // system path of the program in the root
+    QStringList arguments;    // the console command that runs it
+    // The start of the last task's message for each way of breaking, with
+    // %R for the root; an empty text: the run's outcome is not reported
+    // (the message is then not looked at), a null one: no message at all.
+    QString (*message)(Broken broken);
+    int (*status)(Broken broken);
+};
+
+QString qimMessage(Broken broken)
+{
+    const QString start = QStringLiteral("Process: \"%R/usr/sbin/qim-init-fs \". ");
+    switch (broken) {
+    case Broken::Missing:
+    case Broken::NotExecutable:
+    case Broken::Hangs:
+    case Broken::HangsIgnoringTerm:
+        return start + QStringLiteral("Error: ");
+    case Broken::NonZero:
+        return start + QStringLiteral("Exit code: 3.\n\"broken");
+    case Broken::Signal:
+        return start + QStringLiteral("Exit code: %1.").arg(SIGKILL);
+    case Broken::LeavesChild:
+        return QString();
+    case Broken::Floods:
+        return start + QStringLiteral("Exit code: 1.\n\"xxxx");
+    }
+    return QString();
+}
+
+int qimStatus(Broken broken)
+{
+    // The level is stored in every case; a broken follow-up is a warning.
+    return broken == Broken::LeavesChild ? 2 : 3;
+}
+
+QString notReported(Broken)
+{
+    return QStringLiteral("");
+}
+
+int done(Broken)
+{
+    return 2;
+}
+
+QVector<Program> programs()
+{
+    return {
+        {"qim-init-fs after a level create", QStringLiteral("/usr/sbin/qim-init-fs"),
+         {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/LocalMacLevels"),
+          QStringLiteral("{\"kind\":\"MacElementData\",\"value\":9,\"synonym\":\"Nine\"}")},
+         qimMessage, qimStatus},
+        // The restart's outcome is not looked at; a unit whose systemctl
+        // does not answer counts as not running.
+        {"systemctl of a service switch", QStringLiteral("/usr/bin/systemctl"),
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
+          QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
+                         "[{\"name\": \"Apache\", \"enabled\": false}]}}}")},
+         notReported, done},
+    };
+}
+
+// The shell script that stands in for the program. Every process it makes
+// notes its id in pids, for the check that none stays.
+QByteArray script(Broken broken, const QString &pids)
+{
+    const QByteArray note = "echo $$ >> '" + QFile::encodeName(pids) + "'\n";
+    switch (broken) {
+    case Broken::NonZero:
+        return "#!/bin/sh\n" + note + "echo broken >&2\nexit 3\n";
+    case Broken::Signal:
+        return "#!/bin/sh\n" + note + "kill -KILL $$\n";
+    case Broken::Hangs:
+        return "#!/bin/sh\n" + note + "sleep 600\n";
+    case Broken::HangsIgnoringTerm:
+        return "#!/bin/sh\ntrap '' TERM\n" + note + "while :; do sleep 1; done\n";
+    case Broken::LeavesChild:
+        return "#!/bin/sh\n" + note + "sleep 600 >/dev/null 2>&1 &\necho $! >> '" + QFile::encodeName(pids)
+            + "'\nexit 0\n";
+    case Broken::Floods:
+        return "#!/bin/sh\n" + note
+            + "head -c 50000000 /dev/zero | tr '\\0' y\nhead -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 1\n";
+    case Broken::Missing:
+    case Broken::NotExecutable:
+        return "#!/bin/sh\n" + note + "exit 0\n";
+    }
+    return QByteArray();
+}
+
+// Gone, or a zombie nobody reaps (it runs no more).
+bool processGone(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) == "Z";
+}
+
+QString lastMessage(const ConsoleRun &run, int *status)
+{
+    const QJsonArray tasks = run.output.value(QStringLiteral("tasks")).toArray();
+    const QJsonObject last = tasks.isEmpty() ? QJsonObject() : tasks.last().toObject();
+    *status = last.value(QStringLiteral("status")).toInt(-1);
+    return last.value(QStringLiteral("message")).toString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Broken)
+
+class tst_BrokenPrograms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void brokenProgram_data();
+    void brokenProgram();
+};
+
+void tst_BrokenPrograms::brokenProgram_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Broken>("broken");
+    const struct {
+        Broken broken;
+        const char *name;
+    } ways[] = {{Broken::Missing, "missing"},
+                {Broken::NotExecutable, "not executable"},
+                {Broken::NonZero, "non-zero exit"},
+                {Broken::Signal, "killed by a signal"},
+                {Broken::Hangs, "hangs"},
+                {Broken::HangsIgnoringTerm, "hangs ignoring TERM"},
+                {Broken::LeavesChild, "leaves a child"},
+                {Broken::Floods, "50 MB of output"}};
+    const QVector<Program> list = programs();
+    for (int i = 0; i < list.size(); ++i) {
+        for (const auto &way : ways)
+            QTest::addRow("%s: %s", list.at(i).name, way.name) << i << way.broken;
+    }
+}
+
+void tst_BrokenPrograms::brokenProgram()
+{
+    QFETCH(int, row);
+    QFETCH(Broken, broken);
+    const Program program = programs().at(row);
+
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    const QString file = fixture.rootFile(program.path);
+    const QString pids = fixture.filePath(QStringLiteral("pids"));
+    QFile::remove(file);
+    if (broken != Broken::Missing) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(script(broken, pids));
+        out.close();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), broken == Broken::NotExecutable ? 0644 : 0755) == 0);
+    }
+
+    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
+    QElapsedTimer timer;
+    timer.start();
+    const ConsoleRun run = fixture.run(program.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    const qint64 elapsed = timer.elapsed();
+    qunsetenv("TESK_PROGRAM_WAIT_MS");
+
+    // One run of a hanging program, or two quick ones (systemctl is-active,
+    // then restart), within the wait and two seconds each.
+    QVERIFY2(elapsed < waitMs + 2000 + 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QVERIFY2(run.standardOutput.size() < 200 * 1024, qPrintable(QString::number(run.standardOutput.size())));
+    int status = -1;
+    const QString message = lastMessage(run, &status);
+    QCOMPARE(status, program.status(broken));
+    QString expected = program.message(broken);
+    expected.replace(QLatin1String("%R"), fixture.root());
+    if (expected.isNull())
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else if (!expected.isEmpty())
+        QVERIFY2(message.startsWith(expected), qPrintable(message.left(400)));
+    if (broken == Broken::Floods && !expected.isEmpty())
+        QVERIFY(message.endsWith(QStringLiteral("(only the first 64 KiB of the output are shown)\"")));
+
+    QFile noted(pids);
+    if (broken == Broken::Missing || broken == Broken::NotExecutable) {
+        QVERIFY2(!noted.exists(), "a program that cannot start ran");
+        return;
+    }
+    QVERIFY2(noted.open(QIODevice::ReadOnly), "the program never ran");
+    for (const QByteArray &line : noted.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const pid_t pid = pid_t(line.trimmed().toLong());
+        bool gone = processGone(pid);
+        for (int i = 0; i < 50 && !gone; ++i) {
+            QThread::msleep(20);
+            gone = processGone(pid);
+        }
+        if (!gone)
+            ::kill(pid, SIGKILL);
+        QVERIFY2(gone, qPrintable(QStringLiteral("process %1 of the program is still there").arg(pid)));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_BrokenPrograms)
+#include "tst_brokenprograms.moc"

@@ -1,0 +1,131 @@
+// Every write path of the plug-ins (faultcases.cpp) with one failing call:
+// each write, fsync, rename, close and opening for writing under the system
+// root in turn fails (the preloaded faultinject library), with a chosen
+// errno or a short write. After every run each file holds its old or its
+// new bytes, a change that did not take was reported (exit code 1), the
+// console printed its JSON, and no temporary file stayed.
+
+#include "consolerun.h"
+#include "faultcases.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+// Whether now is the old or the new state of file; a log only grows by
+// whole lines.
+bool oldOrNew(const QString &file, const QByteArray &before, const QByteArray &now, const QByteArray &changed)
+{
+    if (now == before || now == changed)
+        return true;
+    if (!file.endsWith(QLatin1String(".log")))
+        return false;
+    const QByteArray base = before == "<missing>" ? QByteArray() : before;
+    if (now == base)
+        return true;
+    const QByteArray added = now.mid(base.size());
+    return now.startsWith(base) && added.endsWith('\n')
+        && added.count('\n') <= changed.mid(base.size()).count('\n');
+}
+
+// More calls than any write path makes: the search stops at the first
+// number that is not reached.
+constexpr int mostCalls = 80;
+
+} // namespace
+
+class tst_InjectedFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failingCall_data();
+    void failingCall();
+};
+
+void tst_InjectedFaults::failingCall_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("error"); // errno number, or "short"
+
+    const struct {
+        const char *call;
+        const char *name;
+        QString error;
+    } faults[] = {
+        {"write", "ENOSPC", QString::number(ENOSPC)},
+        {"write", "short", QStringLiteral("short")},
+        {"fsync", "EIO", QString::number(EIO)},
+        {"rename", "EIO", QString::number(EIO)},
+        {"close", "EIO", QString::number(EIO)},
+        {"open", "EACCES", QString::number(EACCES)},
+    };
+    const QVector<WritePath> paths = writePaths();
+    for (int i = 0; i < paths.size(); ++i) {
+        for (const auto &fault : faults)
+            QTest::addRow("%s: %s %s", paths.at(i).name, fault.call, fault.name) << i << fault.call << fault.error;
+    }
+}
+
+void tst_InjectedFaults::failingCall()
+{
+    QFETCH(int, row);
+    QFETCH(QString, call);
+    QFETCH(QString, error);
+    const WritePath path = writePaths().at(row);
+
+    ConsoleFixture clean;
+    QString setUpError;
+    QVERIFY2(clean.setUp(&setUpError), qPrintable(setUpError));
+    const ConsoleRun cleanRun = clean.run(path.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    QVERIFY2(cleanRun.exitCode == 0, qPrintable(cleanRun.standardError));
+
+    int injected = 0;
+    for (int at = 1; at <= mostCalls; ++at) {
+        ConsoleFixture fixture;
+        QVERIFY2(fixture.setUp(&setUpError), qPrintable(setUpError));
+        QList<QByteArray> before;
+        for (const QString &file : path.files)
+            before.append(fileBytes(fixture.rootFile(file)));
+        const QString hit = fixture.filePath(QStringLiteral("hit"));
+        const QStringList prefix = {QStringLiteral("env"),
+                                    QStringLiteral("LD_PRELOAD=" FAULT_INJECT_LIBRARY),
+                                    QStringLiteral("TESK_FAULT_CALL=") + call,
+                                    QStringLiteral("TESK_FAULT_AT=%1").arg(at),
+                                    QStringLiteral("TESK_FAULT_ERRNO=") + error,
+                                    QStringLiteral("TESK_FAULT_PATH=") + fixture.root(),
+                                    QStringLiteral("TESK_FAULT_HIT=") + hit};
+        const ConsoleRun run = fixture.run(path.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR), prefix);
+        const QString where = QStringLiteral("call %1: exit %2: %3").arg(at).arg(run.exitCode).arg(run.standardError);
+        if (!QFile::exists(hit)) {
+            // Past the last call of this kind: the change went through.
+            QVERIFY2(run.exitCode == 0, qPrintable(where));
+            break;
+        }
+        ++injected;
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(where));
+        QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(where));
+        bool allOld = true;
+        for (int i = 0; i < path.files.size(); ++i) {
+            const QString file = path.files.at(i);
+            const QByteArray now = fileBytes(fixture.rootFile(file));
+            QVERIFY2(oldOrNew(file, before.at(i), now, fileBytes(clean.rootFile(file))),
+                     qPrintable(where + QStringLiteral("\n") + file + QStringLiteral(": ")
+                                + QString::fromLocal8Bit(now.left(300))));
+            allOld = allOld && (now == before.at(i) || (before.at(i) == "<missing>" && now.isEmpty()));
+        }
+        if (path.failureReported && allOld)
+            QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("not reported: ") + where));
+        const QStringList left = leftTemporaryFiles(fixture.root(), path.files);
+        QVERIFY2(left.isEmpty(), qPrintable(where + QStringLiteral(": left ") + left.join(QLatin1Char(' '))));
+    }
+    QVERIFY2(injected < mostCalls, "the search never passed the last call");
+    if (injected == 0)
+        QSKIP("this write path makes no such call");
+}
+
+QTEST_GUILESS_MAIN(tst_InjectedFaults)
+#include "tst_injectedfaults.moc"
