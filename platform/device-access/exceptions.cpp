@@ -1,0 +1,25 @@
+#include "klov/exceptions.h"
+
+namespace KLOV {
+
+const char *SettingNameException::what() const noexcept
+{
+    return "SettingNameException";
+}
+
+InvalidSettingException::InvalidSettingException(const std::string &what)
+    : std::runtime_error(what)
+{
+}
+
+NotFoundException::NotFoundException(const std::string &what)
+    : std::runtime_error(what)
+{
+}
+
+StorageException::StorageException(const std::string &what)
+    : std::runtime_error(what)
+{
+}
+
+} // namespace KLOV

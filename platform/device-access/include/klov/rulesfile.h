@@ -1,0 +1,78 @@
+#pragma once
+
+#include "klov/rule.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace KLOV {
+
+// The process-wide store of device access control rules.
+//
+// load() reads the stored rules into the table; add(), update() and
+// remove() change the storage itself: each takes the storage's lock file,
+// reads what is stored now, checks it (a name clash throws
+// SettingNameException) and writes the whole file back in one atomic
+// replace, all under the lock, so neither other processes nor other threads
+// can slip a change in between. They neither read nor change the table.
+//
+// The object guards its table: every operation locks the object's own
+// (recursive) mutex. A caller that walks the table holds the object locked
+// for the whole of load, walk and emptying, so that another thread's load or
+// emptying cannot change the table beneath it:
+//
+//     KLOV::RulesFile &file = KLOV::RulesFile::instance();
+//     std::lock_guard<KLOV::RulesFile> hold(file);
+//     file.load();
+//     for (const auto &entry : file.table()) ...
+//     file.clearTable();
+//
+// Failures are std::exceptions (klov/exceptions.h).
+class RulesFile
+{
+public:
+    // Rule name (UTF-8 bytes, in byte order) to the rule; the table owns
+    // the rules.
+    using Table = std::map<std::string, std::unique_ptr<Rule>>;
+
+    static RulesFile &instance();
+
+    // Replaces the table with the stored rules. On failure the table is
+    // left as it was.
+    virtual void load();
+    // Stores a new rule; SettingNameException when its name is taken.
+    virtual void add(const Rule &rule);
+    // Replaces the stored rule oldName with rule (which may rename it);
+    // SettingNameException when the new name is another rule's,
+    // NotFoundException when oldName is not stored.
+    virtual void update(const std::string &oldName, const Rule &rule);
+    // Removes the stored rule; NotFoundException when it is not stored.
+    virtual void remove(const std::string &name);
+
+    virtual ~RulesFile();
+
+    // Locks and unlocks the object (std::lock_guard<RulesFile> works).
+    void lock() { m_mutex.lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+    // The table; use it only while holding the object locked.
+    Table &table() { return m_table; }
+    // Deletes every rule of the table and clears it.
+    void clearTable();
+
+    // The storage file and its lock file, inside the system root.
+    static std::string fileName();
+    static std::string lockFileName();
+
+private:
+    RulesFile();
+    RulesFile(const RulesFile &) = delete;
+    RulesFile &operator=(const RulesFile &) = delete;
+
+    std::recursive_mutex m_mutex;
+    Table m_table;
+};
+
+} // namespace KLOV
