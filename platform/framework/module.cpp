@@ -9,15 +9,28 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace {
+
+// Every live module, in the order they were made, for findModule().
+QList<Module *> &liveModules()
+{
+    static QList<Module *> modules;
+    return modules;
+}
+
+} // namespace
+
 Module::Module(const QString &name, QObject *parent, bool expandOnLoad)
     : QObject(parent)
     , m_expandOnLoad(expandOnLoad)
 {
     setObjectName(name);
+    liveModules().append(this);
 }
 
 Module::~Module()
 {
+    liveModules().removeOne(this);
     // Pages are widgets and cannot have the module as Qt parent; a page that
     // the console still shows is deleted here too (it leaves its container).
     for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets))
@@ -89,6 +102,15 @@ void Module::connectElementWidgets()
                 [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); },
                 Qt::UniqueConnection);
     }
+}
+
+Module *Module::findModule(const QString &name)
+{
+    for (Module *module : qAsConst(liveModules())) {
+        if (module->name() == name)
+            return module;
+    }
+    return nullptr;
 }
 
 void Module::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)

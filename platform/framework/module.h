@@ -67,6 +67,10 @@ public:
     // data "administrator" is false makes its pages read-only.
     static bool isAdministratorHierarchy(const Module &module);
 
+    // The live module named name (the console's own and every loaded
+    // plug-in's), else null; the first made wins. GUI thread only.
+    static Module *findModule(const QString &name);
+
 signals:
     void operationRequested(ContextOperation *context, OperationType code, int flag);
     void elementWidgetChanged(ElementWidget *widget, bool changed);

@@ -1,0 +1,9 @@
+#include "devicedeviceselement.h"
+
+DeviceDevicesElement::DeviceDevicesElement(Module *module, AccessPredicate access)
+    : ContainerElement(module, access)
+{
+    setTitle(tr("Devices"));
+}
+
+DeviceDevicesElement::~DeviceDevicesElement() = default;
