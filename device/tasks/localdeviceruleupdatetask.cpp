@@ -1,0 +1,72 @@
+#include "localdeviceruleupdatetask.h"
+
+#include "devicetasksupport.h"
+#include "taskconventions.h"
+
+#include "element.h"
+#include "mlog.h"
+#include "ruleheavyelementdata.h"
+
+#include <klov/rulesfile.h>
+
+using namespace DeviceTaskSupport;
+
+LocalDeviceRuleUpdateTask::LocalDeviceRuleUpdateTask(Element *element, const ElementData *data)
+    : UpdateTask(element, data)
+{
+    setDescription(QObject::tr("Update device access control rule"));
+    if (const auto *light = element ? dynamic_cast<const RuleLightElementData *>(element->elementData()) : nullptr)
+        m_oldName = light->name();
+}
+
+LocalDeviceRuleUpdateTask::~LocalDeviceRuleUpdateTask() = default;
+
+void LocalDeviceRuleUpdateTask::run()
+{
+    updateRule();
+    UpdateTask::run();
+}
+
+void LocalDeviceRuleUpdateTask::updateRule()
+{
+    const auto *data = TaskConventions::targetData<RuleHeavyElementData>(this);
+    if (!data)
+        return;
+    KLOV::Rule rule;
+    QStringList expressions;
+    fillRule(*data, &rule, &expressions);
+    bool saved = true;
+    QString error;
+    try {
+        KLOV::RulesFile::instance().update(toStd(m_oldName), rule);
+    } catch (const std::exception &e) {
+        saved = false;
+        error = exceptionText(e);
+    }
+    MLog *log = MLog::instance();
+    bool logged = true;
+    if (data->name() != m_oldName)
+        logged = log->writeUserLog(MLog::DeviceAccessRules, saved, m_oldName, removedRuleText(), QString());
+    logged = log->writeUserLog(MLog::DeviceAccessRules, saved, data->name(),
+                               ruleText(rule.isEnabled(), expressions), QString())
+        && logged;
+    TaskConventions::decide(this, saved, error, logged);
+}
+
+void LocalDeviceRuleUpdateTask::afterRun()
+{
+    Element *node = element();
+    if (!node)
+        return;
+    requestCommit(*this, node);
+    const auto *changed = dynamic_cast<const RuleLightElementData *>(data());
+    if (!isParanoid() && status() != TaskStatus::Failed && changed) {
+        if (auto *light = dynamic_cast<RuleLightElementData *>(node->elementData()))
+            *light = *changed;
+        else
+            node->setElementData(new RuleLightElementData(*changed));
+        node->setTitle(changed->name());
+        node->emitNodeDataChanged();
+    }
+    UpdateTask::afterRun();
+}

@@ -1,0 +1,172 @@
+#include "devicetestsupport.h"
+
+#include "localdevicerulecreatetask.h"
+#include "localdeviceruledeletetask.h"
+#include "localdevicerulereadtask.h"
+#include "localdevicerulesreadtask.h"
+#include "localdeviceruleupdatetask.h"
+
+#include "element.h"
+#include "expressionrecord.h"
+
+#include <klov/rulesfile.h>
+
+#include <QtTest>
+
+namespace {
+
+void store(const QString &name, bool enabled)
+{
+    KLOV::Rule rule;
+    rule.setName(name.toStdString());
+    rule.setEnabled(enabled);
+    KLOV::RulesFile::instance().add(rule);
+}
+
+} // namespace
+
+// The rule tasks follow the record tasks; these cases cover where they
+// differ: the texts, the light data and the name clash left to the library.
+class tst_LocalDeviceRuleTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listRead();
+    void readOne();
+    void readOneAllUnparsable();
+    void logText_data();
+    void logText();
+    void nameClashKeepsLibraryText();
+    void renameWritesTwoRecords();
+    void removeAndAfterRun();
+};
+
+void tst_LocalDeviceRuleTasks::listRead()
+{
+    DeviceTestRoot root;
+    store(QStringLiteral("b"), true);
+    store(QStringLiteral("a"), false);
+    DeviceTestTree tree;
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRulesReadTask(tree.rules, nullptr)).status, 2);
+    QCOMPARE(DeviceTestTree::titles(tree.rules), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    auto *first = static_cast<Element *>(tree.rules->childNodes().first());
+    QCOMPARE(first->elementType(), QStringLiteral("LocalDeviceRule"));
+    QCOMPARE(first->elementData()->kind(), QStringLiteral("RuleLightElementData"));
+    QVERIFY(!static_cast<RuleLightElementData *>(first->elementData())->isEnabled());
+    QCOMPARE(first->caption(), QStringLiteral("Device access control rule: a"));
+}
+
+void tst_LocalDeviceRuleTasks::readOne()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::rulesFile, "[rule]\nname=USB\nenabled=yes\ndescription=Sticks\n"
+                                                       "expression=SUBSYSTEM==\"usb\"\n"));
+    DeviceTestTree tree;
+    Element *node = tree.addRuleNode(ruleData(QStringLiteral("USB"), false));
+    LocalDeviceRuleReadTask task(node);
+    task.run();
+    QCOMPARE(task.status(), 2);
+    const auto *data = dynamic_cast<const RuleHeavyElementData *>(task.data());
+    QVERIFY(data);
+    QVERIFY(data->isEnabled());
+    QCOMPARE(data->description(), QStringLiteral("Sticks"));
+    QCOMPARE(data->expressions().size(), 1);
+
+    LocalDeviceRuleReadTask missing(tree.addRuleNode(ruleData(QStringLiteral("none"), true)));
+    missing.run();
+    QCOMPARE(missing.status(), 1);
+    QCOMPARE(missing.message(), QStringLiteral("Device access control rule \"none\" not exists"));
+}
+
+void tst_LocalDeviceRuleTasks::readOneAllUnparsable()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::rulesFile,
+                            "[rule]\nname=Old\nexpression=RUN==\"x\"\nexpression=ATTRS==\"y\"\n"));
+    DeviceTestTree tree;
+    LocalDeviceRuleReadTask task(tree.addRuleNode(ruleData(QStringLiteral("Old"), true)));
+    task.run();
+    QCOMPARE(task.status(), 3);
+    QCOMPARE(task.message(),
+             QStringLiteral("Attribute is not valid:\n\"RUN==\"x\"\"\nAttribute is not valid:\n\"ATTRS==\"y\"\""));
+    QVERIFY(dynamic_cast<const RuleHeavyElementData *>(task.data())->expressions().isEmpty());
+}
+
+void tst_LocalDeviceRuleTasks::logText_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("expressions");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no expressions") << false << QStringList() << QStringLiteral("off []");
+    QTest::newRow("two expressions") << true
+                                     << QStringList{QStringLiteral("SUBSYSTEM==\"usb\""),
+                                                    QStringLiteral("ATTRS{idVendor}!=\"0781\"")}
+                                     << QStringLiteral("on [SUBSYSTEM==\"usb\";ATTRS{idVendor}!=\"0781\"]");
+}
+
+void tst_LocalDeviceRuleTasks::logText()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, expressions);
+    DeviceTestRoot root;
+    DeviceTestTree tree;
+    const RuleHeavyElementData data = ruleData(QStringLiteral("R"), enabled, expressions);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleCreateTask(tree.rules, &data)).status, 2);
+    const QList<MLog::Record> records = DeviceTestRoot::logRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().type, 0xA3);
+    QCOMPARE(records.first().object, QStringLiteral("R"));
+    QTEST(records.first().text, "text");
+    QCOMPARE(DeviceTestTree::titles(tree.rules), QStringList{QStringLiteral("R")});
+    QCOMPARE(tree.commitRequests(), QStringList{QStringLiteral("LocalDeviceRules")});
+}
+
+void tst_LocalDeviceRuleTasks::nameClashKeepsLibraryText()
+{
+    DeviceTestRoot root;
+    store(QStringLiteral("R"), true);
+    DeviceTestTree tree;
+    const RuleHeavyElementData data = ruleData(QStringLiteral("R"), true);
+    LocalDeviceRuleCreateTask task(tree.rules, &data);
+    task.run();
+    QCOMPARE(task.status(), 1);
+    QCOMPARE(task.message(), QStringLiteral("SettingNameException"));
+    QVERIFY(!DeviceTestRoot::logRecords().first().success);
+}
+
+void tst_LocalDeviceRuleTasks::renameWritesTwoRecords()
+{
+    DeviceTestRoot root;
+    store(QStringLiteral("Old"), true);
+    DeviceTestTree tree;
+    Element *node = tree.addRuleNode(ruleData(QStringLiteral("Old"), true));
+    const RuleHeavyElementData data = ruleData(QStringLiteral("New"), true, {QStringLiteral("KERNEL==\"sd*\"")});
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(node, &data)).status, 2);
+    const QList<MLog::Record> records = DeviceTestRoot::logRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).object, QStringLiteral("Old"));
+    QCOMPARE(records.at(0).text, QStringLiteral("off []"));
+    QCOMPARE(records.at(1).object, QStringLiteral("New"));
+    QCOMPARE(records.at(1).text, QStringLiteral("on [KERNEL==\"sd*\"]"));
+    QCOMPARE(node->title(), QStringLiteral("New"));
+    QCOMPARE(tree.commitRequests(), QStringList{QStringLiteral("LocalDeviceRule")});
+}
+
+void tst_LocalDeviceRuleTasks::removeAndAfterRun()
+{
+    DeviceTestRoot root;
+    store(QStringLiteral("Gone"), true);
+    DeviceTestTree tree;
+    tree.addRuleNode(ruleData(QStringLiteral("Gone"), true));
+    auto *node = static_cast<Element *>(tree.rules->childNodes().first());
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleDeleteTask(node)).status, 2);
+    QVERIFY(tree.rules->childNodes().isEmpty());
+    const QList<MLog::Record> records = DeviceTestRoot::logRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().text, QStringLiteral("off []"));
+    QVERIFY(records.first().success);
+}
+
+QTEST_MAIN(tst_LocalDeviceRuleTasks)
+#include "tst_localdeviceruletasks.moc"
