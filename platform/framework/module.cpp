@@ -11,11 +11,13 @@
 
 namespace {
 
-// Every live module, in the order they were made, for findModule().
+// Every live module, in the order they were made, for findModule(). Never
+// destroyed: plug-in objects (and their modules) may be deleted by Qt's own
+// clean-up after the statics of this library are gone.
 QList<Module *> &liveModules()
 {
-    static QList<Module *> modules;
-    return modules;
+    static auto *modules = new QList<Module *>;
+    return *modules;
 }
 
 } // namespace

@@ -11,9 +11,10 @@
 
 namespace {
 
-QString tr(const char *text)
+// The error texts, translated in the context of ElementDataJson.
+QString text(const char *source)
 {
-    return QCoreApplication::translate("ElementDataJson", text);
+    return QCoreApplication::translate("ElementDataJson", source);
 }
 
 bool fail(QString *error, const QString &message)
@@ -29,7 +30,7 @@ bool readBool(const QJsonObject &object, const char *key, bool *value, QString *
     if (json.isUndefined())
         return true;
     if (!json.isBool())
-        return fail(error, tr("\"%1\" must be true or false").arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be true or false")).arg(QLatin1String(key)));
     *value = json.toBool();
     return true;
 }
@@ -40,7 +41,7 @@ bool readString(const QJsonObject &object, const char *key, QString *value, QStr
     if (json.isUndefined())
         return true;
     if (!json.isString())
-        return fail(error, tr("\"%1\" must be a text").arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a text")).arg(QLatin1String(key)));
     *value = json.toString();
     return true;
 }
@@ -51,10 +52,10 @@ bool readStrings(const QJsonObject &object, const char *key, QStringList *values
     if (json.isUndefined())
         return true;
     if (!json.isArray())
-        return fail(error, tr("\"%1\" must be a list of texts").arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
     for (const QJsonValue &item : json.toArray()) {
         if (!item.isString())
-            return fail(error, tr("\"%1\" must be a list of texts").arg(QLatin1String(key)));
+            return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
         values->append(item.toString());
     }
     return true;
@@ -67,7 +68,7 @@ bool readInt(const QJsonObject &object, const char *key, int *value, QString *er
         return true;
     const double number = json.toDouble(-1.5);
     if (!json.isDouble() || number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
-        return fail(error, tr("\"%1\" must be a whole number").arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a whole number")).arg(QLatin1String(key)));
     *value = int(number);
     return true;
 }
@@ -80,7 +81,7 @@ bool readMode(const QJsonObject &object, int *mode, QString *error)
         bool ok = false;
         const uint value = json.toString().toUInt(&ok, 8);
         if (!ok || json.toString().isEmpty() || json.toString().front() == QLatin1Char('+'))
-            return fail(error, tr("\"mode\" must be a number or a text of octal digits"));
+            return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"mode\" must be a number or a text of octal digits")));
         *mode = int(value);
         return true;
     }
@@ -93,7 +94,7 @@ bool readMask(const QJsonObject &object, const char *key, quint64 *value, QStrin
     if (json.isUndefined())
         return true;
     if (!ElementDataJson::toUInt64(json, value))
-        return fail(error, tr("\"%1\" must be a \"0x...\" text or a number").arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a \"0x...\" text or a number")).arg(QLatin1String(key)));
     return true;
 }
 
@@ -152,10 +153,11 @@ bool readRuleHeavyOwn(const QJsonObject &object, RuleHeavyElementData *data, QSt
     if (!readString(object, "description", &description, error) || !readStrings(object, "expressions", &texts, error))
         return false;
     data->setDescription(description);
-    for (const QString &text : qAsConst(texts)) {
-        ExpressionRecord *record = ExpressionRecord::fromString(text);
+    for (const QString &expression : qAsConst(texts)) {
+        ExpressionRecord *record = ExpressionRecord::fromString(expression);
         if (!record)
-            return fail(error, tr("\"%1\" is not a valid expression").arg(text));
+            return fail(error,
+                        text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" is not a valid expression")).arg(expression));
         data->appendExpression(record);
     }
     return true;

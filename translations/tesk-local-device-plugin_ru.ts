@@ -1,0 +1,275 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>DeviceDevicesElement</name>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRulesElement</name>
+    <message>
+        <source>Rules</source>
+        <translation>Правила</translation>
+    </message>
+</context>
+<context>
+    <name>ElementDataJson</name>
+    <message>
+        <source>&quot;%1&quot; must be true or false</source>
+        <translation>«%1» должно быть true или false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a text</source>
+        <translation>«%1» должно быть текстом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a list of texts</source>
+        <translation>«%1» должно быть списком текстов</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a whole number</source>
+        <translation>«%1» должно быть целым числом</translation>
+    </message>
+    <message>
+        <source>&quot;mode&quot; must be a number or a text of octal digits</source>
+        <translation>«mode» должно быть числом или текстом из восьмеричных цифр</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a &quot;0x...&quot; text or a number</source>
+        <translation>«%1» должно быть текстом «0x...» или числом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid expression</source>
+        <translation>«%1» не является допустимым выражением</translation>
+    </message>
+</context>
+<context>
+    <name>ExpressionRecord</name>
+    <message>
+        <source>Expression</source>
+        <translation>Выражение</translation>
+    </message>
+</context>
+<context>
+    <name>FileAudit</name>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создание</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Change mode</source>
+        <translation>Смена прав доступа</translation>
+    </message>
+    <message>
+        <source>Change owner</source>
+        <translation>Смена владельца</translation>
+    </message>
+    <message>
+        <source>Mount</source>
+        <translation>Монтирование</translation>
+    </message>
+    <message>
+        <source>Unmount</source>
+        <translation>Размонтирование</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceDeviceElement</name>
+    <message>
+        <source>Device access control record: %1</source>
+        <translation>Запись контроля доступа к устройствам: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceDevicesElement</name>
+    <message>
+        <source>Device access control records</source>
+        <translation>Записи контроля доступа к устройствам</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceElement</name>
+    <message>
+        <source>Devices and rules</source>
+        <translation>Устройства и правила</translation>
+    </message>
+    <message>
+        <source>Device access control records and rules</source>
+        <translation>Записи и правила контроля доступа к устройствам</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceModule</name>
+    <message>
+        <source>Support device access control records and rules</source>
+        <translation>Поддержка записей и правил контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Правила</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDevicePlugin</name>
+    <message>
+        <source>LocalDevicePlugin</source>
+        <translation>Модуль контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Support device access control records and rules</source>
+        <translation>Поддержка записей и правил контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Support access user list to LocalDeviceModule</source>
+        <translation>Доступ LocalDeviceModule к списку пользователей</translation>
+    </message>
+    <message>
+        <source>Support access user group list to LocalDeviceModule</source>
+        <translation>Доступ LocalDeviceModule к списку групп пользователей</translation>
+    </message>
+    <message>
+        <source>Support access MAC attributes to LocalDeviceModule</source>
+        <translation>Доступ LocalDeviceModule к атрибутам мандатного управления доступом</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceRuleElement</name>
+    <message>
+        <source>Device access control rule: %1</source>
+        <translation>Правило контроля доступа к устройствам: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceRulesElement</name>
+    <message>
+        <source>Device access control rules</source>
+        <translation>Правила контроля доступа к устройствам</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Device access control record with the same name already exists.</source>
+        <translation>Запись контроля доступа к устройствам с таким именем уже существует.</translation>
+    </message>
+    <message>
+        <source>Attribute is not valid:
+&quot;%1&quot;</source>
+        <translation>Недопустимый атрибут:
+«%1»</translation>
+    </message>
+    <message>
+        <source>Generate new udev rules set for current local config</source>
+        <translation>Создание нового набора правил udev по текущей локальной настройке</translation>
+    </message>
+    <message>
+        <source>Create device access control record</source>
+        <translation>Создание записи контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Remove device access control record</source>
+        <translation>Удаление записи контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Read device access control records</source>
+        <translation>Чтение записей контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Update device access control record</source>
+        <translation>Изменение записи контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Read device access control record</source>
+        <translation>Чтение записи контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Device access control record &quot;%1&quot; not exists</source>
+        <translation>Запись контроля доступа к устройствам «%1» не существует</translation>
+    </message>
+    <message>
+        <source>Create device access control rule</source>
+        <translation>Создание правила контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Remove device access control rule</source>
+        <translation>Удаление правила контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Read device access control rule</source>
+        <translation>Чтение правила контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Device access control rule &quot;%1&quot; not exists</source>
+        <translation>Правило контроля доступа к устройствам «%1» не существует</translation>
+    </message>
+    <message>
+        <source>Read device access control rules</source>
+        <translation>Чтение правил контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Update device access control rule</source>
+        <translation>Изменение правила контроля доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not started&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Ошибка: %3.
+&quot;Не запущен&quot;</translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not finished&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Ошибка: %3.
+&quot;Не завершён&quot;</translation>
+    </message>
+    <message>
+        <source>Process: &quot;%1 %2&quot;. Exit code: %3.
+&quot;%4&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Код завершения: %3.
+&quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Internal error: %1</source>
+        <translation>Внутренняя ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Internal errror: %1</source>
+        <translation>Внутренняя ошибка: %1</translation>
+    </message>
+    <message>
+        <source>undefined target</source>
+        <translation>не определён объект</translation>
+    </message>
+    <message>
+        <source>Failed to add audit record</source>
+        <translation>Не удалось добавить запись аудита</translation>
+    </message>
+</context>
+</TS>
