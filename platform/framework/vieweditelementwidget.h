@@ -18,7 +18,9 @@ public:
 
     bool isChanged() const { return m_changed; }
     bool isEditBlocked() const { return m_editBlocked; }
-    void blockEditWidget(bool block);
+    // Pages that connect their controls to changeContent() override this to
+    // drop and make the connections with the block.
+    virtual void blockEditWidget(bool block);
 
     // Called by the read tasks' after-run with the data the read found. The
     // base takes the page as unchanged and releases the edit block when the

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "readpropertyheavytask.h"
+#include "regexphandler.h"
+
+#include <QMap>
+#include <QString>
+
+class CleanMemoryElementData;
+
+// Reads the clean-memory policy (code 32): the secure-deletion options of
+// /etc/fstab and the swap wiper's settings, resolves the devices that fstab
+// names by label or UUID, and lists the swap devices for the page.
+class LocalPolicyCleanMemoryReadTask : public ReadPropertyHeavyTask
+{
+public:
+    using DiskLinkMap = QMap<QString, QString>;
+
+    // One DeviceRecord per fstab line of a file system of the types the
+    // pattern knows; the first fields of swap lines go to fstabSwaps.
+    class FstabReaderRegExpHandler : public RegExpHandler
+    {
+    public:
+        explicit FstabReaderRegExpHandler(CleanMemoryElementData *data);
+        bool handleRegExp(QByteArray *line) override;
+
+    private:
+        CleanMemoryElementData *m_data;
+    };
+
+    // ENABLED and IGNORE of /etc/velcor/swap_wiper.conf.
+    class SwapwiperReaderRegExpHandler : public RegExpHandler
+    {
+    public:
+        explicit SwapwiperReaderRegExpHandler(CleanMemoryElementData *data);
+        bool handleRegExp(QByteArray *line) override;
+
+    private:
+        CleanMemoryElementData *m_data;
+    };
+
+    explicit LocalPolicyCleanMemoryReadTask(Element *element);
+    ~LocalPolicyCleanMemoryReadTask() override;
+
+    void run() override;
+
+    // Fills map from the links in the system directory (/dev/disk/by-label
+    // or /dev/disk/by-uuid): the whole entry name, so that a label with a
+    // dot is found, to the system path of the link's target ("/dev/sda2",
+    // also under a system root). A missing directory adds its line to
+    // *errorText and leaves the map empty.
+    static void readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText);
+
+    static const QString fstabPattern;
+    static const QString optionPattern;
+    static const QString swapwiperPattern;
+
+private:
+    // The device of a LABEL= or UUID= form, or fsSpec itself; a null string
+    // when the link map has no such name.
+    QString resolve(const QString &fsSpec, QString *errorText);
+
+    DiskLinkMap m_labels;
+    DiskLinkMap m_uuids;
+    bool m_labelsRead = false;
+    bool m_uuidsRead = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "regexphandler.h"
+#include "updatetask.h"
+
+#include <QMap>
+#include <QStringList>
+
+class CleanMemoryElementData;
+class DeviceRecord;
+
+// Applies the clean-memory policy (code 64): one run of the secure deletion
+// control program per changed file system, then the rewrite of the swap
+// wiper's file. A successful update ends with status 3 and the notice that
+// the changes take effect after the partitions are mounted again.
+class LocalPolicyCleanMemoryUpdateTask : public UpdateTask
+{
+public:
+    // Holds the changed rows by their first fstab field, in ascending order;
+    // it is never applied to a file.
+    class FstabRewriterRegExpHandler : public RegExpHandler
+    {
+    public:
+        explicit FstabRewriterRegExpHandler(CleanMemoryElementData *data);
+        bool handleRegExp(QByteArray *line) override;
+
+        const QMap<QString, DeviceRecord *> &rows() const { return m_rows; }
+
+    private:
+        CleanMemoryElementData *m_data;
+        QMap<QString, DeviceRecord *> m_rows;
+    };
+
+    // Replaces the ENABLED and IGNORE lines of /etc/velcor/swap_wiper.conf
+    // and appends those the file lacks.
+    class SwapwiperRewriterRegExpHandler : public RegExpHandler
+    {
+    public:
+        explicit SwapwiperRewriterRegExpHandler(CleanMemoryElementData *data);
+        bool handleRegExp(QByteArray *line) override;
+        bool finalHandleRegExp(QByteArray *text) override;
+
+    private:
+        enum Written { EnabledWritten = 1, IgnoreWritten = 2 };
+        QByteArray enabledLine() const;
+        QByteArray ignoreLine() const;
+
+        CleanMemoryElementData *m_data;
+        int m_written = 0;
+    };
+
+    LocalPolicyCleanMemoryUpdateTask(Element *element, const ElementData *data);
+    ~LocalPolicyCleanMemoryUpdateTask() override;
+
+    void run() override;
+
+    // How long one run of the control program may take (30000 ms).
+    int programWaitMs() const { return m_programWaitMs; }
+    void setProgramWaitMs(int ms) { m_programWaitMs = ms; }
+
+    static QString controlProgram();
+
+private:
+    // Runs the control program for every row of the rewriter, in its order;
+    // stops at the first run that fails, with its text in *failure.
+    bool applySecdelChanges(const FstabRewriterRegExpHandler &rewriter, QString *failure);
+    // One run: true when the program finished in time with exit code 0.
+    bool runSecdelControl(const QStringList &arguments, QString *failure);
+
+    int m_programWaitMs = 30000;
+};
