@@ -130,7 +130,7 @@ bool LocalPolicyCleanMemoryUpdateTask::runSecdelControl(const QStringList &argum
         return false;
     }
     if (process.exitCode() != 0) {
-        *failure = ProgramRun::exitCodeMessage(program, arguments, process.exitCode(), errorOutput);
+        *failure = ProgramRun::exitCodeMessage(program, arguments, process.exitCode(), errorOutput.trimmed());
         return false;
     }
     return true;

@@ -1,0 +1,411 @@
+#include "cleanmemoryelementdata.h"
+#include "devicerecord.h"
+#include "localpolicycleanmemoryreadtask.h"
+#include "localpolicycleanmemoryupdatetask.h"
+#include "memorytestroot.h"
+#include "swapdevicetreenode.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <signal.h>
+
+#include <memory>
+
+namespace {
+
+const QString fstab = QStringLiteral("/etc/fstab");
+const QString swapwiper = QStringLiteral("/etc/velcor/swap_wiper.conf");
+const QByteArray swapwiperText = "# wiper\nENABLED=N\nIGNORE=\"/dev/sda5\"\n";
+
+// The links of the read fixture; two labels share the part before their dot.
+bool linkDisks(const MemoryTestRoot &root)
+{
+    return root.link(QStringLiteral("/dev/disk/by-label"), {{"data.2", "../../sdb2"},
+                                                             {"data", "../../sdc9"},
+                                                             {"backup.1", "../../sdd1"},
+                                                             {"backup.2", "../../sdd2"},
+                                                             {"swap.old", "../../sde2"},
+                                                             {"home", "../../sda3"}})
+        && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}});
+}
+
+QString describe(const DeviceRecord *record)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(record->fsSpec, record->device, record->mountPoint, record->fsType)
+        .arg(record->cleanType)
+        .arg(record->cleanCount);
+}
+
+struct ReadResult {
+    int status = 0;
+    QString message;
+    QStringList records;
+    QStringList swapNodes;
+    bool swapCleanupEnabled = false;
+    QStringList ignored;
+    int fstabSwapsLeft = -1;
+};
+
+ReadResult runRead()
+{
+    LocalPolicyCleanMemoryReadTask task(nullptr);
+    task.run();
+    ReadResult result;
+    result.status = task.status();
+    result.message = task.message();
+    const auto *data = dynamic_cast<const CleanMemoryElementData *>(task.data());
+    if (!data)
+        return result;
+    for (const DeviceRecord *record : data->records)
+        result.records << describe(record);
+    for (const SwapDeviceTreeNode *node : data->swapNodes)
+        result.swapNodes << node->device();
+    result.swapCleanupEnabled = data->swapCleanupEnabled;
+    result.ignored = CleanMemoryElementData::sorted(data->ignoredSwaps);
+    result.fstabSwapsLeft = data->fstabSwaps.size();
+    return result;
+}
+
+DeviceRecord *record(const QString &fsSpec, const QString &mountPoint, int cleanType, int cleanCount)
+{
+    auto *row = new DeviceRecord;
+    row->fsSpec = fsSpec;
+    row->device = fsSpec;
+    row->mountPoint = mountPoint;
+    row->fsType = QStringLiteral("ext4");
+    row->cleanType = cleanType;
+    row->cleanCount = cleanCount;
+    row->setChanged(true);
+    return row;
+}
+
+struct UpdateResult {
+    int status = 0;
+    QString message;
+};
+
+UpdateResult runUpdate(const CleanMemoryElementData &data, int waitMs = 30000)
+{
+    LocalPolicyCleanMemoryUpdateTask task(nullptr, &data);
+    task.setProgramWaitMs(waitMs);
+    task.run();
+    return {task.status(), task.message()};
+}
+
+} // namespace
+
+class tst_CleanMemoryTasks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fstabLine_data();
+    void fstabLine();
+    void missingLinksAndFolders();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void swapwiperRead_data();
+    void swapwiperRead();
+    void swapwiperRewrite_data();
+    void swapwiperRewrite();
+    void wrongData();
+    void updateRunsTheProgramInOrder();
+    void updateWithoutChangedRows();
+    void failedRunStopsTheUpdate_data();
+    void failedRunStopsTheUpdate();
+};
+
+void tst_CleanMemoryTasks::fstabLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("row"); // fsSpec|device|mount|type|clean|count, empty for none
+    QTest::addColumn<QStringList>("swapNodes");
+
+    QTest::newRow("UUID with count") << QByteArray("UUID=0a1b /data ext4 defaults,secdel=2 0 2")
+                                     << "UUID=0a1b|/dev/sda2|/data|ext4|1|2" << QStringList();
+    QTest::newRow("first matching option wins") << QByteArray("/dev/sdb1 /srv xfs noatime,secdelrnd,secdel=5 0 0")
+                                                << "/dev/sdb1|/dev/sdb1|/srv|xfs|2|1" << QStringList();
+    QTest::newRow("inside a longer word, count without =")
+        << QByteArray("/dev/sdb1 /srv ext2 nosecdelrnd9x 0 0") << "/dev/sdb1|/dev/sdb1|/srv|ext2|2|9" << QStringList();
+    QTest::newRow("alone") << QByteArray("/dev/x /x ext3 secdel 0 0") << "/dev/x|/dev/x|/x|ext3|1|1" << QStringList();
+    QTest::newRow("count 0 reads 1") << QByteArray("/dev/x /x ext4 secdel=0") << "/dev/x|/dev/x|/x|ext4|1|1"
+                                     << QStringList();
+    QTest::newRow("count too large reads 1") << QByteArray("/dev/x /x ext4 secdelrnd=99999999999")
+                                             << "/dev/x|/dev/x|/x|ext4|2|1" << QStringList();
+    QTest::newRow("auto, count with =") << QByteArray("\t/dev/x  /x  auto  secdelrnd=12,secdel=3  0 0")
+                                        << "/dev/x|/dev/x|/x|auto|2|12" << QStringList();
+    QTest::newRow("empty options kept") << QByteArray("/dev/x /x ext4 defaults,,secdel4")
+                                        << "/dev/x|/dev/x|/x|ext4|1|4" << QStringList();
+    QTest::newRow("case-sensitive") << QByteArray("/dev/x /x ext4 SECDEL=3 0 0") << "/dev/x|/dev/x|/x|ext4|0|0"
+                                    << QStringList();
+    QTest::newRow("no option") << QByteArray("/dev/x /x ext4 defaults 0 0") << "/dev/x|/dev/x|/x|ext4|0|0"
+                               << QStringList();
+    QTest::newRow("btrfs") << QByteArray("/dev/x /x btrfs secdel 0 0") << "" << QStringList();
+    QTest::newRow("vfat") << QByteArray("/dev/x /x vfat secdel 0 0") << "" << QStringList();
+    QTest::newRow("ext5") << QByteArray("/dev/x /x ext5 secdel 0 0") << "" << QStringList();
+    QTest::newRow("ext4dev") << QByteArray("/dev/x /x ext4dev secdel 0 0") << "" << QStringList();
+    QTest::newRow("no options field") << QByteArray("/dev/x /x ext4") << "" << QStringList();
+    QTest::newRow("comment") << QByteArray("# /dev/sda1 / ext4 secdel 0 1") << "" << QStringList();
+    // Searched anywhere, the pattern would read "/mnt/usb vfat auto 0" as a
+    // file system of type auto.
+    QTest::newRow("options auto of another type") << QByteArray("/dev/sdb1 /mnt/usb vfat auto 0 0") << ""
+                                                  << QStringList();
+    QTest::newRow("swap by path") << QByteArray("/dev/sda5 none swap sw 0 0") << "" << QStringList{"/dev/sda5"};
+    QTest::newRow("swap by label with a dot") << QByteArray("LABEL=swap.old none swap sw") << ""
+                                              << QStringList{"/dev/sde2"};
+    QTest::newRow("swap by UUID") << QByteArray("UUID=77-88 none swap sw") << "" << QStringList{"/dev/sda6"};
+    QTest::newRow("swap label without link") << QByteArray("LABEL=swap none swap sw") << "" << QStringList();
+    QTest::newRow("label with a dot") << QByteArray("LABEL=data.2 /d xfs defaults")
+                                      << "LABEL=data.2|/dev/sdb2|/d|xfs|0|0" << QStringList();
+    QTest::newRow("label without dot beside it") << QByteArray("LABEL=data /d xfs defaults")
+                                                 << "LABEL=data|/dev/sdc9|/d|xfs|0|0" << QStringList();
+    QTest::newRow("second of two dotted labels") << QByteArray("LABEL=backup.1 /b ext4 secdel")
+                                                 << "LABEL=backup.1|/dev/sdd1|/b|ext4|1|1" << QStringList();
+    QTest::newRow("missing label") << QByteArray("LABEL=missing /m ext4 defaults")
+                                   << "LABEL=missing|Not found|/m|ext4|0|0" << QStringList();
+    QTest::newRow("missing UUID") << QByteArray("UUID=ffff /m ext4 defaults") << "UUID=ffff|Not found|/m|ext4|0|0"
+                                  << QStringList();
+}
+
+void tst_CleanMemoryTasks::fstabLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, row);
+    QFETCH(QStringList, swapNodes);
+    MemoryTestRoot root;
+    QVERIFY(linkDisks(root));
+    QVERIFY(root.write(fstab, "# test\n" + line + "\n"));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+
+    const ReadResult result = runRead();
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.message, QString());
+    QCOMPARE(result.records, row.isEmpty() ? QStringList() : QStringList{row});
+    QCOMPARE(result.swapNodes, swapNodes);
+    QCOMPARE(result.fstabSwapsLeft, 0);
+}
+
+void tst_CleanMemoryTasks::missingLinksAndFolders()
+{
+    MemoryTestRoot root;
+    // No by-label folder at all; by-uuid has one link and one plain file.
+    QVERIFY(root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}}));
+    QVERIFY(root.write(QStringLiteral("/dev/disk/by-uuid/plain"), "x"));
+    QVERIFY(root.write(fstab, "LABEL=home /home ext4 secdel\n"
+                              "UUID=0a1b / ext4 defaults\n"
+                              "UUID=plain /p ext4 defaults\n"
+                              "LABEL=swap none swap sw\n"
+                              "/dev/sdz9 none swap sw\n"
+                              "/dev/sda5 none swap sw\n"
+                              "LABEL=other /o ext4 defaults\n"));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+
+    const ReadResult result = runRead();
+    // The missing folder is a warning, named once, with the path really used.
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.message, QStringLiteral("\"%1\" not found\n").arg(root.file("/dev/disk/by-label")));
+    QCOMPARE(result.records, QStringList({"LABEL=home|Not found|/home|ext4|1|1", "UUID=0a1b|/dev/sda2|/|ext4|0|0",
+                                          "UUID=plain|Not found|/p|ext4|0|0", "LABEL=other|Not found|/o|ext4|0|0"}));
+    // The swap devices in sorted order; the label without link gives none.
+    QCOMPARE(result.swapNodes, QStringList({"/dev/sda5", "/dev/sdz9"}));
+}
+
+void tst_CleanMemoryTasks::unreadableFiles_data()
+{
+    QTest::addColumn<bool>("fstabThere");
+    QTest::addColumn<bool>("swapwiperThere");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no fstab") << false << true << fstab;
+    QTest::newRow("no swap wiper file") << true << false << swapwiper;
+}
+
+void tst_CleanMemoryTasks::unreadableFiles()
+{
+    QFETCH(bool, fstabThere);
+    QFETCH(bool, swapwiperThere);
+    QFETCH(QString, named);
+    MemoryTestRoot root;
+    if (fstabThere)
+        QVERIFY(root.write(fstab, "/dev/sda1 / ext4 defaults\n"));
+    if (swapwiperThere)
+        QVERIFY(root.write(swapwiper, swapwiperText));
+    const ReadResult result = runRead();
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.message.contains(root.file(named)), qPrintable(result.message));
+}
+
+void tst_CleanMemoryTasks::swapwiperRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("ignored");
+    QTest::newRow("y") << QByteArray("ENABLED=y\n") << true << QStringList();
+    QTest::newRow("Y with blanks") << QByteArray("  ENABLED = Y\n") << true << QStringList();
+    QTest::newRow("yes") << QByteArray("ENABLED=yes\n") << false << QStringList();
+    QTest::newRow("1") << QByteArray("ENABLED=1\n") << false << QStringList();
+    QTest::newRow("Y and more") << QByteArray("ENABLED=Y # on\n") << false << QStringList();
+    QTest::newRow("lower-case key") << QByteArray("enabled=Y\n") << false << QStringList();
+    QTest::newRow("commented") << QByteArray("#ENABLED=Y\n") << false << QStringList();
+    QTest::newRow("set twice: the last counts") << QByteArray("ENABLED=Y\nENABLED=N\n") << false << QStringList();
+    QTest::newRow("quoted, two blanks") << QByteArray("IGNORE=\"/dev/sdb1  /dev/sdc1\"\n") << false
+                                        << QStringList{"/dev/sdb1", "/dev/sdc1"};
+    QTest::newRow("unquoted") << QByteArray("IGNORE=/dev/sdb1  /dev/sdc1\n") << false
+                              << QStringList{"/dev/sdb1", "/dev/sdc1"};
+    QTest::newRow("IGNORE twice adds up") << QByteArray("IGNORE=\"/dev/b\"\nIGNORE=\"/dev/a /dev/b\"\n") << false
+                                          << QStringList{"/dev/a", "/dev/b"};
+    QTest::newRow("empty quotes") << QByteArray("ENABLED=Y\nIGNORE=\"\"\n") << true << QStringList();
+    QTest::newRow("nothing after =") << QByteArray("IGNORE=\n") << false << QStringList();
+    QTest::newRow("keys missing") << QByteArray("OTHER=1\n") << false << QStringList();
+}
+
+void tst_CleanMemoryTasks::swapwiperRead()
+{
+    QFETCH(QByteArray, text);
+    MemoryTestRoot root;
+    QVERIFY(root.write(fstab, "/dev/sda1 / ext4 defaults\n"));
+    QVERIFY(root.write(swapwiper, text));
+    const ReadResult result = runRead();
+    QCOMPARE(result.status, 2);
+    QTEST(result.swapCleanupEnabled, "enabled");
+    QTEST(result.ignored, "ignored");
+}
+
+void tst_CleanMemoryTasks::swapwiperRewrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("ignored");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replaced in place, others kept")
+        << QByteArray("# wiper\n  ENABLED = N\nOTHER = 1  \nIGNORE=\"/dev/x\"\n") << true
+        << QStringList{"/dev/sdc1", "/dev/sdb1"}
+        << QByteArray("# wiper\nENABLED=Y\nOTHER = 1  \nIGNORE=\"/dev/sdb1 /dev/sdc1\"\n");
+    QTest::newRow("only other keys: both appended")
+        << QByteArray("OTHER=1\n") << false << QStringList{"/dev/a"}
+        << QByteArray("OTHER=1\nENABLED=N\nIGNORE=\"/dev/a\"\n");
+    QTest::newRow("no line feed at the end") << QByteArray("ENABLED=Y") << true << QStringList()
+                                             << QByteArray("ENABLED=Y\nIGNORE=\"\"\n");
+    QTest::newRow("empty IGNORE") << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\n") << false << QStringList()
+                                  << QByteArray("ENABLED=N\nIGNORE=\"\"\n");
+    QTest::newRow("key set twice gets the value twice")
+        << QByteArray("ENABLED=N\nIGNORE=a\nENABLED=N\n") << true << QStringList{"/dev/a"}
+        << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\nENABLED=Y\n");
+    QTest::newRow("empty file") << QByteArray() << true << QStringList{"/dev/a"}
+                                << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\n");
+}
+
+void tst_CleanMemoryTasks::swapwiperRewrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, ignored);
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(swapwiper, before));
+    CleanMemoryElementData data;
+    data.swapCleanupEnabled = enabled;
+    data.ignoredSwaps = QSet<QString>(ignored.cbegin(), ignored.cend());
+    const UpdateResult result = runUpdate(data);
+    QCOMPARE(result.status, 3);
+    QTEST(root.read(swapwiper), "after");
+}
+
+void tst_CleanMemoryTasks::wrongData()
+{
+    MemoryTestRoot root;
+    const ElementData plain;
+    LocalPolicyCleanMemoryUpdateTask update(nullptr, &plain);
+    update.run();
+    QCOMPARE(update.status(), 1);
+    QCOMPARE(update.message(), QStringLiteral("Internal error: undefined target"));
+
+    LocalPolicyCleanMemoryReadTask read(nullptr);
+    read.setData(nullptr);
+    read.run();
+    QCOMPARE(read.status(), 1);
+    QCOMPARE(read.message(), QStringLiteral("Internal error: undefined target"));
+}
+
+void tst_CleanMemoryTasks::updateRunsTheProgramInOrder()
+{
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    CleanMemoryElementData data;
+    data.swapCleanupEnabled = true;
+    data.ignoredSwaps = {QStringLiteral("/dev/sda5"), QStringLiteral("/dev/sda6")};
+    // In table order; the runs go by the first fstab field, and a later row
+    // with the same field replaces an earlier one.
+    data.records << record("UUID=1", "/u", 1, 2) << record("LABEL=z", "/old", 1, 1)
+                 << record("/dev/sda1", "/a", 0, 0) << record("LABEL=z", "/z", 2, 3);
+    const UpdateResult result = runUpdate(data);
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.message, QStringLiteral("The changes will take effect after mounting the partitions."));
+    QCOMPARE(root.calls(), QStringList({"disable -m /a", "enable -m /z -s secdelrnd=3", "enable -m /u -s secdel=2"}));
+    QCOMPARE(root.read(swapwiper), QByteArray("# wiper\nENABLED=Y\nIGNORE=\"/dev/sda5 /dev/sda6\"\n"));
+}
+
+void tst_CleanMemoryTasks::updateWithoutChangedRows()
+{
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    CleanMemoryElementData data;
+    data.swapCleanupEnabled = true;
+    const UpdateResult result = runUpdate(data);
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.message, QStringLiteral("The changes will take effect after mounting the partitions."));
+    QVERIFY(root.calls().isEmpty());
+    QCOMPARE(root.read(swapwiper), QByteArray("# wiper\nENABLED=Y\nIGNORE=\"\"\n"));
+}
+
+void tst_CleanMemoryTasks::failedRunStopsTheUpdate_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("exit code") << "fail" << "Exit code: 4.\n\"cannot switch /b\"";
+    QTest::newRow("hangs") << "hang" << "\"Not finished\"";
+    QTest::newRow("cannot start") << "missing" << "\"Not started\"";
+}
+
+void tst_CleanMemoryTasks::failedRunStopsTheUpdate()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, detail);
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    if (how == QLatin1String("fail"))
+        root.failOn(QStringLiteral("/b"));
+    else if (how == QLatin1String("hang"))
+        root.hangOn(QStringLiteral("/b"));
+    else
+        QVERIFY(QFile::remove(root.file(QStringLiteral("/usr/sbin/orvel-secdel-control"))));
+
+    CleanMemoryElementData data;
+    data.swapCleanupEnabled = true;
+    data.records << record("/dev/a", "/a", 1, 1) << record("/dev/b", "/b", 2, 2) << record("/dev/c", "/c", 0, 0);
+    QElapsedTimer clock;
+    clock.start();
+    const UpdateResult result = runUpdate(data, 500);
+    QVERIFY2(clock.elapsed() < 10000, "the wait is not held to its limit");
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.message.startsWith(QStringLiteral("An error occurred while updating fstab.\n")),
+             qPrintable(result.message));
+    QVERIFY2(result.message.contains(detail), qPrintable(result.message));
+    // The rows after the failed one are not applied, and the swap wiper file
+    // is left as it was.
+    if (how != QLatin1String("missing"))
+        QCOMPARE(root.calls(), QStringList({"enable -m /a -s secdel=1", "enable -m /b -s secdelrnd=2"}));
+    QCOMPARE(root.read(swapwiper), swapwiperText);
+    if (how == QLatin1String("hang")) {
+        // The hung program was ended and reaped.
+        const qint64 pid = root.hungPid();
+        QVERIFY(pid > 0);
+        QVERIFY(::kill(pid_t(pid), 0) != 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_CleanMemoryTasks)
+#include "tst_cleanmemorytasks.moc"
