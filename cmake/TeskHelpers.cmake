@@ -14,7 +14,8 @@ function(tesk_add_test name)
 endfunction()
 
 # tesk_add_plugin(<target> CORE <core library> SOURCES <files...>)
-# Builds a deliverable: the thin module Qt loads, placed in the plug-in folder.
+# Builds a deliverable: the thin module Qt loads, placed in the plug-in folder
+# of the build and installed into the console's plug-in folder.
 # The module exports only Qt's two plug-in entry points: the symbols of the
 # static libraries linked into it (its core, the frame) stay inside, so that
 # deliverables loaded side by side never share the frame's statics.
@@ -27,5 +28,7 @@ function(tesk_add_plugin target)
     PREFIX "lib"
     LIBRARY_OUTPUT_DIRECTORY ${TESK_PLUGIN_DIR}
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    INSTALL_RPATH "${TESK_INSTALL_RPATH_PLUGIN}")
+  install(TARGETS ${target} LIBRARY DESTINATION ${TESK_INSTALL_PLUGIN_DIR})
 endfunction()

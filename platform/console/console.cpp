@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -56,7 +57,13 @@ void Console::keepSettingsInRoot()
 
 QString Console::defaultPluginDirectory()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+    // The build tree keeps the plug-ins beside the program's folder; an
+    // installed console has them in its private library folder.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString built = QDir::cleanPath(programDir + QStringLiteral("/../plugins"));
+    if (QFileInfo(built).isDir())
+        return built;
+    return QDir::cleanPath(programDir + QLatin1Char('/') + QStringLiteral(TESK_PLUGIN_DIR_FROM_BINDIR));
 }
 
 bool Console::loadPlugins(const QString &dir, QString *message)

@@ -35,7 +35,8 @@ public:
     // so a rehearsal on a copy neither reads nor writes the host's home;
     // without one, Qt's usual places (~/.config/tesk/tesk-console.conf).
     static void keepSettingsInRoot();
-    // <folder of the program>/../plugins.
+    // <folder of the program>/../plugins in the build tree, else the
+    // installed plug-in folder (<prefix>/lib/<arch>/tesk-console/plugins).
     static QString defaultPluginDirectory();
 
     // False when dir is not a folder; *message tells what went wrong, or

@@ -45,7 +45,7 @@ QString ConsoleArguments::usage()
         + ScriptCommand::usage()
         + QStringLiteral("Options:\n"
                          "  --root DIR             use DIR as the system root\n"
-                         "  --plugins DIR          load the plug-ins of DIR (default: <program>/../plugins)\n"
+                         "  --plugins DIR          load the plug-ins of DIR (default: the console's own)\n"
                          "  --paranoid             re-read after every change instead of patching the tree\n"
                          "  --select PATH          open the window at the node PATH\n"
                          "  --version              print the version and exit\n"
