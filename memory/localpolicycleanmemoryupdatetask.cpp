@@ -4,19 +4,9 @@
 #include "devicerecord.h"
 #include "localpolicycleanmemoryreadtask.h"
 #include "programrun.h"
-#include "systemroot.h"
 #include "taskconventions.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QProcess>
-
-namespace {
-
-// The most of the control program's standard error kept for the message.
-constexpr int maxErrorOutput = 64 * 1024;
-
-} // namespace
 
 LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::FstabRewriterRegExpHandler(
     CleanMemoryElementData *data)
@@ -79,6 +69,7 @@ bool LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::finalHand
 
 LocalPolicyCleanMemoryUpdateTask::LocalPolicyCleanMemoryUpdateTask(Element *element, const ElementData *data)
     : UpdateTask(element, data)
+    , m_programWaitMs(ProgramRun::defaultWaitMs())
 {
     setDescription(QObject::tr("Update clean memory policy"));
 }
@@ -87,53 +78,27 @@ LocalPolicyCleanMemoryUpdateTask::~LocalPolicyCleanMemoryUpdateTask() = default;
 
 QString LocalPolicyCleanMemoryUpdateTask::controlProgram()
 {
-    return SystemRoot::path(QStringLiteral("/usr/sbin/orvel-secdel-control"));
+    // A system path: ProgramRun takes the program from inside the root.
+    return QStringLiteral("/usr/sbin/orvel-secdel-control");
 }
 
 bool LocalPolicyCleanMemoryUpdateTask::runSecdelControl(const QStringList &arguments, QString *failure)
 {
-    const QString program = controlProgram();
-    QProcess process;
-    // Only standard error goes into a message; keep a bounded part of it.
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setReadChannel(QProcess::StandardError);
-    process.start(program, arguments, QIODevice::ReadWrite);
-    if (!process.waitForStarted(m_programWaitMs)) {
-        *failure = ProgramRun::notStartedMessage(program, arguments, process.errorString());
-        return false;
+    ProgramRun::Options options;
+    options.waitMs = m_programWaitMs;
+    options.mode = QIODevice::ReadWrite;
+    options.closeInput = true;
+    const ProgramRun::Result run = ProgramRun::run(controlProgram(), arguments, options);
+    if (!run.started) {
+        *failure = ProgramRun::notStartedMessage(run.program, arguments, run.errorString);
+    } else if (!run.finished || !run.normalExit) {
+        *failure = ProgramRun::notFinishedMessage(run.program, arguments, run.errorString);
+    } else if (run.exitCode != 0) {
+        // Without the program's last line feed inside the quotes.
+        *failure = ProgramRun::exitCodeMessage(run.program, arguments, run.exitCode,
+                                               run.errorText().trimmed().toLocal8Bit());
     }
-    process.closeWriteChannel();
-
-    QByteArray errorOutput;
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning) {
-        const qint64 left = m_programWaitMs - clock.elapsed();
-        if (left <= 0)
-            break;
-        // A program that closed its standard error is waited for as such.
-        if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::NotRunning)
-            process.waitForFinished(int(qMax<qint64>(1, m_programWaitMs - clock.elapsed())));
-        const QByteArray chunk = process.readAll();
-        errorOutput.append(chunk.left(maxErrorOutput - errorOutput.size()));
-    }
-    if (process.state() != QProcess::NotRunning) {
-        *failure = ProgramRun::notFinishedMessage(program, arguments, process.errorString());
-        // Leave nothing behind: end the program and reap it.
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    errorOutput.append(process.readAll().left(maxErrorOutput - errorOutput.size()));
-    if (process.exitStatus() != QProcess::NormalExit) {
-        *failure = ProgramRun::notFinishedMessage(program, arguments, process.errorString());
-        return false;
-    }
-    if (process.exitCode() != 0) {
-        *failure = ProgramRun::exitCodeMessage(program, arguments, process.exitCode(), errorOutput.trimmed());
-        return false;
-    }
-    return true;
+    return run.succeeded();
 }
 
 bool LocalPolicyCleanMemoryUpdateTask::applySecdelChanges(const FstabRewriterRegExpHandler &rewriter,

@@ -54,18 +54,21 @@ public:
 
     void run() override;
 
-    // How long one run of the control program may take (30000 ms).
+    // How long one run of the control program may take (30000 ms, or
+    // TESK_PROGRAM_WAIT_MS).
     int programWaitMs() const { return m_programWaitMs; }
     void setProgramWaitMs(int ms) { m_programWaitMs = ms; }
 
+    // The control program's system path.
     static QString controlProgram();
 
 private:
     // Runs the control program for every row of the rewriter, in its order;
     // stops at the first run that fails, with its text in *failure.
     bool applySecdelChanges(const FstabRewriterRegExpHandler &rewriter, QString *failure);
-    // One run: true when the program finished in time with exit code 0.
+    // One run (ProgramRun: inside the root, bounded output, its process
+    // group ended): true when it finished in time with exit code 0.
     bool runSecdelControl(const QStringList &arguments, QString *failure);
 
-    int m_programWaitMs = 30000;
+    int m_programWaitMs;
 };

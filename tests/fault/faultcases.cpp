@@ -32,6 +32,13 @@ QVector<WritePath> writePaths()
                          "[{\"name\": \"Apache\", \"enabled\": false}, {\"name\": \"Cups\", \"enabled\": true}]}}}")},
          {QStringLiteral("/etc/apache2/apache2.conf"), QStringLiteral("/etc/cups/cupsd.conf")},
          false},
+        // orvel-secdel-control edits fstab, then the task rewrites the swap
+        // wiper file.
+        {"clean memory update (fstab, swap_wiper.conf)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
+          QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
+                         "\"cleanType\":2}],\"swapCleanupEnabled\":true}")},
+         {QStringLiteral("/etc/fstab"), QStringLiteral("/etc/velcor/swap_wiper.conf")}},
     };
 }
 

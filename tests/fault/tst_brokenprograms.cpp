@@ -72,6 +72,29 @@ int done(Broken)
     return 2;
 }
 
+QString secdelMessage(Broken broken)
+{
+    const QString start = QStringLiteral("An error occurred while updating fstab.\nProcess: "
+                                         "\"%R/usr/sbin/orvel-secdel-control enable -m /srv/reports -s secdelrnd=1\". ");
+    switch (broken) {
+    case Broken::NonZero:
+        return start + QStringLiteral("Exit code: 3.\n\"broken\"");
+    case Broken::Floods:
+        return start + QStringLiteral("Exit code: 1.\n\"xxxx");
+    case Broken::LeavesChild:
+        return QStringLiteral("The changes will take effect after mounting the partitions.");
+    default:
+        return start + QStringLiteral("Error: ");
+    }
+}
+
+int secdelStatus(Broken broken)
+{
+    // Only a run that ends with 0 applies the row; the update then ends with
+    // the remount notice.
+    return broken == Broken::LeavesChild ? 3 : 1;
+}
+
 QVector<Program> programs()
 {
     return {
@@ -86,6 +109,11 @@ QVector<Program> programs()
           QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
                          "[{\"name\": \"Apache\", \"enabled\": false}]}}}")},
          notReported, done},
+        {"orvel-secdel-control of a clean-memory update", QStringLiteral("/usr/sbin/orvel-secdel-control"),
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
+          QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
+                         "\"cleanType\":2}]}")},
+         secdelMessage, secdelStatus},
     };
 }
 
@@ -202,7 +230,8 @@ void tst_BrokenPrograms::brokenProgram()
     // One run of a hanging program, or two quick ones (systemctl is-active,
     // then restart), within the wait and two seconds each.
     QVERIFY2(elapsed < waitMs + 2000 + 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    // A task that failed (status 1) ends the command with 1.
+    QVERIFY2(run.exitCode == (program.status(broken) == 1 ? 1 : 0), qPrintable(run.standardError));
     QVERIFY2(run.standardOutput.size() < 200 * 1024, qPrintable(QString::number(run.standardOutput.size())));
     int status = -1;
     const QString message = lastMessage(run, &status);

@@ -21,6 +21,7 @@
 
 #include <ctype.h>
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -184,6 +185,9 @@ static int fields(const char *line, size_t length, size_t offsets[4], size_t len
 
 int main(int argc, char **argv)
 {
+    /* A file-size limit makes the write fail with EFBIG, reported below,
+     * instead of killing the program half way. */
+    signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         printUsage(stdout);
         return ExitDone;
