@@ -6,8 +6,23 @@
 
 #include <QObject>
 
+namespace {
+
+// The console removes a user node once the user is gone, usually before
+// this task's after-run, and the task observer skips the after-run of a
+// task whose element went away: the users list would keep the removed user.
+// A task for the console's user node therefore works on the list, which
+// stays.
+Element *target(Element *element, Element *usersList)
+{
+    const bool userNode = element && element->elementType() == QLatin1String("LocalUser");
+    return userNode && usersList ? usersList : element;
+}
+
+} // namespace
+
 LocalUserDeleteTask::LocalUserDeleteTask(Element *element, Element *usersList)
-    : UpdateTask(element, nullptr)
+    : UpdateTask(target(element, usersList), nullptr)
     , m_name(element ? element->title() : QString())
     , m_usersList(usersList)
 {

@@ -8,7 +8,9 @@
 // is being removed) or from the "Capabilities" node under it (its page was
 // saved without personal capabilities), with a "u:default" record; a user
 // without an entry is done without one. The users list loses the user's
-// item.
+// item. For the console's user node the task's element is the users list:
+// the console deletes the user node meanwhile, and the list must still
+// lose the item.
 class LocalUserDeleteTask : public UpdateTask
 {
 public:

@@ -142,6 +142,7 @@ private slots:
     void nodeUpdateKeepsListInStep();
     void userRemovalKeepsListInStep_data();
     void userRemovalKeepsListInStep();
+    void userNodeGoneBeforeTheAfterRun();
     void itemRemoval_data();
     void itemRemoval();
 };
@@ -507,6 +508,29 @@ void tst_LocalCapabilitiesTasks::userRemovalKeepsListInStep()
     perform(new LocalUserDeleteTask(target, tree.list));
     QCOMPARE(tree.titles(), titles);
     QCOMPARE(tree.requests.contains(Operation::ReadChildren), reread);
+}
+
+void tst_LocalCapabilitiesTasks::userNodeGoneBeforeTheAfterRun()
+{
+    // The console deletes the user node as soon as it has told the modules;
+    // the list still loses the user.
+    CapabilitiesTestRoot root;
+    Tree tree;
+    tree.addItem(capabilities("alice", 0x3000, 0x3));
+    tree.addItem(capabilities("frank", 0x400, 0x1));
+    tree.list->setFetched(true);
+    tree.addUser("alice");
+    TaskDescription done;
+    QMetaObject::Connection connection = QObject::connect(
+        TaskObserver::instance(), &TaskObserver::taskFinished,
+        [&done](const TaskDescription &finished) { done = finished; });
+    TaskObserver::instance()->performTask(new LocalUserDeleteTask(tree.users.back().get(), tree.list));
+    tree.users.clear();
+    QVERIFY(TaskObserver::instance()->waitForIdle(30000));
+    QObject::disconnect(connection);
+    QCOMPARE(done.status, 2);
+    QCOMPARE(tree.titles(), QStringList{"frank"});
+    QVERIFY(!root.read(CapabilitiesTestRoot::databaseFile()).contains("\nalice:"));
 }
 
 void tst_LocalCapabilitiesTasks::itemRemoval_data()
