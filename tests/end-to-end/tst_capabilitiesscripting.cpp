@@ -59,6 +59,7 @@ private slots:
     void givenListedChangedAndRemoved();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
+    void removedUserTakesCapabilitiesAlong();
 
 private:
     ConsoleRun run(QStringList arguments, bool paranoid = false) const
@@ -170,6 +171,25 @@ void tst_CapabilitiesScripting::badInputWritesNothing()
     QVERIFY2(refused.standardError.contains(error), qPrintable(refused.standardError));
     QCOMPARE(entries(), before);
     QVERIFY(records(run({QStringLiteral("log")})).isEmpty());
+}
+
+void tst_CapabilitiesScripting::removedUserTakesCapabilitiesAlong()
+{
+    // The console removes the account, then tells every supplement module.
+    QVERIFY(entries().contains(QStringLiteral("\nalice:0x3:0x3000\n")));
+    const ConsoleRun removed = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/alice")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
+    QVERIFY(taskDescriptions(removed.output).contains(QStringLiteral("Remove user capabilities")));
+    QVERIFY(!entries().contains(QStringLiteral("\nalice:")));
+    QVERIFY(entries().contains(QStringLiteral("\nfrank:0x1:0x400\n")));
+    QVERIFY(records(run({QStringLiteral("log")})).contains(QStringLiteral("115 1 alice u:default")));
+    QVERIFY(!childTitles(node(run({QStringLiteral("read"), usersList}))).contains(QStringLiteral("alice")));
+
+    // A user without an entry goes without a capabilities record.
+    const ConsoleRun bob = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/bob")});
+    QVERIFY2(bob.exitCode == 0, qPrintable(bob.standardError + lastMessage(bob)));
+    for (const QString &record : records(run({QStringLiteral("log")})))
+        QVERIFY2(!record.startsWith(QLatin1String("115 1 bob")), qPrintable(record));
 }
 
 QTEST_GUILESS_MAIN(tst_CapabilitiesScripting)

@@ -26,6 +26,14 @@ QVector<WritePath> writePaths()
          {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"),
           QStringLiteral("{\"kind\":\"VelcorLocalLoginData\",\"value\":3}")},
          {QStringLiteral("/etc/velcor/velcor.conf")}},
+        {"user capabilities update (cap, log)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserCapabilities"),
+          QStringLiteral("{\"kind\":\"CapabilitiesElementData\",\"name\":\"bob\",\"linuxCapabilities\":\"0x3000\","
+                         "\"velcorCapabilities\":\"0x1\"}")},
+         {QStringLiteral("/var/lib/velcor/cap"), log}},
+        {"user capabilities remove (cap, log)",
+         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalCapabilitiesUsers/alice")},
+         {QStringLiteral("/var/lib/velcor/cap"), log}},
         {"service mode update (apache2.conf)",
          {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
           QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
