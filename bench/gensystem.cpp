@@ -7,8 +7,9 @@
 // 100 people holding those 100 as members, and a label for every person
 // (random minimum and maximum level of 16, about eight random categories of
 // 64). The category and level databases are replaced by 64 categories and
-// 16 levels. Everything the sample system holds stays, so every page still
-// finds its accounts.
+// 16 levels. Every fourth person gets personal capabilities (random Linux
+// and velcor sets). Everything the sample system holds stays, so every page
+// still finds its accounts.
 //
 // --policy-lines N replaces /etc/velcor/velcor.conf by a file of N lines:
 // settings and comments, with one "login_local all" line in the middle.
@@ -103,6 +104,21 @@ bool writeLabels(const std::string &root, long users)
     return closeFile(cat, dir + "cat") && closeFile(lev, dir + "lev") && closeFile(mac, dir + "mac");
 }
 
+bool writeCapabilities(const std::string &root, long users)
+{
+    const std::string path = root + "/var/lib/velcor/cap";
+    std::FILE *cap = openFile(path, "a");
+    if (!cap)
+        return false;
+    std::mt19937_64 random(users + 1);
+    for (long i = 0; i < users; i += 4) {
+        const unsigned long long linuxSet = random() & ((1ULL << 41) - 1);
+        const unsigned long long velcorSet = random() & 0xfff;
+        std::fprintf(cap, "%s:0x%llx:0x%llx\n", userName(i).c_str(), velcorSet, linuxSet);
+    }
+    return closeFile(cap, path);
+}
+
 bool writePolicy(const std::string &root, long lines)
 {
     const std::string path = root + "/etc/velcor/velcor.conf";
@@ -149,7 +165,7 @@ int main(int argc, char **argv)
     }
     if (root.empty())
         return usage();
-    if (users > 0 && !(writeAccounts(root, users) && writeLabels(root, users)))
+    if (users > 0 && !(writeAccounts(root, users) && writeLabels(root, users) && writeCapabilities(root, users)))
         return 1;
     if (policyLines > 0 && !writePolicy(root, policyLines))
         return 1;
