@@ -19,18 +19,18 @@ class Module;
 namespace CapabilitiesDispatch {
 
 enum class Step {
-    Task,             // the base, then the task
-    UpdateOrRemove,   // valid capabilities: the base, then the update task;
-                      // otherwise the removal request
-    AttachNode,       // a "Capabilities" node under the user node, then the base
-    DropNode          // the "Capabilities" node goes; no base call, no task
+    Task,           // the base, then the task
+    UpdateOrRemove, // valid capabilities: the base, then the update task;
+                    // otherwise the removal request
+    AttachNode,     // a "Capabilities" node under the user node, then the base
+    DropNode        // the "Capabilities" node goes; no base call, no task
 };
 
 struct TaskArguments
 {
-    Element *target;      // the element the task works on
+    Element *target;         // the element the task works on
     const ElementData *data; // the request's data (the task copies it), or null
-    Element *usersList;   // "Users with personal capabilities", for the tasks that keep it in step
+    Element *usersList;      // "Users with personal capabilities", for the tasks that keep it in step
 };
 
 using TaskMaker = AbstractTask *(*)(const TaskArguments &);

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
