@@ -7,6 +7,7 @@
 
 #include "localcapabilitiesuserdeletetask.h"
 #include "localcapabilitiesuserelement.h"
+#include "localcapabilitiesuserelementwidget.h"
 #include "localcapabilitiesuserreadtask.h"
 #include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserselement.h"
@@ -21,6 +22,7 @@
 #include "ordinaryelement.h"
 #include "taskobserver.h"
 
+#include <QCheckBox>
 #include <QtTest>
 
 #include <memory>
@@ -538,10 +540,12 @@ void tst_LocalCapabilitiesTasks::itemRemoval_data()
     QTest::addColumn<bool>("paranoid");
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("itemGone");
-    QTest::newRow("with an entry") << false << "alice" << true;
-    QTest::newRow("without an entry") << false << "dave" << true;
-    QTest::newRow("failed") << false << "a:b" << false;
-    QTest::newRow("paranoid, failed") << true << "a:b" << false;
+    QTest::addColumn<bool>("pageChanged"); // the item's page afterwards
+    QTest::newRow("with an entry") << false << "alice" << true << false;
+    QTest::newRow("without an entry") << false << "dave" << true << false;
+    QTest::newRow("failed") << false << "a:b" << false << true;
+    // "paranoid": the page forgets its changes also after a failure.
+    QTest::newRow("paranoid, failed") << true << "a:b" << false << false;
 }
 
 void tst_LocalCapabilitiesTasks::itemRemoval()
@@ -549,12 +553,22 @@ void tst_LocalCapabilitiesTasks::itemRemoval()
     QFETCH(bool, paranoid);
     QFETCH(QString, user);
     QFETCH(bool, itemGone);
+    QFETCH(bool, pageChanged);
     CapabilitiesTestRoot root;
     Tree tree(paranoid);
     QPointer<Element> item = tree.addItem(capabilities(user, 0, 0));
     tree.addItem(capabilities("frank", 0x400, 0x1));
     tree.list->setFetched(true);
+    auto *page = new LocalCapabilitiesUserElementWidget(&tree.module, &Module::isAdministratorHierarchy);
+    tree.module.insertElementWidget(page);
+    page->setCurrentElement(item);
+    CapabilitiesElementData read = capabilities(user, 0, 0);
+    page->afterSuccessfulRead(item, &read);
+    page->personalCheckBox()->click();
+    QVERIFY(page->isChanged());
+
     perform(new LocalCapabilitiesUserDeleteTask(item));
+    QCOMPARE(page->isChanged(), pageChanged);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(item.isNull(), itemGone);
     QCOMPARE(tree.titles().contains(user), !itemGone);
