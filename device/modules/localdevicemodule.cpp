@@ -8,6 +8,7 @@
 #include "localdevicedevicesreadtask.h"
 #include "localdevicedeviceupdatetask.h"
 #include "localdeviceelement.h"
+#include "localdeviceelementwidget.h"
 #include "localdevicereadtask.h"
 #include "localdevicerulecreatetask.h"
 #include "localdeviceruledeletetask.h"
@@ -15,6 +16,7 @@
 #include "localdeviceruleselement.h"
 #include "localdevicerulesreadtask.h"
 #include "localdeviceruleupdatetask.h"
+#include "localruleelementwidget.h"
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
 #include "taskobserver.h"
@@ -112,6 +114,8 @@ LocalDeviceModule::LocalDeviceModule(AcceptorModule *userAcceptor, AcceptorModul
     appendElement(new LocalDeviceRulesElement(this, access));
     appendElement(new LocalDeviceDevicesElement(this, access));
 
+    insertElementWidget(new LocalDeviceElementWidget(userAcceptor, groupAcceptor, macAcceptor, *this, access));
+    insertElementWidget(new LocalRuleElementWidget(*this, access));
     insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceDevices"),
                                                             tr("Devices")));
     insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceRules"),
@@ -144,7 +148,8 @@ void LocalDeviceModule::refreshDonors(int flag)
     if (flag != 0)
         return;
     const bool paranoid = getData(QStringLiteral("paranoid")).toBool();
-    for (Element *list : {m_users.data(), m_groups.data(), m_categories.data(), m_levels.data()}) {
+    // The module's own rules list too: the record page offers its rules.
+    for (Element *list : {m_users.data(), m_groups.data(), m_categories.data(), m_levels.data(), rules()}) {
         if (list && (list->canFetchMore() || paranoid))
             list->performOperation(Operation::ReadChildren, nullptr, 1);
     }

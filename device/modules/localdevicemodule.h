@@ -37,7 +37,8 @@ public:
 
 private:
     // Looks up the donors' lists still missing and, with flag 0, has those
-    // that were never read (or all, with "paranoid") read with flag 1.
+    // that were never read (or all, with "paranoid") read with flag 1; the
+    // module's own rules list likewise.
     void refreshDonors(int flag);
 
     AcceptorModule *m_userAcceptor;
