@@ -282,7 +282,11 @@ void tst_LocalDeviceModule::withoutMacPlugin()
     LocalDeviceModule &device = *modules.device;
     for (int round = 0; round < 2; ++round) {
         const QStringList tasks = tasksOf([&] { device.devices()->performOperation(Operation::ReadChildren); });
-        QCOMPARE(tasks, QStringList{QStringLiteral("Read device access control records")});
+        // The rules list is read once, with the first records read.
+        QStringList expected{QStringLiteral("Read device access control records")};
+        if (round == 0)
+            expected.prepend(QStringLiteral("Read device access control rules"));
+        QCOMPARE(tasks, expected);
         QVERIFY(!device.categoriesElement());
         QVERIFY(!device.levelsElement());
         QVERIFY(device.usersElement());

@@ -242,6 +242,9 @@ void DeviceElementWidget::setControlsEnabled(bool enabled)
     m_controlsEnabled = enabled;
     if (!m_tabs)
         return;
+    // Enabling a table or a list re-announces its rows; that is no edit.
+    const bool filling = m_filling;
+    m_filling = true;
     for (QWidget *control : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_enabled),
                              static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_user),
                              static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_mode),
@@ -252,6 +255,7 @@ void DeviceElementWidget::setControlsEnabled(bool enabled)
     for (QCheckBox *box : m_successBoxes + m_failureBoxes)
         box->setEnabled(enabled);
     updateMacControls();
+    m_filling = filling;
 }
 
 void DeviceElementWidget::setCurrentElement(Element *element)

@@ -70,10 +70,14 @@ void RuleElementWidget::setControlsEnabled(bool enabled)
     m_controlsEnabled = enabled;
     if (!m_name)
         return;
+    // Enabling a table or a list re-announces its rows; that is no edit.
+    const bool filling = m_filling;
+    m_filling = true;
     m_name->setEnabled(enabled);
     m_enabled->setEnabled(enabled);
     m_description->setEnabled(enabled);
     m_expressionTable->setEditEnabled(enabled);
+    m_filling = filling;
 }
 
 void RuleElementWidget::setCurrentElement(Element *element)
