@@ -1,0 +1,196 @@
+// The device access plug-in through tesk-console's scripting interface, on a
+// temporary copy of the sample system: a rule and a record using it are
+// created, the commit writes the device manager's rules file, a failing
+// commit leaves the previous file, and bad input is refused.
+
+#include "consolerun.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+const QString rules = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceRules");
+const QString records = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices");
+const QString rulesFile = QStringLiteral("/etc/udev/rules.d/70-klov-device-access.rules");
+const QString commitText = QStringLiteral("Generate new udev rules set for current local config");
+
+// The task of that description the command ran last.
+QJsonObject task(const ConsoleRun &run, const QString &description)
+{
+    QJsonObject found;
+    for (const QJsonValue &value : run.output.value(QStringLiteral("tasks")).toArray()) {
+        if (value.toObject().value(QStringLiteral("description")).toString() == description)
+            found = value.toObject();
+    }
+    return found;
+}
+
+QJsonObject lastTask(const ConsoleRun &run)
+{
+    const QJsonArray tasks = run.output.value(QStringLiteral("tasks")).toArray();
+    return tasks.isEmpty() ? QJsonObject() : tasks.last().toObject();
+}
+
+QString why(const ConsoleRun &run)
+{
+    return run.standardError + QLatin1Char('\n') + QString::fromUtf8(run.standardOutput);
+}
+
+} // namespace
+
+class tst_DeviceScripting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void ruleAndRecordCommitted_data();
+    void ruleAndRecordCommitted();
+    void failedCommitKeepsTheRules();
+    void badInput_data();
+    void badInput();
+
+private:
+    ConsoleRun run(QStringList arguments, bool paranoid = false) const
+    {
+        if (paranoid)
+            arguments.prepend(QStringLiteral("--paranoid"));
+        return m_fixture.run(arguments);
+    }
+
+    ConsoleFixture m_fixture;
+};
+
+void tst_DeviceScripting::init()
+{
+    QString error;
+    QVERIFY2(m_fixture.setUp(&error), qPrintable(error));
+    for (const char *name : {"libtesk-local-device-plugin.so", "libtesk-local-mac-plugin.so"}) {
+        const QString plugin = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/") + QLatin1String(name);
+        QVERIFY2(QFile::exists(plugin), qPrintable(plugin + QLatin1String(" is not built")));
+        QVERIFY(QFile::copy(plugin, m_fixture.pluginDirectory() + QLatin1Char('/') + QLatin1String(name)));
+    }
+}
+
+void tst_DeviceScripting::ruleAndRecordCommitted_data()
+{
+    QTest::addColumn<bool>("paranoid");
+    QTest::newRow("patching") << false;
+    QTest::newRow("paranoid") << true;
+}
+
+void tst_DeviceScripting::ruleAndRecordCommitted()
+{
+    QFETCH(bool, paranoid);
+    QVERIFY(QDir(m_fixture.rootFile(QStringLiteral("/etc/udev/rules.d"))).isEmpty());
+
+    const ConsoleRun rule = run({QStringLiteral("create"), rules,
+                                 QStringLiteral(R"({"kind":"RuleHeavyElementData","name":"Card \"SD\" readers",)"
+                                                R"("enabled":true,"expressions":["KERNEL==\"mmcblk*\""]})")},
+                                paranoid);
+    QVERIFY2(rule.exitCode == 0, qPrintable(why(rule)));
+    QVERIFY(childTitles(rule.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("Card \"SD\" readers")));
+    QCOMPARE(task(rule, commitText).value(QStringLiteral("status")).toInt(), 2);
+
+    const ConsoleRun record = run(
+        {QStringLiteral("create"), records,
+         QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Карты для bob","enabled":true,"user":"bob",)"
+                        R"("group":"users","mode":"0640","expressions":["SUBSYSTEM==\"block\""],)"
+                        R"("rules":["Card \"SD\" readers"],"level":1,"categories":"0x3","successAudit":"0x9"})")},
+        paranoid);
+    QVERIFY2(record.exitCode == 0, qPrintable(why(record)));
+    QCOMPARE(task(record, commitText).value(QStringLiteral("status")).toInt(), 2);
+
+    const QString generated = readTextFile(m_fixture.rootFile(rulesFile));
+    QVERIFY2(generated.contains(QStringLiteral(
+                 "SUBSYSTEM==\"block\", KERNEL==\"mmcblk*\", OWNER=\"bob\", GROUP=\"users\", MODE=\"0640\", "
+                 "ENV{KLOV_LABEL}=\"1:0x3\", ENV{KLOV_AUDIT_SUCCESS}=\"0x9\", ENV{KLOV_AUDIT_FAILURE}=\"0x0\"\n")),
+             qPrintable(generated));
+    // The sample system's records are there too.
+    QVERIFY(generated.contains(QStringLiteral("# record \"Office printer\"")));
+
+    const ConsoleRun read = run({QStringLiteral("read"), records + QStringLiteral("/Карты для bob")});
+    QCOMPARE(read.exitCode, 0);
+    const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+    QCOMPARE(data.value(QStringLiteral("rules")).toArray().first().toString(), QStringLiteral("Card \"SD\" readers"));
+    QCOMPARE(data.value(QStringLiteral("mode")).toInt(), 0640);
+
+    const ConsoleRun log = run({QStringLiteral("log")});
+    const QJsonArray entries = log.output.value(QStringLiteral("records")).toArray();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).toObject().value(QStringLiteral("type")).toInt(), 0xA3);
+    QCOMPARE(entries.at(1).toObject().value(QStringLiteral("type")).toInt(), 0xB3);
+    QCOMPARE(entries.at(1).toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("on 1:0x3 bob:users:640 [SUBSYSTEM==\"block\"] open,write: [Card \"SD\" readers]"));
+}
+
+// A record naming a user the system does not know (removed behind the
+// console's back) makes the commit fail; the previous rules stay.
+void tst_DeviceScripting::failedCommitKeepsTheRules()
+{
+    const ConsoleRun first = run({QStringLiteral("commit"), records});
+    QVERIFY2(first.exitCode == 0, qPrintable(why(first)));
+    const QString before = readTextFile(m_fixture.rootFile(rulesFile));
+    QVERIFY(!before.isEmpty());
+
+    QFile devices(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices")));
+    QVERIFY(devices.open(QIODevice::Append));
+    devices.write("[device]\nname=Ghost\nenabled=yes\nuser=ghost\nexpression=KERNEL==\"x\"\n");
+    devices.close();
+    const ConsoleRun failed = run({QStringLiteral("commit"), records});
+    QCOMPARE(failed.exitCode, 1);
+    const QString message = lastTask(failed).value(QStringLiteral("message")).toString();
+    QVERIFY2(message.startsWith(QStringLiteral("Process: \"%1 commit\". Exit code: 1.")
+                                    .arg(m_fixture.rootFile(QStringLiteral("/usr/sbin/klov-adm")))),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("record \"Ghost\": there is no user \"ghost\"")), qPrintable(message));
+    QCOMPARE(readTextFile(m_fixture.rootFile(rulesFile)), before);
+
+    // Without the program: "Not started", named with its path.
+    QVERIFY(QFile::remove(m_fixture.rootFile(QStringLiteral("/usr/sbin/klov-adm"))));
+    const ConsoleRun missing = run({QStringLiteral("commit"), rules});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(lastTask(missing).value(QStringLiteral("message")).toString().endsWith(QStringLiteral("\"Not started\"")));
+}
+
+void tst_DeviceScripting::badInput_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("expression that does not parse")
+        << records << R"({"kind":"DeviceHeavyElementData","name":"X","expressions":["SUBSYSTEM=usb"]})" << 2
+        << "\"SUBSYSTEM=usb\" is not a valid expression";
+    QTest::newRow("expression that runs a program")
+        << rules << R"({"kind":"RuleHeavyElementData","name":"X","expressions":["PROGRAM==\"/bin/rm\""]})" << 2
+        << "\"PROGRAM==\"/bin/rm\"\" is not a valid expression";
+    QTest::newRow("unknown user") << records << R"({"kind":"DeviceHeavyElementData","name":"X","user":"zed"})" << 1
+                                  << "There is no user \"zed\".";
+    QTest::newRow("rule data for a record") << records << R"({"kind":"RuleHeavyElementData","name":"X"})" << 1
+                                            << "takes DeviceHeavyElementData";
+    QTest::newRow("record without a name") << records << R"({"kind":"DeviceHeavyElementData","name":""})" << 1
+                                           << "A device access control record needs a name.";
+    QTest::newRow("name with a line break")
+        << rules << R"({"kind":"RuleHeavyElementData","name":"A\n[rule]\nname=B"})" << 1 << "control character";
+    QTest::newRow("name taken") << records << R"({"kind":"DeviceHeavyElementData","name":"Office printer"})" << 1
+                                << "Device access control record with the same name already exists.";
+}
+
+void tst_DeviceScripting::badInput()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, json);
+    const QByteArray devices = readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices"))).toUtf8();
+    const QByteArray rulesBefore = readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/rules"))).toUtf8();
+    const ConsoleRun result = run({QStringLiteral("create"), path, json});
+    QTEST(result.exitCode, "exitCode");
+    QFETCH(QString, error);
+    QVERIFY2(why(result).contains(error), qPrintable(why(result)));
+    QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices"))).toUtf8(), devices);
+    QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/rules"))).toUtf8(), rulesBefore);
+}
+
+QTEST_GUILESS_MAIN(tst_DeviceScripting)
+#include "tst_devicescripting.moc"
