@@ -9,6 +9,142 @@
     </message>
 </context>
 <context>
+    <name>DeviceElementWidget</name>
+    <message>
+        <source>Enabled</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Описание:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>Access mode:</source>
+        <translation>Права доступа:</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Expressions</source>
+        <translation>Выражения</translation>
+    </message>
+    <message>
+        <source>Rules that also apply</source>
+        <translation>Применяемые также правила</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Правила</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation>Разряд</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>Уровень:</translation>
+    </message>
+    <message>
+        <source>Categories:</source>
+        <translation>Категории:</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>МРД</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Успех</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>Audit</source>
+        <translation>Аудит</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <comment>level number and name</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>A device access control record needs a name.</source>
+        <translation>У записи контроля доступа к устройствам должно быть имя.</translation>
+    </message>
+    <message>
+        <source>The expression &quot;%1&quot; is not valid.</source>
+        <translation>Выражение «%1» недопустимо.</translation>
+    </message>
+    <message>
+        <source>The page of a device access control record takes DeviceHeavyElementData, not %1.</source>
+        <translation>Страница записи контроля доступа к устройствам принимает DeviceHeavyElementData, а не %1.</translation>
+    </message>
+    <message>
+        <source>The record cannot be changed now.</source>
+        <translation>Запись сейчас нельзя изменить.</translation>
+    </message>
+    <message>
+        <source>There is no user &quot;%1&quot;.</source>
+        <translation>Пользователя «%1» нет.</translation>
+    </message>
+    <message>
+        <source>There is no group &quot;%1&quot;.</source>
+        <translation>Группы «%1» нет.</translation>
+    </message>
+    <message>
+        <source>The access mode %1 is outside the range 0 to 07777.</source>
+        <translation>Права доступа %1 вне диапазона от 0 до 07777.</translation>
+    </message>
+    <message>
+        <source>There is no rule &quot;%1&quot;.</source>
+        <translation>Правила «%1» нет.</translation>
+    </message>
+    <message>
+        <source>Level %1 is outside the range 0 to 255.</source>
+        <translation>Уровень %1 вне диапазона от 0 до 255.</translation>
+    </message>
+    <message>
+        <source>The MAC label cannot be changed while mandatory access control is off.</source>
+        <translation>Мандатную метку нельзя изменить, пока мандатное управление доступом выключено.</translation>
+    </message>
+    <message>
+        <source>Level %1 is not defined.</source>
+        <translation>Уровень %1 не определён.</translation>
+    </message>
+    <message>
+        <source>The categories 0x%1 are not defined.</source>
+        <translation>Категории 0x%1 не определены.</translation>
+    </message>
+    <message>
+        <source>The audit events 0x%1 are not known.</source>
+        <translation>События аудита 0x%1 неизвестны.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceRulesElement</name>
     <message>
         <source>Rules</source>
@@ -280,6 +416,41 @@
     <message>
         <source>(only the first %1 KiB of the output are shown)</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
+    </message>
+</context>
+<context>
+    <name>RuleElementWidget</name>
+    <message>
+        <source>Enabled</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Описание:</translation>
+    </message>
+    <message>
+        <source>Expressions:</source>
+        <translation>Выражения:</translation>
+    </message>
+    <message>
+        <source>A device access control rule needs a name.</source>
+        <translation>У правила контроля доступа к устройствам должно быть имя.</translation>
+    </message>
+    <message>
+        <source>The expression &quot;%1&quot; is not valid.</source>
+        <translation>Выражение «%1» недопустимо.</translation>
+    </message>
+    <message>
+        <source>The page of a device access control rule takes RuleHeavyElementData, not %1.</source>
+        <translation>Страница правила контроля доступа к устройствам принимает RuleHeavyElementData, а не %1.</translation>
+    </message>
+    <message>
+        <source>The rule cannot be changed now.</source>
+        <translation>Правило сейчас нельзя изменить.</translation>
     </message>
 </context>
 </TS>
