@@ -198,6 +198,7 @@ void tst_CleanMemoryTasks::missingLinksAndFolders()
                               "LABEL=swap none swap sw\n"
                               "/dev/sdz9 none swap sw\n"
                               "/dev/sda5 none swap sw\n"
+                              "UUID=0a1b none swap sw\n"
                               "LABEL=other /o ext4 defaults\n"));
     QVERIFY(root.write(swapwiper, swapwiperText));
 
@@ -208,7 +209,7 @@ void tst_CleanMemoryTasks::missingLinksAndFolders()
     QCOMPARE(result.records, QStringList({"LABEL=home|Not found|/home|ext4|1|1", "UUID=0a1b|/dev/sda2|/|ext4|0|0",
                                           "UUID=plain|Not found|/p|ext4|0|0", "LABEL=other|Not found|/o|ext4|0|0"}));
     // The swap devices in sorted order; the label without link gives none.
-    QCOMPARE(result.swapNodes, QStringList({"/dev/sda5", "/dev/sdz9"}));
+    QCOMPARE(result.swapNodes, QStringList({"/dev/sda2", "/dev/sda5", "/dev/sdz9"}));
 }
 
 void tst_CleanMemoryTasks::unreadableFiles_data()

@@ -143,6 +143,7 @@ void tst_DeviceRecord::edits_data()
     QTest::addColumn<int>("endCount");
     QTest::newRow("off to random, back off, then signature")
         << 0 << 0 << QStringList{"3=2", "3=0", "3=1"} << QList<bool>{true, true, true} << 1 << 1;
+    QTest::newRow("random 5 to off clears the count") << 2 << 5 << QStringList{"3=0"} << QList<bool>{true} << 0 << 0;
     QTest::newRow("random 5 to signature keeps the count") << 2 << 5 << QStringList{"3=1"} << QList<bool>{true} << 1 << 5;
     QTest::newRow("count of an off row") << 0 << 0 << QStringList{"4=3", "4=0"} << QList<bool>{false, false} << 0 << 0;
     QTest::newRow("count of a cleaned row to 0 or below")
