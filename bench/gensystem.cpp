@@ -1,6 +1,6 @@
 // Turns a copy of the sample system into a large one, for the benchmarks.
 //
-//   bench_gensystem [--users N] [--policy-lines N] ROOT
+//   bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] ROOT
 //
 // --users N appends N people to the root's accounts: user u000000 ... with
 // uid and gid 10000 + i, a private group each, one group "team0000" ... per
@@ -14,15 +14,25 @@
 // --policy-lines N replaces /etc/velcor/velcor.conf by a file of N lines:
 // settings and comments, with one "login_local all" line in the middle.
 //
+// --fstab-lines N replaces /etc/fstab by a file of N lines: a comment every
+// tenth line, swap lines now and then, and file systems named in turn by
+// device path, "LABEL=" and "UUID=" (ext4, xfs, auto, btrfs and vfat; some
+// with secdel or secdelrnd options), with a link in /dev/disk/by-label or
+// /dev/disk/by-uuid for each label and UUID, relative as udev makes them.
+//
 // The files are written straight in their text formats (docs/security-db.md)
 // with fixed random seeds, so every run writes the same systems. Building
 // them through the libraries would rewrite each file once per entry.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,9 +146,53 @@ bool writePolicy(const std::string &root, long lines)
     return closeFile(conf, path);
 }
 
+bool writeFstab(const std::string &root, long lines)
+{
+    const std::string path = root + "/etc/fstab";
+    const std::string labels = root + "/dev/disk/by-label/";
+    const std::string uuids = root + "/dev/disk/by-uuid/";
+    for (const std::string &dir : {root + "/dev", root + "/dev/disk", labels, uuids}) {
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+            std::fprintf(stderr, "bench_gensystem: cannot create %s: %s\n", dir.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    std::FILE *fstab = openFile(path, "w");
+    if (!fstab)
+        return false;
+    static const char *const types[] = {"ext4", "xfs", "auto", "ext3", "btrfs", "vfat"};
+    static const char *const options[] = {"defaults", "defaults,secdel", "noatime,secdelrnd=3", "nofail,secdel=2"};
+    bool linked = true;
+    for (long i = 0; i < lines && linked; ++i) {
+        char device[32];
+        std::snprintf(device, sizeof device, "../../sd%c%ld", 'a' + char(i % 26), i % 15 + 1);
+        char spec[64];
+        if (i % 10 == 0) {
+            std::fprintf(fstab, "# Disk group %ld: what the next lines mount and why.\n", i / 10);
+            continue;
+        }
+        if (i % 3 == 0) {
+            std::snprintf(spec, sizeof spec, "LABEL=disk.%06ld", i);
+            linked = symlink(device, (labels + (spec + 6)).c_str()) == 0 || errno == EEXIST;
+        } else if (i % 3 == 1) {
+            std::snprintf(spec, sizeof spec, "UUID=%08lx-5e0c-4d1a-9b2f-%012lx", i, i * 7919);
+            linked = symlink(device, (uuids + (spec + 5)).c_str()) == 0 || errno == EEXIST;
+        } else {
+            std::snprintf(spec, sizeof spec, "/dev/vd%06ld", i);
+        }
+        if (i % 50 == 7)
+            std::fprintf(fstab, "%-44s none  swap  sw  0 0\n", spec);
+        else
+            std::fprintf(fstab, "%-44s /srv/m%06ld  %s  %s  0 2\n", spec, i, types[i % 6], options[i % 4]);
+    }
+    if (!linked)
+        std::fprintf(stderr, "bench_gensystem: cannot link in %s/dev/disk: %s\n", root.c_str(), std::strerror(errno));
+    return closeFile(fstab, path) && linked;
+}
+
 int usage()
 {
-    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] ROOT\n", stderr);
+    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] ROOT\n", stderr);
     return 2;
 }
 
@@ -148,15 +202,16 @@ int main(int argc, char **argv)
 {
     long users = 0;
     long policyLines = 0;
+    long fstabLines = 0;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--users" || argument == "--policy-lines") && i + 1 < argc) {
+        if ((argument == "--users" || argument == "--policy-lines" || argument == "--fstab-lines") && i + 1 < argc) {
             char *end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (!end || *end || value < 0)
                 return usage();
-            (argument == "--users" ? users : policyLines) = value;
+            (argument == "--users" ? users : argument == "--policy-lines" ? policyLines : fstabLines) = value;
         } else if (root.empty() && !argument.empty() && argument[0] != '-') {
             root = argument;
         } else {
@@ -168,6 +223,8 @@ int main(int argc, char **argv)
     if (users > 0 && !(writeAccounts(root, users) && writeLabels(root, users) && writeCapabilities(root, users)))
         return 1;
     if (policyLines > 0 && !writePolicy(root, policyLines))
+        return 1;
+    if (fstabLines > 0 && !writeFstab(root, fstabLines))
         return 1;
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "typecleanmemorydelegate.h"
 #include "ui_localpolicycleanmemoryelementwidget.h"
 
-#include <QRegExp>
 
 namespace {
 

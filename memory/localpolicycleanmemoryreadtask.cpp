@@ -7,10 +7,17 @@
 #include "taskconventions.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QString LocalPolicyCleanMemoryReadTask::fstabPattern =
     QStringLiteral("\\s*(\\S+)\\s+(\\S+)\\s+(ext[2-4]|xfs|auto|swap)\\s+(\\S+)(.*)");
@@ -28,6 +35,42 @@ LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::FstabReaderRegExpHandl
 {
 }
 
+bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::mayMatch(const QByteArray &line) const
+{
+    return mayBeFstabLine(line);
+}
+
+bool LocalPolicyCleanMemoryReadTask::mayBeFstabLine(const QByteArray &line)
+{
+    // Blanks as the pattern's \s sees them in ASCII; any other byte below
+    // 32 or above 126 leaves the decision to the pattern.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+    for (const char c : line) {
+        if ((c < 32 || c > 126) && !isBlank(c))
+            return true;
+    }
+    int at = 0;
+    const int size = line.size();
+    QByteArray field;
+    for (int n = 0; n < 3; ++n) {
+        while (at < size && isBlank(line[at]))
+            ++at;
+        const int start = at;
+        while (at < size && !isBlank(line[at]))
+            ++at;
+        if (start == at)
+            return false; // fewer than three fields: no match
+        if (n == 2)
+            field = line.mid(start, at - start);
+    }
+    static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
+    for (const char *type : types) {
+        if (field == type)
+            return true;
+    }
+    return false;
+}
+
 bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByteArray *)
 {
     const QString fsSpec = cap(1);
@@ -41,16 +84,22 @@ bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByt
     record->mountPoint = cap(2);
     record->fsType = type;
 
-    QRegExp option(optionPattern);
+    // Searched anywhere in each option (QRegExp syntax, as the fstab
+    // pattern; matching is reentrant, so reads may share it).
+    static const QRegularExpression option(optionPattern, QRegularExpression::UseUnicodePropertiesOption);
     const QStringList options = cap(4).split(QLatin1Char(','));
     for (const QString &text : options) {
-        if (option.indexIn(text) < 0)
+        // The pattern needs the word; most options have none.
+        if (!text.contains(QLatin1String("secdel")))
             continue;
-        record->cleanType = option.cap(1) == QLatin1String("secdel") ? DeviceRecord::CleanSignature
-                                                                      : DeviceRecord::CleanRandom;
+        const QRegularExpressionMatch found = option.match(text);
+        if (!found.hasMatch())
+            continue;
+        record->cleanType = found.captured(1) == QLatin1String("secdel") ? DeviceRecord::CleanSignature
+                                                                         : DeviceRecord::CleanRandom;
         // No digits, "0" or a number too large for an int all read as 0,
         // and a cleaned file system is cleaned at least once.
-        const int count = option.cap(2).toInt();
+        const int count = found.captured(2).toInt();
         record->cleanCount = count > 0 ? count : 1;
         break;
     }
@@ -74,7 +123,7 @@ bool LocalPolicyCleanMemoryReadTask::SwapwiperReaderRegExpHandler::handleRegExp(
     } else if (key == QLatin1String("IGNORE")) {
         QString names = value;
         names.remove(QLatin1Char('"'));
-        const QStringList parts = names.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList parts = names.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (const QString &name : parts)
             m_data->ignoredSwaps.insert(name);
     }
@@ -93,25 +142,49 @@ LocalPolicyCleanMemoryReadTask::~LocalPolicyCleanMemoryReadTask() = default;
 void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText)
 {
     const QString path = SystemRoot::path(directory);
-    const QDir dir(path);
-    if (!dir.exists()) {
+    const QByteArray encoded = QFile::encodeName(path);
+    DIR *dir = ::opendir(encoded.constData());
+    if (!dir) {
         errorText->append(QObject::tr("\"%1\" not found").arg(path));
         errorText->append(QLatin1Char('\n'));
         return;
     }
-    // udev's links point at block devices and a copy's links at nothing:
-    // both are System entries to QDir, not Files, so take every entry but
-    // folders.
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    // readdir() and readlinkat() on the open folder: a udev folder holds an
+    // entry per disk and partition, and a path lookup and stat per entry
+    // (QDir, QFileInfo) would cost more than the fstab itself. udev's links
+    // point at block devices (a copy's at nothing), so every entry but
+    // folders counts.
     const QString root = SystemRoot::root();
-    for (const QFileInfo &entry : entries) {
-        QString target = entry.symLinkTarget();
-        // The system's own path, not the path inside the root.
-        if (!root.isEmpty() && target.startsWith(root + QLatin1Char('/')))
-            target = target.mid(root.size());
-        map->insert(entry.fileName(), target);
+    const int fd = ::dirfd(dir);
+    char target[PATH_MAX];
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (type == DT_DIR)
+            continue;
+        QString device;
+        if (type == DT_LNK) {
+            const ssize_t length = ::readlinkat(fd, name, target, sizeof target);
+            if (length > 0 && size_t(length) < sizeof target) {
+                device = QFile::decodeName(QByteArray(target, int(length)));
+                if (!device.startsWith(QLatin1Char('/')))
+                    device = QDir::cleanPath(path + QLatin1Char('/') + device);
+                // The system's own path, not the path inside the root.
+                if (!root.isEmpty() && device.startsWith(root + QLatin1Char('/')))
+                    device = device.mid(root.size());
+            }
+        }
+        map->insert(QFile::decodeName(name), device);
     }
+    ::closedir(dir);
 }
 
 QString LocalPolicyCleanMemoryReadTask::resolve(const QString &fsSpec, QString *errorText)

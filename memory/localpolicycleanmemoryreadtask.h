@@ -3,7 +3,7 @@
 #include "readpropertyheavytask.h"
 #include "regexphandler.h"
 
-#include <QMap>
+#include <QHash>
 #include <QString>
 
 class CleanMemoryElementData;
@@ -14,7 +14,7 @@ class CleanMemoryElementData;
 class LocalPolicyCleanMemoryReadTask : public ReadPropertyHeavyTask
 {
 public:
-    using DiskLinkMap = QMap<QString, QString>;
+    using DiskLinkMap = QHash<QString, QString>;
 
     // One DeviceRecord per fstab line of a file system of the types the
     // pattern knows; the first fields of swap lines go to fstabSwaps.
@@ -23,6 +23,7 @@ public:
     public:
         explicit FstabReaderRegExpHandler(CleanMemoryElementData *data);
         bool handleRegExp(QByteArray *line) override;
+        bool mayMatch(const QByteArray &line) const override;
 
     private:
         CleanMemoryElementData *m_data;
@@ -49,6 +50,11 @@ public:
     // dot is found, to the system path of the link's target ("/dev/sda2",
     // also under a system root). A missing directory adds its line to
     // *errorText and leaves the map empty.
+    // False for a plain ASCII line whose third field is none of the types
+    // the fstab pattern takes (ext2 to ext4, xfs, auto, swap), which the
+    // pattern therefore cannot match; true otherwise.
+    static bool mayBeFstabLine(const QByteArray &line);
+
     static void readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText);
 
     static const QString fstabPattern;

@@ -80,8 +80,13 @@ private:
 } // namespace
 
 RegExpHandler::RegExpHandler(const QString &pattern)
-    : m_regExp(pattern)
+    : m_pattern(pattern)
+    , m_anchored(QStringLiteral("^[ \\t]*(?:%1)").arg(pattern), QRegularExpression::UseUnicodePropertiesOption)
 {
+    if (!m_anchored.isValid())
+        qWarning("RegExpHandler: invalid pattern \"%s\": %s", qPrintable(pattern),
+                 qPrintable(m_anchored.errorString()));
+    m_anchored.optimize();
 }
 
 RegExpHandler::~RegExpHandler() = default;
@@ -91,15 +96,16 @@ bool RegExpHandler::finalHandleRegExp(QByteArray *)
     return false;
 }
 
+bool RegExpHandler::mayMatch(const QByteArray &) const
+{
+    return true;
+}
+
 bool RegExpHandler::matches(const QString &text)
 {
-    int firstNonBlank = 0;
-    while (firstNonBlank < text.size() && text.at(firstNonBlank).isSpace())
-        ++firstNonBlank;
-    // indexIn() finds the leftmost match, so a match starting after the
-    // first non-blank character means none starts at or before it.
-    const int at = m_regExp.indexIn(text);
-    return at >= 0 && at <= firstNonBlank;
+    // Anchored: one start is tried, not every position of the line.
+    m_match = m_anchored.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+    return m_match.hasMatch();
 }
 
 bool RegExpHandler::handleLines(const QByteArray &content, QByteArray *rewritten)
@@ -111,7 +117,7 @@ bool RegExpHandler::handleLines(const QByteArray &content, QByteArray *rewritten
         if (!hasLineFeed)
             end = content.size();
         QByteArray line = content.mid(start, end - start);
-        if (!isComment(line) && matches(QString::fromLocal8Bit(line))) {
+        if (!isComment(line) && mayMatch(line) && matches(QString::fromLocal8Bit(line))) {
             if (!handleRegExp(&line))
                 return false;
         }
