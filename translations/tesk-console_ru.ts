@@ -883,5 +883,9 @@ Lower the integrity level of %2 anyway?</source>
         <source>The page "%1" takes no data from scripts.</source>
         <translation>Страница "%1" не принимает данные из сценариев.</translation>
     </message>
+    <message>
+        <source>The previous change of this page is still running.</source>
+        <translation>Предыдущее изменение на этой странице ещё выполняется.</translation>
+    </message>
 </context>
 </TS>

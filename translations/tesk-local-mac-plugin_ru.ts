@@ -506,6 +506,18 @@ Reboot now?</source>
         <source>(only the first %1 KiB of the output are shown)</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
     </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1: не удалось запустить: %2</translation>
+    </message>
+    <message>
+        <source>%1 did not finish within %2 seconds and was stopped</source>
+        <translation>%1 не завершилась за %2 с и была остановлена</translation>
+    </message>
+    <message>
+        <source>The state of the subsystem is &lt;b&gt;unknown&lt;/b&gt;:&lt;br&gt;%1</source>
+        <translation>Состояние подсистемы &lt;b&gt;неизвестно&lt;/b&gt;:&lt;br&gt;%1</translation>
+    </message>
 </context>
 <context>
     <name>ServiceModel</name>

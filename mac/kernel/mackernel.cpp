@@ -29,38 +29,95 @@ QString statusText(MacKernel::Status status)
         return QObject::tr("Subsystem is disabled, but it will be <b>enabled after reboot</b>");
     case MacKernel::Status::WillBeDisabled:
         return QObject::tr("Subsystem is enabled, but it will be <b>disabled after reboot</b>");
+    case MacKernel::Status::Error:
+        //: %1 is the failure's message
+        return QObject::tr("The state of the subsystem is <b>unknown</b>:<br>%1");
     }
     return QString();
 }
 
+std::atomic<int> runTimeoutMs{0};
+
+constexpr int defaultRunTimeoutMs = 30000;
+
 } // namespace
 
-QString MacKernelPrivate::runControl(const QStringList &arguments)
+MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
 {
+    Run run;
+    const QString program = QStringLiteral("orvel-mac-control");
+    const QString commandLine = QStringLiteral("%1 %2").arg(program, arguments.join(QLatin1Char(' ')));
+    const int timeout = MacKernel::runTimeout();
     QProcess process;
-    process.start(QStringLiteral("orvel-mac-control"), arguments, QIODevice::ReadWrite);
+    process.start(program, arguments, QIODevice::ReadWrite);
+    if (!process.waitForStarted(timeout)) {
+        run.error = QObject::tr("%1 could not be started: %2").arg(commandLine, process.errorString());
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(1000);
+        }
+        emit owner->error(run.error);
+        return run;
+    }
     // Nothing is sent to the program: with its input closed, one that reads
     // it sees the end at once instead of waiting for ever.
     process.closeWriteChannel();
-    const bool finished = process.waitForFinished(-1);
+    if (!process.waitForFinished(timeout)) {
+        // Killed and reaped, so no process is left behind.
+        process.kill();
+        process.waitForFinished(5000);
+        run.error = QObject::tr("%1 did not finish within %2 seconds and was stopped")
+                        .arg(commandLine)
+                        .arg(timeout / 1000.0);
+        emit owner->error(run.error);
+        return run;
+    }
 
-    if (finished && process.exitStatus() == QProcess::NormalExit) {
+    const QByteArray output = process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
         // fromUtf8(const char *) stops at the first NUL byte.
-        const QString text = QString::fromUtf8(process.readAllStandardError().constData());
+        const QString text = QString::fromUtf8(errors.constData());
         if (!text.isEmpty())
             emit owner->warning(text);
-    } else {
-        const QString output = QString::fromUtf8(process.readAllStandardOutput());
-        const QString errors = QString::fromUtf8(process.readAllStandardError());
-        // The multi-argument arg() does not look for markers in the texts
-        // it puts in, so program output cannot garble the message.
-        emit owner->error(QObject::tr("%1 %2 returned %3:\n%4\n%5")
-                              .arg(process.program(),
-                                   process.arguments().join(QLatin1Char(' ')),
-                                   QString::number(process.exitCode()),
-                                   output, errors));
+        run.ok = true;
+        run.output = QString::fromUtf8(output);
+        return run;
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // A crash, or an exit code that says the program failed, even when it
+    // printed nothing on standard error. The multi-argument arg() does not
+    // look for markers in the texts it puts in, so program output cannot
+    // garble the message.
+    run.error = QObject::tr("%1 %2 returned %3:\n%4\n%5")
+                    .arg(process.program(), process.arguments().join(QLatin1Char(' ')),
+                         QString::number(process.exitCode()), QString::fromUtf8(output), QString::fromUtf8(errors));
+    emit owner->error(run.error);
+    return run;
+}
+
+void MacKernelPrivate::store(quint64 ticket, MacKernel::Status state, const QString &error)
+{
+    const QMutexLocker locker(&mutex);
+    // A later operation's result is already in: this one is older news.
+    if (ticket < storedTicket)
+        return;
+    storedTicket = ticket;
+    QString description = statusText(state);
+    if (state == MacKernel::Status::Error)
+        description = description.arg(error.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    if (state == status && description == statusDescription)
+        return;
+
+    // All members first, so a listener that asks the object from inside a
+    // signal sees the new state whole; then the signals in their order.
+    status = state;
+    statusDescription = description;
+    enabled = state == MacKernel::Status::Enabled || state == MacKernel::Status::WillBeEnabled;
+    const bool flag = enabled;
+
+    emit owner->statusChanged(state);
+    emit owner->statusDescriptionChanged(description);
+    emit owner->enabledChanged(flag); // also when the flag itself stayed the same
 }
 
 MacKernel::MacKernel()
@@ -85,6 +142,17 @@ MacKernel *MacKernel::instance()
     return &kernel;
 }
 
+int MacKernel::runTimeout()
+{
+    const int ms = runTimeoutMs.load();
+    return ms > 0 ? ms : defaultRunTimeoutMs;
+}
+
+void MacKernel::setRunTimeout(int ms)
+{
+    runTimeoutMs.store(ms);
+}
+
 bool MacKernel::isEnabled() const
 {
     const QMutexLocker locker(&d->mutex);
@@ -105,46 +173,44 @@ QString MacKernel::statusDescription() const
 
 void MacKernel::update()
 {
-    const QMutexLocker locker(&d->mutex);
-    const bool inactive = d->runControl({QStringLiteral("status")})
-                              .contains(QObject::tr("INACTIVE"));
-    const bool enable = d->runControl({QStringLiteral("is-enabled")})
-                            .contains(QObject::tr("ENABLE"));
-    const Status state = stateTable[inactive][enable];
-    if (state == d->status)
+    const quint64 ticket = d->nextTicket();
+    const MacKernelPrivate::Run status = d->runControl({QStringLiteral("status")});
+    if (!status.ok) {
+        d->store(ticket, Status::Error, status.error);
         return;
-
-    // All members first, so a listener that asks the object from inside a
-    // signal sees the new state whole; then the signals in their order.
-    d->status = state;
-    d->statusDescription = statusText(state);
-    d->enabled = state == Status::Enabled || state == Status::WillBeEnabled;
-    const QString description = d->statusDescription;
-    const bool enabled = d->enabled;
-
-    emit statusChanged(state);
-    emit statusDescriptionChanged(description);
-    emit enabledChanged(enabled); // also when the flag itself stayed the same
+    }
+    const MacKernelPrivate::Run isEnabled = d->runControl({QStringLiteral("is-enabled")});
+    if (!isEnabled.ok) {
+        d->store(ticket, Status::Error, isEnabled.error);
+        return;
+    }
+    const bool inactive = status.output.contains(QObject::tr("INACTIVE"));
+    const bool enable = isEnabled.output.contains(QObject::tr("ENABLE"));
+    d->store(ticket, stateTable[inactive][enable]);
 }
 
 void MacKernel::enable()
 {
-    const QMutexLocker locker(&d->mutex);
-    if (d->status == Status::WillBeEnabled) {
+    if (status() == Status::WillBeEnabled) {
         emit warning(tr("MAC enabling already planned after reboot."));
         return;
     }
-    d->runControl({QStringLiteral("enable")});
+    const quint64 ticket = d->nextTicket();
+    const MacKernelPrivate::Run run = d->runControl({QStringLiteral("enable")});
+    if (!run.ok)
+        d->store(ticket, Status::Error, run.error);
 }
 
 void MacKernel::disable()
 {
-    const QMutexLocker locker(&d->mutex);
-    if (d->status == Status::WillBeDisabled) {
+    if (status() == Status::WillBeDisabled) {
         emit warning(tr("MAC disabling already planned after reboot."));
         return;
     }
-    d->runControl({QStringLiteral("disable")});
+    const quint64 ticket = d->nextTicket();
+    const MacKernelPrivate::Run run = d->runControl({QStringLiteral("disable")});
+    if (!run.ok)
+        d->store(ticket, Status::Error, run.error);
 }
 
 } // namespace Mac

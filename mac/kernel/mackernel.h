@@ -14,20 +14,22 @@ class MacKernelPrivate;
 // It asks the system's control program "orvel-mac-control" (found on the
 // search path) and reports changes and problems through its signals.
 //
-// There is one object per process, made by instance(). Every operation is
-// serialised by one recursive mutex, held for the whole operation, including
-// the program runs and the signals it emits, so that
-//  - two operations never interleave, and listeners receive the changes in
-//    the order in which they were stored (a late signal can never put back
-//    an older state);
-//  - a listener connected directly may call back into the object (getters or
-//    operations) from inside a signal: the mutex is recursive;
-//  - a listener connected queued (the editor page) never blocks the object.
-// A listener connected directly runs in the thread of the operation while
-// the mutex is held, so it must not wait for another thread that might use
-// this object (for example through a blocking queued connection): that
-// would deadlock. A getter called while another thread runs the control
-// program waits until that operation ends.
+// Every run of the program is bounded: one that cannot be started, does not
+// finish within runTimeout() (it is then killed), crashes or exits with a
+// code other than 0 is a failure. A failure emits error() and puts the
+// object into the Error state, whose description carries the message, so
+// that the page shows what went wrong instead of a state guessed from an
+// empty answer.
+//
+// There is one object per process, made by instance(). One mutex guards the
+// state (status, description, flag) and nothing else: the program runs
+// happen outside it, so a getter never waits for a program, whichever thread
+// runs one. The signals of a change are emitted with the mutex held, so
+// listeners receive the changes in the order in which they were stored, and
+// a result is stored only when no later operation stored one before it (a
+// slow, older run can never put back an older state). The mutex is
+// recursive: a listener connected directly may call the getters from inside
+// a signal; it must not wait for another thread that uses this object.
 class MacKernel : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,9 @@ public:
         Enabled = 1,
         Disabled = 2,
         WillBeEnabled = 3,
-        WillBeDisabled = 4
+        WillBeDisabled = 4,
+        // The control program failed: the state is not known.
+        Error = 5
     };
     Q_ENUM(Status)
 
@@ -48,6 +52,11 @@ public:
     static MacKernel *instance();
 
     ~MacKernel() override;
+
+    // How long a run of the control program may take: 30000 ms.
+    static int runTimeout();
+    // For tests of a hanging program; 0 or less restores the default.
+    static void setRunTimeout(int ms);
 
     // True when the state is Enabled or WillBeEnabled.
     bool isEnabled() const;
@@ -64,10 +73,12 @@ signals:
 
 public slots:
     // Asks the control program for the running and the boot state and
-    // stores the result; emits the three change signals only when the state
-    // changed.
+    // stores the result (Error when a run failed; the second run is then
+    // not made); emits the three change signals only when the state or its
+    // description changed.
     void update();
     // Switch the boot configuration. They do not call update(): callers do.
+    // A failed run stores the Error state.
     void enable();
     void disable();
 

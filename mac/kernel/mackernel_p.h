@@ -7,6 +7,8 @@
 #include <QRecursiveMutex>
 #include <QStringList>
 
+#include <atomic>
+
 namespace Mac {
 
 class MacKernelPrivate
@@ -14,20 +16,36 @@ class MacKernelPrivate
 public:
     explicit MacKernelPrivate(MacKernel *owner) : owner(owner) {}
 
-    // Runs the control program with `arguments` and waits for it without a
-    // time limit. Emits warning() with any standard-error text of a normal
-    // run and error() when the program did not start, did not finish or
-    // crashed. Returns its standard output decoded as UTF-8; empty after a
-    // failed run. Call with the mutex held.
-    QString runControl(const QStringList &arguments);
+    struct Run {
+        bool ok = false;
+        QString output;
+        // The error message when not ok.
+        QString error;
+    };
+
+    // Runs the control program with `arguments`, bounded by runTimeout().
+    // Emits warning() with any standard-error text of a run that succeeded
+    // and error() with the message of one that failed. Call without the
+    // mutex.
+    Run runControl(const QStringList &arguments);
+
+    // A number for an operation that is about to run its program; a later
+    // operation gets a larger one.
+    quint64 nextTicket() { return ++tickets; }
+    // Stores state (with the error message for Error) for the operation
+    // ticket and emits the change signals, unless a later operation already
+    // stored its result or nothing changed. Takes the mutex.
+    void store(quint64 ticket, MacKernel::Status state, const QString &error = QString());
 
     MacKernel *const owner; // used to emit the signals
     MacKernel::Status status = MacKernel::Status::Loading;
     QString statusDescription;
     bool enabled = false;
+    quint64 storedTicket = 0;
 
-    // Held for the whole of every operation and by the getters.
+    // Guards the four members above; never held around a program run.
     mutable QRecursiveMutex mutex;
+    std::atomic<quint64> tickets{0};
 };
 
 } // namespace Mac

@@ -54,11 +54,19 @@ void MacUpdateTask::run()
             });
         const QMetaObject::Connection warnings = QObject::connect(
             kernel, &Mac::MacKernel::warning, [this](const QString &text) { appendMessage(text); });
+        bool switchFailed = false;
+        const QMetaObject::Connection switchErrors =
+            QObject::connect(kernel, &Mac::MacKernel::error, [&switchFailed](const QString &) { switchFailed = true; });
         if (on->toBool())
             kernel->enable();
         else
             kernel->disable();
-        kernel->update();
+        QObject::disconnect(switchErrors);
+        // After a failed switch the state object keeps its error state, which
+        // the page shows (a fresh answer to "status" would hide it); the
+        // page's next read asks again.
+        if (!switchFailed)
+            kernel->update();
         QObject::disconnect(errors);
         QObject::disconnect(warnings);
     }

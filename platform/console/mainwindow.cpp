@@ -374,6 +374,8 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
 {
     if (m_page) {
         disconnect(m_page, &ElementWidget::changed, this, &MainWindow::updateActions);
+        if (auto *editor = qobject_cast<ViewEditElementWidget *>(m_page.data()))
+            disconnect(editor, &ViewEditElementWidget::changeRunningChanged, this, &MainWindow::updateActions);
         disconnect(m_page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
     }
     m_page = page;
@@ -383,6 +385,8 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
             m_stack->addWidget(page);
         m_stack->setCurrentWidget(page);
         connect(page, &ElementWidget::changed, this, &MainWindow::updateActions);
+        if (auto *editor = qobject_cast<ViewEditElementWidget *>(page))
+            connect(editor, &ViewEditElementWidget::changeRunningChanged, this, &MainWindow::updateActions);
         connect(page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
     } else {
         m_stack->setCurrentWidget(m_emptyPage);
@@ -420,7 +424,8 @@ void MainWindow::updateActions()
 {
     const Element *element = m_current.data();
     auto *page = qobject_cast<ViewEditElementWidget *>(m_page.data());
-    const bool pageEditable = page && page->isEditable();
+    // A page whose change still runs starts no other.
+    const bool pageEditable = page && page->isEditable() && !page->isChangeRunning();
     bool canApply = false;
     if (m_creating)
         canApply = pageEditable && offers(element, Operation::Create);

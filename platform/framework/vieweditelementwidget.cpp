@@ -2,6 +2,7 @@
 
 #include "element.h"
 #include "elementdata.h"
+#include "taskobserver.h"
 
 #include <memory>
 
@@ -86,11 +87,39 @@ void ViewEditElementWidget::reset()
 
 void ViewEditElementWidget::applyContentChanges()
 {
-    const std::unique_ptr<ElementData> data(exportElementData());
-    if (role() == CreateRole) {
-        performOperation(Operation::Create, data.get(), 0);
+    if (isChangeRunning()) {
+        refuseChange(tr("The previous change of this page is still running."));
         return;
     }
-    if (Element *element = currentElement())
-        element->performOperation(Operation::Update, data.get(), 0);
+    const std::unique_ptr<ElementData> data(exportElementData());
+    sendChange(role() == CreateRole ? Operation::Create : Operation::Update, data.get());
+}
+
+void ViewEditElementWidget::sendChange(OperationType code, ElementData *data)
+{
+    TaskObserver *observer = TaskObserver::instance(nullptr);
+    QSet<quint64> started;
+    const QMetaObject::Connection watch = connect(observer, &TaskObserver::taskStarted, this,
+                                                  [&started](const TaskDescription &task) { started.insert(task.serial); });
+    if (code == Operation::Create)
+        performOperation(Operation::Create, data, 0);
+    else if (Element *element = currentElement())
+        element->performOperation(Operation::Update, data, 0);
+    disconnect(watch);
+    if (started.isEmpty())
+        return;
+    m_runningTasks = started;
+    if (!m_taskEnds)
+        m_taskEnds = connect(observer, &TaskObserver::taskFinished, this,
+                             [this](const TaskDescription &task) { taskEnded(task.serial); });
+    emit changeRunningChanged(true);
+}
+
+void ViewEditElementWidget::taskEnded(quint64 serial)
+{
+    if (!m_runningTasks.remove(serial) || !m_runningTasks.isEmpty())
+        return;
+    disconnect(m_taskEnds);
+    m_taskEnds = {};
+    emit changeRunningChanged(false);
 }

@@ -2,6 +2,8 @@
 
 #include "elementwidget.h"
 
+#include <QSet>
+
 class ElementData;
 
 // A page that shows an element's data and edits it.
@@ -17,6 +19,10 @@ public:
     ~ViewEditElementWidget() override;
 
     bool isChanged() const { return m_changed; }
+    // From the moment the page sent a change until every task the change
+    // started has ended. Meanwhile the page sends no other change: the
+    // window's apply is disabled and applyContentChanges() refuses.
+    bool isChangeRunning() const { return !m_runningTasks.isEmpty(); }
     bool isEditBlocked() const { return m_editBlocked; }
     // Pages that connect their controls to changeContent() override this to
     // drop and make the connections with the block.
@@ -61,6 +67,7 @@ public slots:
 signals:
     // The page sent no change on apply, for reason (emitted by refuseChange()).
     void changeRefused(const QString &reason);
+    void changeRunningChanged(bool running);
 
 protected:
     // Enables or disables the page's controls for the edit block.
@@ -71,7 +78,12 @@ protected:
 
 private:
     void setChanged(bool changed);
+    void sendChange(OperationType code, ElementData *data);
+    void taskEnded(quint64 serial);
 
     bool m_changed = false;
     bool m_editBlocked = false;
+    // The serials of the tasks the running change started.
+    QSet<quint64> m_runningTasks;
+    QMetaObject::Connection m_taskEnds;
 };

@@ -50,6 +50,7 @@ private slots:
     void pageRefusesScriptedChange();
     void integrityQuestionGuardsTheLastAdministrator();
     void serviceModeSwitched();
+    void controlFailureFailsTheUpdate();
 
 private:
     ConsoleRun run(QStringList arguments, bool paranoid = false) const
@@ -330,6 +331,22 @@ void tst_MacScripting::serviceModeSwitched()
                                  .value(QStringLiteral("value")).toArray();
     QCOMPARE(after.size(), 2);
     QCOMPARE(after.at(0).toObject().value(QStringLiteral("enabled")).toBool(), false);
+}
+
+void tst_MacScripting::controlFailureFailsTheUpdate()
+{
+    // The control program fails (here: it is missing from the root): the
+    // switch fails the task and no reboot is offered.
+    QVERIFY(QFile::remove(m_fixture.rootFile(QStringLiteral("/usr/sbin/orvel-mac-control"))));
+    const ConsoleRun updated = run({QStringLiteral("update"), macNode, QStringLiteral("{\"properties\": {\"on\": false}}")});
+    QCOMPARE(updated.exitCode, 1);
+    const QJsonArray tasks = updated.output.value(QStringLiteral("tasks")).toArray();
+    QCOMPARE(tasks.last().toObject().value(QStringLiteral("description")).toString(), QStringLiteral("MAC update"));
+    QCOMPARE(tasks.last().toObject().value(QStringLiteral("status")).toInt(), 1);
+    QVERIFY2(lastMessage(updated).startsWith(QStringLiteral("orvel-mac-control disable could not be started")),
+             qPrintable(lastMessage(updated)));
+    QVERIFY(updated.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+    QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/orvel/mac-boot"))), QStringLiteral("on\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_MacScripting)

@@ -47,6 +47,12 @@ QVector<WritePath> writePaths()
           QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
                          "\"cleanType\":2}],\"swapCleanupEnabled\":true}")},
          {QStringLiteral("/etc/fstab"), QStringLiteral("/etc/velcor/swap_wiper.conf")}},
+        {"user removal (passwd, group, mac, log)",
+         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/carol")},
+         {QStringLiteral("/etc/passwd"), QStringLiteral("/etc/group"), QStringLiteral("/var/lib/velcor/mac"), log}},
+        {"group removal (group)",
+         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalGroups/developers")},
+         {QStringLiteral("/etc/group")}},
     };
 }
 

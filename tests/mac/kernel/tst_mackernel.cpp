@@ -32,6 +32,9 @@ private slots:
     void standardErrorWarnsAndOutputIsStillUsed();
     void failedRun_data();
     void failedRun();
+    void failedSwitchIsAnError();
+    void hangingRunIsStoppedAndGettersDoNotWait();
+    void laterResultIsNotOverwrittenByAnOlderRun();
     void queuedListenerInAnotherThread();
 
 private:
@@ -279,9 +282,8 @@ void tst_MacKernel::standardErrorWarnsAndOutputIsStillUsed()
     QSignalSpy errorSpy(kernel, &MacKernel::error);
 
     setAnswers("INACTIVE\n", "DISABLED\n");
-    // The text ends at its first NUL byte; the exit code is not looked at.
+    // The text ends at its first NUL byte.
     writeAnswer("status.err", QByteArray("state file is old\n\0hidden", 25));
-    writeAnswer("status.exit", "3");
     kernel->update();
 
     QCOMPARE(warningSpy.count(), 1);
@@ -292,53 +294,137 @@ void tst_MacKernel::standardErrorWarnsAndOutputIsStillUsed()
 
 void tst_MacKernel::failedRun_data()
 {
-    QTest::addColumn<bool>("crash");
-    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("answers"); // "missing", or the file that makes a run fail
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("error");
 
-    // A program that is not found is not started: no output, and the exit
-    // code that QProcess reports for it.
-    QTest::newRow("not started")
-        << false
-        << QStringList({"orvel-mac-control status returned 255:\n\n",
-                        "orvel-mac-control is-enabled returned 255:\n\n"});
-    // What a crashed program printed goes into the message, not the answer.
-    QTest::newRow("crashed")
-        << true
-        << QStringList({"orvel-mac-control status returned 9:\nACTIVE\n\ndying\n",
-                        "orvel-mac-control is-enabled returned 9:\nENABLED\n\ndying\n"});
+    // A program that is not found is not started.
+    QTest::newRow("not started") << "missing" << QByteArray() << QStringList()
+                                 << "orvel-mac-control status could not be started: execvp: No such file or directory";
+    // What a crashed program printed goes into the message, not the answer;
+    // the second question is not asked.
+    QTest::newRow("crashed") << "status.crash" << QByteArray() << QStringList{"status"}
+                             << "orvel-mac-control status returned 9:\nACTIVE\n\n";
+    // A failure code is a failure also without a word on standard error.
+    QTest::newRow("exit code, nothing on standard error")
+        << "is-enabled.exit" << QByteArray("1") << QStringList{"status", "is-enabled"}
+        << "orvel-mac-control is-enabled returned 1:\nENABLED\n\n";
 }
 
 void tst_MacKernel::failedRun()
 {
-    QFETCH(bool, crash);
-    QFETCH(QStringList, errors);
+    QFETCH(QString, answers);
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, error);
 
     bringTo(Status::Enabled);
     MacKernel *kernel = MacKernel::instance();
     QSignalSpy warningSpy(kernel, &MacKernel::warning);
     QSignalSpy errorSpy(kernel, &MacKernel::error);
+    QSignalSpy statusSpy(kernel, &MacKernel::statusChanged);
+    QSignalSpy enabledSpy(kernel, &MacKernel::enabledChanged);
 
     QTemporaryDir emptyBin;
     QVERIFY(emptyBin.isValid());
     std::unique_ptr<PathGuard> path;
-    if (crash) {
-        for (const char *command : {"status", "is-enabled"}) {
-            writeAnswer(QString("%1.err").arg(command), "dying\n");
-            writeAnswer(QString("%1.crash").arg(command), "");
-        }
-    } else {
+    setAnswers("ACTIVE\n", "ENABLED\n");
+    if (answers == QLatin1String("missing"))
         path = std::make_unique<PathGuard>(QFile::encodeName(emptyBin.path()));
-    }
+    else
+        writeAnswer(answers, contents);
     kernel->update();
 
-    QStringList reported;
-    for (const QList<QVariant> &arguments : errorSpy)
-        reported << arguments.at(0).toString();
-    QCOMPARE(reported, errors);
+    QCOMPARE(takeCalls(), calls);
+    QCOMPARE(errorSpy.count(), 1);
+    QCOMPARE(errorSpy.at(0).at(0).toString(), error);
     QCOMPARE(warningSpy.count(), 0);
-    // Neither word is seen in an empty answer.
-    QCOMPARE(kernel->status(), Status::WillBeDisabled);
+    // The error state, whose text carries the message (as HTML text), in
+    // place of a state guessed from an empty answer.
+    QCOMPARE(kernel->status(), Status::Error);
     QVERIFY(!kernel->isEnabled());
+    QCOMPARE(kernel->statusDescription(),
+             QStringLiteral("The state of the subsystem is <b>unknown</b>:<br>")
+                 + error.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    QCOMPARE(statusSpy.count(), 1);
+    QCOMPARE(enabledSpy.count(), 1);
+    QCOMPARE(enabledSpy.at(0).at(0).toBool(), false);
+
+    // The next good answers leave the error state.
+    path.reset();
+    QFile::remove(m_answers.filePath(answers));
+    kernel->update();
+    QCOMPARE(kernel->status(), Status::Enabled);
+}
+
+void tst_MacKernel::failedSwitchIsAnError()
+{
+    bringTo(Status::Disabled);
+    MacKernel *kernel = MacKernel::instance();
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
+    writeAnswer("enable.exit", "2");
+    writeAnswer("enable.err", "<no boot loader>\n");
+    kernel->enable();
+    QCOMPARE(takeCalls(), QStringList{"enable"});
+    QCOMPARE(errorSpy.count(), 1);
+    QCOMPARE(kernel->status(), Status::Error);
+    // Program output is shown as text, never as markup.
+    QVERIFY2(kernel->statusDescription().contains(QLatin1String("&lt;no boot loader&gt;")),
+             qPrintable(kernel->statusDescription()));
+}
+
+void tst_MacKernel::hangingRunIsStoppedAndGettersDoNotWait()
+{
+    bringTo(Status::Enabled);
+    MacKernel *kernel = MacKernel::instance();
+    MacKernel::setRunTimeout(1500);
+    writeAnswer("status.hang", "");
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
+
+    std::unique_ptr<QThread> worker(QThread::create([kernel] { kernel->update(); }));
+    worker->start();
+    // Once the program runs, the getters answer from the stored state at
+    // once: the worker is still waiting for the program when they return.
+    QTRY_VERIFY(QFile::exists(m_answers.filePath("status.pid")));
+    QCOMPARE(kernel->status(), Status::Enabled);
+    QVERIFY(kernel->isEnabled());
+    QVERIFY(worker->isRunning());
+
+    QVERIFY(worker->wait(20000));
+    MacKernel::setRunTimeout(0);
+    QCOMPARE(kernel->status(), Status::Error);
+    QCOMPARE(errorSpy.count(), 1);
+    QCOMPARE(errorSpy.at(0).at(0).toString(),
+             QStringLiteral("orvel-mac-control status did not finish within 1.5 seconds and was stopped"));
+    QCOMPARE(takeCalls(), QStringList{"status"});
+    // The program was killed and reaped: no process is left.
+    QFile pidFile(m_answers.filePath("status.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray pid = pidFile.readAll().trimmed();
+    QVERIFY(!pid.isEmpty());
+    QVERIFY2(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), pid.constData());
+}
+
+void tst_MacKernel::laterResultIsNotOverwrittenByAnOlderRun()
+{
+    bringTo(Status::Enabled);
+    MacKernel *kernel = MacKernel::instance();
+    MacKernel::setRunTimeout(1500);
+    // The first update hangs on "status" and ends in an error; a second one,
+    // started later, gets good answers and stores them first. The first
+    // one's late result must not replace them.
+    writeAnswer("status.hang", "");
+    std::unique_ptr<QThread> slow(QThread::create([kernel] { kernel->update(); }));
+    slow->start();
+    QTRY_VERIFY(QFile::exists(m_answers.filePath("status.pid")));
+    QVERIFY(QFile::remove(m_answers.filePath("status.hang")));
+    setAnswers("INACTIVE\n", "DISABLED\n");
+    kernel->update();
+    QCOMPARE(kernel->status(), Status::Disabled);
+    QVERIFY(slow->wait(20000));
+    MacKernel::setRunTimeout(0);
+    QCOMPARE(kernel->status(), Status::Disabled);
 }
 
 void tst_MacKernel::queuedListenerInAnotherThread()

@@ -62,6 +62,7 @@ private slots:
     void exportAndChanges();
     void rebootOffer_data();
     void rebootOffer();
+    void failedStateIsShown();
 
 private:
     QByteArray rebootLog() const;
@@ -257,6 +258,24 @@ void tst_MacElementWidget::rebootOffer()
     // Return after an apply must not reboot the computer.
     QCOMPARE(defaultButton, QMessageBox::No);
     QCOMPARE(rebootLog(), log);
+}
+
+void tst_MacElementWidget::failedStateIsShown()
+{
+    // No control program on the search path: the read shows why the state
+    // is not known instead of a state guessed from no answer.
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    ElementData data = readData({});
+    m_page->afterSuccessfulRead(m_element.get(), &data);
+    qputenv("PATH", path);
+    QTRY_VERIFY(child<QLabel>("m_statusLabel")->text().startsWith(
+        QStringLiteral("The state of the subsystem is <b>unknown</b>:<br>orvel-mac-control status could not be started")));
+    QVERIFY(!child<QGroupBox>("m_macGroupBox")->isChecked());
+    // A text of several lines keeps the caption at the top.
+    QVERIFY(child<QLabel>("m_statusTitleLabel")->alignment() & Qt::AlignTop);
 }
 
 QTEST_MAIN(tst_MacElementWidget)

@@ -183,9 +183,9 @@ void tst_MacUpdateTask::kernelSwitch_data()
                              << "boot setting kept\n";
     QTest::newRow("error") << true << "enable.crash" << QByteArray() << 1
                            << "orvel-mac-control enable returned ";
-    // In the order emitted: the failed switch, then the warning of update().
-    QTest::newRow("error and warning") << true << "status.err" << QByteArray("odd") << 1
-                                       << "orvel-mac-control enable returned ";
+    // A failure code fails the task also without a word on standard error.
+    QTest::newRow("exit code") << false << "disable.exit" << QByteArray("1") << 1
+                               << "orvel-mac-control disable returned 1:";
 }
 
 void tst_MacUpdateTask::kernelSwitch()
@@ -198,8 +198,6 @@ void tst_MacUpdateTask::kernelSwitch()
 
     if (!fakeFile.isEmpty())
         fake(fakeFile, fakeText);
-    if (fakeFile == "status.err")
-        fake("enable.crash", "");
     ElementData data = request({{"Apache", true, false, ""}});
     data.setProperty("on", on);
     MacUpdateTask task(nullptr, &data);
@@ -210,10 +208,12 @@ void tst_MacUpdateTask::kernelSwitch()
         QVERIFY2(task.message().startsWith(message), qPrintable(task.message()));
     else
         QCOMPARE(task.message(), message);
-    if (fakeFile == "status.err")
-        QVERIFY2(task.message().endsWith("\nodd"), qPrintable(task.message()));
     const QString command = on ? "enable" : "disable";
-    QCOMPARE(kernelCalls(), (QStringList{command, "status", "is-enabled"}));
+    // After a failed switch the state is not asked again: the state object
+    // keeps the error for the page to show.
+    QCOMPARE(kernelCalls(), status == 1 ? QStringList{command} : (QStringList{command, "status", "is-enabled"}));
+    if (status == 1)
+        QCOMPARE(Mac::MacKernel::instance()->status(), Mac::MacKernel::Status::Error);
     // The services are switched before the subsystem.
     QCOMPARE(readFile("/etc/apache2/apache2.conf"), QByteArray("Listen 80\nOrvelMode on\n"));
 }

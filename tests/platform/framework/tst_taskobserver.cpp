@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -168,6 +169,7 @@ private slots:
     void readDeliversToThePage();
     void listCountsAsReadWithoutTheBase_data();
     void listCountsAsReadWithoutTheBase();
+    void pageSendsNoSecondChangeWhileOneRuns();
 };
 
 void tst_TaskObserver::runOnAWorkerAfterRunInTheGuiThread()
@@ -395,6 +397,59 @@ void tst_TaskObserver::listCountsAsReadWithoutTheBase()
     observer()->performTask(new ForgetfulReadTask(status, &list, nullptr));
     QVERIFY(observer()->waitForIdle(10000));
     QCOMPARE(list.canFetchMore(), canFetchMore);
+}
+
+// Starts, for an update, a task that runs until the test releases it.
+class SlowUpdateModule : public Module
+{
+public:
+    SlowUpdateModule()
+        : Module(QStringLiteral("SlowUpdateModule"), nullptr)
+    {
+    }
+    void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override
+    {
+        Module::performOperation(context, code, data, flag);
+        if (code == Operation::Update && context->elementContext())
+            observer()->performTask(new ProbeTask(context->elementContext(), [this]() { release.acquire(); }, {}));
+    }
+    QSemaphore release;
+};
+
+void tst_TaskObserver::pageSendsNoSecondChangeWhileOneRuns()
+{
+    SlowUpdateModule module;
+    Item item(&module);
+    Page page(&module);
+    page.setCurrentElement(&item);
+    QSignalSpy running(&page, &ViewEditElementWidget::changeRunningChanged);
+    QSignalSpy refused(&page, &ViewEditElementWidget::changeRefused);
+    QSignalSpy started(observer(), &TaskObserver::taskStarted);
+
+    page.applyContentChanges();
+    QCOMPARE(started.count(), 1);
+    QVERIFY(page.isChangeRunning());
+    QCOMPARE(running.count(), 1);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+
+    // A second apply while the first change runs sends nothing and says why.
+    page.applyContentChanges();
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("The previous change of this page is still running."));
+
+    module.release.release();
+    QVERIFY(observer()->waitForIdle(10000));
+    QVERIFY(!page.isChangeRunning());
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.at(1).at(0).toBool(), false);
+
+    // Once it ended, the page sends again.
+    module.release.release();
+    page.applyContentChanges();
+    QCOMPARE(started.count(), 2);
+    QVERIFY(observer()->waitForIdle(10000));
+    QVERIFY(!page.isChangeRunning());
 }
 
 QTEST_MAIN(tst_TaskObserver)
