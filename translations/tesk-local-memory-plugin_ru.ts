@@ -232,6 +232,40 @@
     </message>
 </context>
 <context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>RegExpHandler</name>
+    <message>
+        <source>Reading &quot;%1&quot; was stopped</source>
+        <translation>Чтение «%1» прервано</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Не удалось прочитать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Cannot lock &quot;%1&quot;: %2</source>
+        <translation>Не удалось заблокировать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Rewriting &quot;%1&quot; was stopped</source>
+        <translation>Перезапись «%1» прервана</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать «%1»: %2</translation>
+    </message>
+</context>
+<context>
     <name>SwapDeviceRootTreeNode</name>
     <message>
         <source>Device</source>

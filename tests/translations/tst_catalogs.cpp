@@ -152,6 +152,12 @@ void tst_Catalogs::catalogsLoad_data()
     QTest::newRow("capabilities page") << "tesk-local-capabilities-plugin_ru" << "CapabilitiesElementWidget"
                                        << "Personal capabilities";
     QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
+    QTest::newRow("memory") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement" << "Clean memory policy";
+    QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement"
+                                    << QString::fromUtf8("\u0421lean memory policy");
+    QTest::newRow("memory task") << "tesk-local-memory-plugin_ru" << "QObject" << "An error occurred while updating fstab.";
+    // The framework's line handler reports the plug-in's file errors.
+    QTest::newRow("memory file errors") << "tesk-local-memory-plugin_ru" << "RegExpHandler" << "Cannot read \"%1\": %2";
 }
 
 void tst_Catalogs::catalogsLoad()

@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("RegExpHandler", text);
-}
-
 void appendError(QString *errorText, const QString &line)
 {
     if (!errorText)
@@ -30,12 +25,12 @@ bool readWhole(const QString &fileName, QByteArray *content, QString *errorText)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
         return false;
     }
     *content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
         return false;
     }
     return true;
@@ -138,7 +133,7 @@ bool RegExpHandler::readSystemConfigureFile(const QString &path, RegExpHandler *
     if (!handler || !readWhole(fileName, &content, errorText))
         return false;
     if (!handler->handleLines(content, nullptr)) {
-        appendError(errorText, tr("Reading \"%1\" was stopped").arg(fileName));
+        appendError(errorText, RegExpHandler::tr("Reading \"%1\" was stopped").arg(fileName));
         return false;
     }
     return true;
@@ -152,12 +147,12 @@ bool RegExpHandler::rewriteSystemConfigureFile(const QString &path, RegExpHandle
         return false;
     // The file must exist before the lock file is made beside it.
     if (!QFile::exists(fileName)) {
-        appendError(errorText, tr("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(std::strerror(ENOENT))));
         return false;
     }
     const FileLock lock(fileName);
     if (!lock.isLocked()) {
-        appendError(errorText, tr("Cannot lock \"%1\": %2")
+        appendError(errorText, RegExpHandler::tr("Cannot lock \"%1\": %2")
                                    .arg(fileName + QStringLiteral(".lock"),
                                         QString::fromLocal8Bit(std::strerror(lock.error()))));
         return false;
@@ -169,7 +164,7 @@ bool RegExpHandler::rewriteSystemConfigureFile(const QString &path, RegExpHandle
     QByteArray rewritten;
     rewritten.reserve(content.size() + 64);
     if (!handler->handleLines(content, &rewritten)) {
-        appendError(errorText, tr("Rewriting \"%1\" was stopped").arg(fileName));
+        appendError(errorText, RegExpHandler::tr("Rewriting \"%1\" was stopped").arg(fileName));
         return false;
     }
     QByteArray tail;
@@ -183,7 +178,7 @@ bool RegExpHandler::rewriteSystemConfigureFile(const QString &path, RegExpHandle
 
     QString writeError;
     if (!FileRewriter::replace(fileName, rewritten, &writeError)) {
-        appendError(errorText, tr("Cannot write \"%1\": %2").arg(fileName, writeError));
+        appendError(errorText, RegExpHandler::tr("Cannot write \"%1\": %2").arg(fileName, writeError));
         return false;
     }
     return true;

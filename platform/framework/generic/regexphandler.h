@@ -3,6 +3,7 @@
 #include "framework_export.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
 
@@ -25,6 +26,7 @@
 // encoding for matching; a handler that replaces a line writes its new bytes.
 class TESK_FRAMEWORK_EXPORT RegExpHandler
 {
+    Q_DECLARE_TR_FUNCTIONS(RegExpHandler)
 public:
     explicit RegExpHandler(const QString &pattern);
     virtual ~RegExpHandler();
