@@ -49,14 +49,64 @@ QByteArray readFile(const QString &fileName)
     return data;
 }
 
-// The file's lines as raw bytes, without their line feeds. A last line
-// without a line feed is a line too; an empty file has none.
-QByteArrayList splitLines(const QByteArray &data)
+// Walks the file's lines that may set login_local, as raw bytes without
+// their line feeds. A last line without a line feed is a line too; an empty
+// file has none. Only a line holding the keyword can match the pattern (its
+// letters are the same bytes in every local 8-bit encoding), so the others,
+// nearly all of a large file, are neither decoded nor matched: they are
+// handed on in runs, as the bytes they are.
+class SettingLines
 {
-    QByteArrayList lines = data.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+public:
+    explicit SettingLines(const QByteArray &data)
+        : m_data(data)
+    {
+    }
+
+    // The next line holding the keyword, from the end of the last one. The
+    // lines passed over are data()[runStart() .. lineStart()).
+    bool next()
+    {
+        m_runStart = m_position;
+        const int keyword = m_data.indexOf(keywordText(), m_position);
+        if (keyword < 0) {
+            m_lineStart = m_lineEnd = m_data.size();
+            return false;
+        }
+        m_lineStart = m_data.lastIndexOf('\n', keyword) + 1;
+        const int feed = m_data.indexOf('\n', keyword);
+        m_lineEnd = feed < 0 ? m_data.size() : feed;
+        m_position = feed < 0 ? m_data.size() : feed + 1;
+        return true;
+    }
+
+    int runStart() const { return m_runStart; }
+    int lineStart() const { return m_lineStart; }
+    QByteArray line() const { return QByteArray::fromRawData(m_data.constData() + m_lineStart, m_lineEnd - m_lineStart); }
+
+private:
+    static const QByteArray &keywordText()
+    {
+        static const QByteArray keyword("login_local");
+        return keyword;
+    }
+
+    const QByteArray &m_data;
+    int m_position = 0;
+    int m_runStart = 0;
+    int m_lineStart = 0;
+    int m_lineEnd = 0;
+};
+
+// Appends data[from, to) to output, every line ended by a line feed (the
+// last line of the file may have none).
+void appendLines(QByteArray *output, const QByteArray &data, int from, int to)
+{
+    if (from >= to)
+        return;
+    output->append(data.constData() + from, to - from);
+    if (data.at(to - 1) != '\n')
+        output->append('\n');
 }
 
 // The text of a line for matching, decoded in the locale's encoding. Only
@@ -100,9 +150,10 @@ QString VelcorConfFile::valueName(int mode)
 int VelcorConfFile::readValue(const QString &fileName)
 {
     int mode = NotDefined;
-    const QByteArrayList lines = splitLines(readFile(fileName));
-    for (const QByteArray &line : lines) {
-        const QString text = lineText(line);
+    const QByteArray data = readFile(fileName);
+    SettingLines lines(data);
+    while (lines.next()) {
+        const QString text = lineText(lines.line());
         if (text.trimmed().startsWith(QLatin1Char('#')))
             continue;
         const QRegularExpressionMatch match = settingPattern().match(text);
@@ -115,7 +166,7 @@ int VelcorConfFile::readValue(const QString &fileName)
 
 void VelcorConfFile::writeValue(const QString &fileName, int mode)
 {
-    const QByteArrayList lines = splitLines(readFile(fileName));
+    const QByteArray data = readFile(fileName);
 
     FileRewriter rewriter(fileName);
     if (!rewriter.open())
@@ -123,8 +174,12 @@ void VelcorConfFile::writeValue(const QString &fileName, int mode)
 
     const QByteArray setting = QStringLiteral("login_local %1").arg(valueName(mode)).toLocal8Bit();
     QByteArray output;
+    output.reserve(data.size() + setting.size() + 2);
     bool written = false;
-    for (const QByteArray &line : lines) {
+    SettingLines lines(data);
+    while (lines.next()) {
+        appendLines(&output, data, lines.runStart(), lines.lineStart());
+        const QByteArray line = lines.line();
         const QRegularExpressionMatch match = settingPattern().match(lineText(line));
         if (!match.hasMatch()) {
             output += line;
@@ -139,6 +194,7 @@ void VelcorConfFile::writeValue(const QString &fileName, int mode)
         }
         output += '\n';
     }
+    appendLines(&output, data, lines.runStart(), data.size());
     if (!written) {
         output += setting;
         output += '\n';

@@ -198,6 +198,12 @@ void tst_VelcorConfFile::readAndWrite_data()
     QTest::newRow("last foreign line without line feed")
         << QByteArray("a=1") << 0
         << 1 << QByteArray("a=1\nlogin_local all\n");
+    QTest::newRow("runs of other lines around the setting")
+        << QByteArray("a\nb\nlogin_local no\nc\n\nd") << 3
+        << 2 << QByteArray("a\nb\nlogin_local admin\nc\n\nd\n");
+    QTest::newRow("keyword inside other lines")
+        << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local no\n") << 3
+        << 1 << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local all\n");
     QTest::newRow("mode 0 writes all")
         << QByteArray("login_local no\n") << 3
         << 0 << QByteArray("login_local all\n");
