@@ -31,7 +31,14 @@ TreeNode *TreeNode::rootNode() const
 
 int TreeNode::indexOf(const TreeNode *child) const
 {
-    return m_children.indexOf(const_cast<TreeNode *>(child));
+    if (!child)
+        return -1;
+    const int hint = child->m_rowHint;
+    if (hint >= 0 && hint < m_children.size() && m_children.at(hint) == child)
+        return hint;
+    const int row = m_children.indexOf(const_cast<TreeNode *>(child));
+    child->m_rowHint = row;
+    return row;
 }
 
 bool TreeNode::ownsChild(const TreeNode *child) const
@@ -67,6 +74,7 @@ void TreeNode::append(const QList<TreeNode *> &nodes)
     emit root->nodesAboutToBeInserted(this, first, first + fresh.size() - 1);
     for (TreeNode *node : fresh) {
         node->m_parentNode = this;
+        node->m_rowHint = m_children.size();
         m_children.append(node);
     }
     emit root->nodesInserted(this);
@@ -74,7 +82,7 @@ void TreeNode::append(const QList<TreeNode *> &nodes)
 
 bool TreeNode::removeOne(TreeNode *node)
 {
-    const int row = m_children.indexOf(node);
+    const int row = indexOf(node);
     if (row < 0)
         return false;
     TreeNode *root = rootNode();

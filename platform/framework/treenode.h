@@ -80,6 +80,10 @@ private:
     void detachChildren(bool deleteOwned);
 
     TreeNode *m_parentNode = nullptr;
+    // Where this node last stood among its parent's children: indexOf()
+    // checks it first, so the views find a node of a long list (a user
+    // among 100,000) without searching the list.
+    mutable int m_rowHint = -1;
     QList<TreeNode *> m_children;
     int m_nodeKind = 0;
 };

@@ -39,6 +39,7 @@ private slots:
     void clearDeleteAllReachesTheSubtree();
     void destroyedNodeLeavesItsParent();
     void appendMovesANode();
+    void indexOfFollowsRemovalsAndMoves();
     void rootAnnouncesEveryChange();
     void loadTreeFromList();
 };
@@ -114,6 +115,36 @@ void tst_TreeNode::appendMovesANode()
     auto *other = new TreeNode;
     b.append({other, node, other});
     QCOMPARE(b.childNodes(), (QList<TreeNode *>{other, node}));
+}
+
+// The views ask for a node's row on every change; the row a node last had
+// must never be answered once the list changed around it.
+void tst_TreeNode::indexOfFollowsRemovalsAndMoves()
+{
+    TreeNode parent;
+    TreeNode other;
+    QList<TreeNode *> nodes;
+    for (int i = 0; i < 4; ++i)
+        nodes.append(new TreeNode);
+    parent.append(nodes);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(parent.indexOf(nodes.at(i)), i);
+    QVERIFY(parent.removeOne(nodes.at(1)));
+    QCOMPARE(parent.indexOf(nodes.at(1)), -1);
+    QCOMPARE(parent.indexOf(nodes.at(2)), 1);
+    QCOMPARE(parent.indexOf(nodes.at(3)), 2);
+    other.append(nodes.at(3));
+    QCOMPARE(parent.indexOf(nodes.at(3)), -1);
+    QCOMPARE(other.indexOf(nodes.at(3)), 0);
+    parent.append(nodes.at(1));
+    QCOMPARE(parent.indexOf(nodes.at(1)), 2);
+    QCOMPARE(parent.indexOf(nodes.at(0)), 0);
+    QCOMPARE(parent.indexOf(nullptr), -1);
+    // removeOne finds the node by its row too: the right one leaves.
+    QVERIFY(parent.removeOne(nodes.at(2)));
+    QCOMPARE(parent.childNodes(), (QList<TreeNode *>{nodes.at(0), nodes.at(1)}));
+    QVERIFY(!parent.removeOne(nodes.at(3)));
+    delete nodes.at(2);
 }
 
 void tst_TreeNode::rootAnnouncesEveryChange()
