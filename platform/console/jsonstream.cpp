@@ -13,6 +13,7 @@ namespace {
 // so a placeholder cannot be mistaken for data.
 const QString nodeKey = QStringLiteral("\x01tesk-node");
 const QString childrenKey = QStringLiteral("\x01tesk-children");
+const QString stringsKey = QStringLiteral("\x01tesk-strings");
 
 // Written out once this much is buffered (at a line end, so that the
 // stream never gets part of a UTF-8 sequence).
@@ -53,6 +54,10 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
         const QJsonObject object = value.toObject();
         if (object.size() == 1 && object.begin().key() == nodeKey) {
             writeNode(m_nodes.value(object.begin().value().toInt()), indent);
+            return;
+        }
+        if (object.size() == 1 && object.begin().key() == stringsKey) {
+            writeStrings(m_lists.at(object.begin().value().toInt()), indent);
             return;
         }
         writeObject(object, indent, nullptr);
@@ -107,11 +112,32 @@ void JsonStream::writeNode(TreeNode *node, int indent)
         m_buffer += "null";
         return;
     }
-    QJsonObject object = NodeJson::fields(node, m_readData);
+    // The lists of this node stay until it is written; its children (written
+    // before its "data", in key order) add theirs above them and take them
+    // away again.
+    const int lists = m_lists.size();
+    QJsonObject object = NodeJson::fields(node, m_readData, [this](const QStringList &list) -> QJsonValue {
+        m_lists.append(list);
+        return QJsonObject{{stringsKey, m_lists.size() - 1}};
+    });
     // The children take their place among the members in key order.
     if (NodeJson::showsChildren(node))
         object.insert(QStringLiteral("children"), QJsonObject{{childrenKey, true}});
     writeObject(object, indent, node);
+    m_lists.resize(lists);
+}
+
+void JsonStream::writeStrings(const QStringList &strings, int indent)
+{
+    // As writeArray() writes a QJsonArray of these strings.
+    m_buffer += "[\n";
+    for (int i = 0; i < strings.size(); ++i) {
+        indentTo(indent + 1);
+        writeString(strings.at(i));
+        m_buffer += i + 1 == strings.size() ? "\n" : ",\n";
+    }
+    indentTo(indent);
+    m_buffer += ']';
 }
 
 void JsonStream::writeChildren(TreeNode *node, int indent)

@@ -36,6 +36,7 @@ private:
     void writeArray(const QJsonArray &array, int indent);
     void writeNode(TreeNode *node, int indent);
     void writeChildren(TreeNode *node, int indent);
+    void writeStrings(const QStringList &strings, int indent);
     void writeString(const QString &text);
     void writeScalar(const QJsonValue &value);
     void indentTo(int indent);
@@ -44,5 +45,6 @@ private:
     QTextStream &m_out;
     const NodeJson::DataOverrides &m_readData;
     QVector<QPointer<TreeNode>> m_nodes;
+    QVector<QStringList> m_lists; // of the nodes being written
     QByteArray m_buffer;
 };

@@ -2,10 +2,31 @@
 
 #include "element.h"
 #include "elementdatajson.h"
+#include "macelementdata.h"
+
+#include <memory>
 
 #include <QJsonArray>
 
-QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData)
+namespace {
+
+QJsonObject dataJson(const ElementData &data, const NodeJson::ListSink &users)
+{
+    const auto *mac = dynamic_cast<const MacElementData *>(&data);
+    if (!users || !mac || mac->kind() != QLatin1String("MacElementData") || mac->users().isEmpty())
+        return ElementDataJson::toJson(data);
+    // The same members from a copy without the users, then the users'
+    // stand-in in their place.
+    std::unique_ptr<ElementData> copy(data.clone());
+    static_cast<MacElementData *>(copy.get())->setUsers(QStringList());
+    QJsonObject object = ElementDataJson::toJson(*copy);
+    object.insert(QStringLiteral("users"), users(mac->users()));
+    return object;
+}
+
+} // namespace
+
+QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData, const ListSink &users)
 {
     QJsonObject object;
     if (!node)
@@ -21,7 +42,7 @@ QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData)
     if (delivered != readData.constEnd())
         object.insert(QStringLiteral("data"), *delivered);
     else if (element && element->elementData())
-        object.insert(QStringLiteral("data"), ElementDataJson::toJson(*element->elementData()));
+        object.insert(QStringLiteral("data"), dataJson(*element->elementData(), users));
     else
         object.insert(QStringLiteral("data"), QJsonValue::Null);
     return object;

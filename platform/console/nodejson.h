@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
+
+#include <functional>
 
 class TreeNode;
 
@@ -20,8 +23,14 @@ public:
 
     static QJsonObject toJson(TreeNode *node, const DataOverrides &readData = DataOverrides());
 
+    // Stands in for a list of strings in the JSON form (JsonStream writes
+    // the list itself in its place).
+    using ListSink = std::function<QJsonValue(const QStringList &list)>;
+
     // The members of toJson() but "children", and whether it has them: what
-    // JsonStream writes a node from without holding its subtree.
-    static QJsonObject fields(TreeNode *node, const DataOverrides &readData);
+    // JsonStream writes a node from without holding its subtree. With a
+    // sink, the users of MAC element data (a category's users may be most
+    // of 100,000) go to the sink instead of into a QJsonArray.
+    static QJsonObject fields(TreeNode *node, const DataOverrides &readData, const ListSink &users = nullptr);
     static bool showsChildren(const TreeNode *node);
 };

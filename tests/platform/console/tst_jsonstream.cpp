@@ -1,4 +1,7 @@
+#include "element.h"
 #include "jsonstream.h"
+#include "macelementdata.h"
+#include "module.h"
 #include "nodejson.h"
 #include "treenode.h"
 
@@ -23,6 +26,7 @@ private slots:
     void nodesAreWrittenInPlace_data();
     void nodesAreWrittenInPlace();
     void aDestroyedNodeIsNull();
+    void usersOfMacDataAreWrittenInPlace();
 };
 
 namespace {
@@ -51,6 +55,22 @@ QByteArray written(const QJsonObject &document, const char *codec)
     out << QJsonDocument(document).toJson(QJsonDocument::Indented);
     out.flush();
     return buffer.data();
+}
+
+bool always(const Module &)
+{
+    return true;
+}
+
+MacElementData *macData(int value, const QStringList &users)
+{
+    auto *data = new MacElementData;
+    data->setValue(value);
+    data->setName(QString::number(value));
+    data->setSynonym(QStringLiteral("Category %1").arg(value));
+    data->setUsers(users);
+    data->setProperty(QStringLiteral("note"), QStringLiteral("kept"));
+    return data;
 }
 
 QJsonObject parse(const char *json)
@@ -136,6 +156,31 @@ void JsonStreamTest::aDestroyedNodeIsNull()
         return document;
     });
     QCOMPARE(actual, written(QJsonObject{{"node", QJsonValue::Null}}, "UTF-8"));
+}
+
+// A category's users are written from the list itself, not from a
+// QJsonArray: the same text, also for a node whose children come first.
+void JsonStreamTest::usersOfMacDataAreWrittenInPlace()
+{
+    Module module(QStringLiteral("Probe"), nullptr);
+    Element list(&module, always);
+    list.setElementName(QStringLiteral("List"));
+    list.setElementData(macData(1, {QStringLiteral("alice"), QStringLiteral("bob")}));
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(i % 7 ? QStringLiteral("u%1").arg(i) : QStringLiteral("пользователь \"%1\"").arg(i));
+    auto *child = new Element(&module, always);
+    child->setElementData(macData(2, many));
+    auto *empty = new Element(&module, always);
+    empty->setElementData(macData(3, {}));
+    list.append({child, empty});
+
+    const QJsonObject expected{{"node", NodeJson::toJson(&list)}};
+    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
+        return QJsonObject{{"node", stream.node(&list)}};
+    });
+    QCOMPARE(actual, written(expected, "UTF-8"));
+    QVERIFY(actual.contains("\"alice\""));
 }
 
 QTEST_GUILESS_MAIN(JsonStreamTest)
