@@ -157,22 +157,25 @@ void JsonStream::writeString(const QString &text)
 {
     // Printable ASCII without quote and backslash stands as it is; anything
     // else is escaped and encoded by Qt's own writer.
-    const QChar *begin = text.constData();
-    const QChar *end = begin + text.size();
-    for (const QChar *c = begin; c != end; ++c) {
-        const ushort u = c->unicode();
-        if (u < 0x20 || u >= 0x7f || u == '"' || u == '\\') {
-            writeScalar(QJsonValue(text));
-            return;
-        }
-    }
-    m_buffer += '"';
+    // One pass copies and checks at once; a string that needs Qt is taken
+    // back out.
     const int start = m_buffer.size();
-    m_buffer.resize(start + text.size());
+    m_buffer.resize(start + text.size() + 2);
     char *out = m_buffer.data() + start;
-    for (const QChar *c = begin; c != end; ++c)
-        *out++ = char(c->unicode());
-    m_buffer += '"';
+    *out++ = '"';
+    const ushort *c = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = c + text.size();
+    bool plain = true;
+    for (; c != end; ++c) {
+        const ushort u = *c;
+        plain &= u >= 0x20 && u < 0x7f && u != '"' && u != '\\';
+        *out++ = char(u);
+    }
+    *out = '"';
+    if (!plain) {
+        m_buffer.resize(start);
+        writeScalar(QJsonValue(text));
+    }
 }
 
 void JsonStream::writeScalar(const QJsonValue &value)
