@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -62,8 +63,9 @@ int main(int argc, char **argv)
             return 1;
         }
         console.buildTree();
-        MainWindow window(console);
-        window.show();
+        // The window goes before the console shuts down, as in main().
+        auto window = std::make_unique<MainWindow>(console);
+        window->show();
         console.openOnLoad();
         TaskObserver::instance(nullptr)->waitForIdle();
         pause(50);
@@ -91,11 +93,11 @@ int main(int argc, char **argv)
                 result = 1;
                 break;
             }
-            window.setCurrentNode(node);
+            window->setCurrentNode(node);
             TaskObserver::instance(nullptr)->waitForIdle();
             pause(50);
         }
-        window.close();
+        window.reset();
         console.shutDown();
     }
     if (heartbeat)

@@ -30,6 +30,9 @@ TaskObserver::TaskObserver(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<TaskDescription>();
+    m_afterRunTimer.setSingleShot(true);
+    m_afterRunTimer.setInterval(0);
+    connect(&m_afterRunTimer, &QTimer::timeout, this, &TaskObserver::finishNext);
 }
 
 TaskObserver::~TaskObserver()
@@ -37,6 +40,7 @@ TaskObserver::~TaskObserver()
     // Runs still going are waited for; their after-runs are dropped with
     // the queued calls that carry them.
     m_pool.waitForDone();
+    qDeleteAll(m_ran);
 }
 
 void TaskObserver::performTask(AbstractTask *task)
@@ -54,9 +58,40 @@ void TaskObserver::performTask(AbstractTask *task)
             delete task;
             return;
         }
-        QMetaObject::invokeMethod(self.data(), [self, task]() { self->finishTask(task); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self.data(), [self, task]() { self->taskRan(task); }, Qt::QueuedConnection);
     });
+}
+
+void TaskObserver::taskRan(AbstractTask *task)
+{
+    m_ran.enqueue(task);
+    scheduleAfterRun();
+}
+
+// One after-run per turn of the event loop's timers: the window's timers,
+// input and paint get their turn between two after-runs (a users list and a
+// groups list that end together would otherwise run as one long stall). A
+// zero timer, not a queued call: queued calls all run before the timers'
+// turn comes. The order stays that of the runs' ends.
+void TaskObserver::scheduleAfterRun()
+{
+    if (!m_ran.isEmpty() && !m_afterRunTimer.isActive())
+        m_afterRunTimer.start();
+}
+
+void TaskObserver::finishNext()
+{
+    if (m_ran.isEmpty())
+        return;
+    AbstractTask *task = m_ran.dequeue();
+    // Before the after-run, which may open a dialog with its own event loop:
+    // the other after-runs still come in that loop, as they did before.
+    scheduleAfterRun();
+    finishTask(task);
+    // Due again from now on, so the timers that came due during this
+    // after-run go first.
+    if (!m_ran.isEmpty())
+        m_afterRunTimer.start();
 }
 
 void TaskObserver::finishTask(AbstractTask *task)

@@ -4,6 +4,8 @@
 #include "taskdescription.h"
 
 #include <QObject>
+#include <QQueue>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <memory>
@@ -46,9 +48,14 @@ signals:
 
 private:
     explicit TaskObserver(QObject *parent);
+    void taskRan(AbstractTask *task);
+    void scheduleAfterRun();
+    void finishNext();
     void finishTask(AbstractTask *task);
 
     QThreadPool m_pool;
     int m_pending = 0;
     quint64 m_lastSerial = 0;
+    QQueue<AbstractTask *> m_ran; // run() ended, after-run still to come
+    QTimer m_afterRunTimer;
 };

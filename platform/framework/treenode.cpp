@@ -48,8 +48,19 @@ bool TreeNode::ownsChild(const TreeNode *child) const
 
 void TreeNode::append(TreeNode *node)
 {
-    if (node)
-        append(QList<TreeNode *>{node});
+    // The same steps as for a list of one, without the list: a supplement
+    // node is appended to every user node.
+    if (!node || node == this)
+        return;
+    if (node->m_parentNode)
+        node->m_parentNode->removeOne(node);
+    TreeNode *root = rootNode();
+    const int row = m_children.size();
+    emit root->nodesAboutToBeInserted(this, row, row);
+    node->m_parentNode = this;
+    node->m_rowHint = row;
+    m_children.append(node);
+    emit root->nodesInserted(this);
 }
 
 void TreeNode::append(const QList<TreeNode *> &nodes)

@@ -114,6 +114,27 @@ TreeNode *TreeNodeModel::node(const QModelIndex &index) const
     return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
 }
 
+// The row of node among topNodes(), or -1, without building that list: the
+// views ask for the index of every node that changes.
+int TreeNodeModel::topRow(const TreeNode *node) const
+{
+    int offset = 0;
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (!root)
+            continue;
+        if (m_showRootChildren) {
+            if (node->parentNode() == root.data())
+                return offset + root->indexOf(node);
+            offset += root->childNodes().size();
+        } else {
+            if (node == root.data())
+                return offset;
+            ++offset;
+        }
+    }
+    return -1;
+}
+
 QModelIndex TreeNodeModel::indexOf(TreeNode *node) const
 {
     if (!node)
@@ -122,8 +143,7 @@ QModelIndex TreeNodeModel::indexOf(TreeNode *node) const
         if (root.data() == node && m_showRootChildren)
             return QModelIndex();
     }
-    const QList<TreeNode *> tops = topNodes();
-    const int top = tops.indexOf(node);
+    const int top = topRow(node);
     if (top >= 0)
         return createIndex(top, 0, node);
     TreeNode *parent = node->parentNode();
@@ -149,7 +169,7 @@ QModelIndex TreeNodeModel::index(int row, int column, const QModelIndex &parent)
 QModelIndex TreeNodeModel::parent(const QModelIndex &child) const
 {
     TreeNode *n = node(child);
-    if (!n || topNodes().contains(n))
+    if (!n || topRow(n) >= 0)
         return QModelIndex();
     return indexOf(n->parentNode());
 }

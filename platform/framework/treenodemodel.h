@@ -49,6 +49,8 @@ private:
     void disconnectRoots();
     bool isShown(TreeNode *node) const;
 
+    int topRow(const TreeNode *node) const;
+
     QList<QPointer<TreeNode>> m_roots;
     bool m_showRootChildren = false;
     QStringList m_columnTitles;

@@ -12,6 +12,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QSemaphore>
+#include <QTimer>
 #include <QThread>
 #include <QtTest>
 
@@ -164,6 +165,7 @@ private slots:
     void afterRunSkippedWhenTheElementIsGone();
     void tasksAreNumberedInHandOverOrder();
     void waitingSleepsUntilATaskEnds();
+    void timersRunBetweenAfterRuns();
     void baseAfterRuns_data();
     void baseAfterRuns();
     void readDeliversToThePage();
@@ -285,6 +287,37 @@ void tst_TaskObserver::waitingSleepsUntilATaskEnds()
     QVERIFY(!observer()->waitForIdle(50));
     release.release();
     QVERIFY(observer()->waitForIdle(10000));
+}
+
+// Two tasks that end together do not make one long after-run: the event
+// loop (its timers, the window's input and paint) gets a turn between them.
+void tst_TaskObserver::timersRunBetweenAfterRuns()
+{
+    RecordingModule module;
+    Item item(&module);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, [&ticks]() { ++ticks; });
+    timer.start();
+    QList<int> ticksAtAfterRun;
+    QSemaphore ran;
+    for (int i = 0; i < 3; ++i) {
+        observer()->performTask(new ProbeTask(
+            &item, [&ran]() { ran.release(); },
+            [&ticksAtAfterRun, &ticks]() {
+                ticksAtAfterRun.append(ticks);
+                QThread::msleep(5); // a timer is due by the next one
+            }));
+    }
+    // All three runs end while the GUI thread is busy, so their after-runs
+    // are due at once.
+    QVERIFY(ran.tryAcquire(3, 10000));
+    QThread::msleep(20);
+    QVERIFY(observer()->waitForIdle(10000));
+    QCOMPARE(ticksAtAfterRun.size(), 3);
+    QVERIFY2(ticksAtAfterRun.at(0) < ticksAtAfterRun.at(1) && ticksAtAfterRun.at(1) < ticksAtAfterRun.at(2),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(ticksAtAfterRun.at(0)).arg(ticksAtAfterRun.at(1)).arg(ticksAtAfterRun.at(2))));
 }
 
 void tst_TaskObserver::baseAfterRuns_data()
