@@ -477,9 +477,9 @@ void tst_SecurityDbStorage::concurrentWriters()
     QFETCH(bool, processes);
     QVERIFY(m_root->write(macFile, macFixture));
     const int writers = 6;
-    const int namesEach = 30;
+    constexpr int namesEach = 30;
 
-    const auto work = [namesEach](int writer) {
+    const auto work = [](int writer) {
         macdb_t *h = openmacdb_r();
         if (!h)
             return 1;
