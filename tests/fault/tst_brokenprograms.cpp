@@ -206,8 +206,18 @@ void tst_BrokenPrograms::brokenProgram()
     QFETCH(Broken, broken);
     const Program program = programs().at(row);
 
-    ConsoleFixture fixture;
+    // The same command with the sample system's own program: the time the
+    // console takes besides the broken run (more under a sanitizer).
+    QElapsedTimer timer;
+    ConsoleFixture healthy;
     QString error;
+    QVERIFY2(healthy.setUp(&error), qPrintable(error));
+    timer.start();
+    const ConsoleRun baseline = healthy.run(program.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    const qint64 usual = timer.elapsed();
+    QVERIFY2(baseline.exitCode == 0, qPrintable(baseline.standardError));
+
+    ConsoleFixture fixture;
     QVERIFY2(fixture.setUp(&error), qPrintable(error));
     const QString file = fixture.rootFile(program.path);
     const QString pids = fixture.filePath(QStringLiteral("pids"));
@@ -221,15 +231,16 @@ void tst_BrokenPrograms::brokenProgram()
     }
 
     qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
-    QElapsedTimer timer;
     timer.start();
     const ConsoleRun run = fixture.run(program.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     const qint64 elapsed = timer.elapsed();
     qunsetenv("TESK_PROGRAM_WAIT_MS");
 
-    // One run of a hanging program, or two quick ones (systemctl is-active,
-    // then restart), within the wait and two seconds each.
-    QVERIFY2(elapsed < waitMs + 2000 + 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // One run of a hanging program (or two quick ones: systemctl is-active,
+    // then restart) takes at most the wait and two seconds more than the
+    // command takes with a healthy program.
+    QVERIFY2(elapsed - usual < waitMs + 2000,
+             qPrintable(QStringLiteral("%1 ms, %2 ms with the healthy program").arg(elapsed).arg(usual)));
     // A task that failed (status 1) ends the command with 1.
     QVERIFY2(run.exitCode == (program.status(broken) == 1 ? 1 : 0), qPrintable(run.standardError));
     QVERIFY2(run.standardOutput.size() < 200 * 1024, qPrintable(QString::number(run.standardOutput.size())));
