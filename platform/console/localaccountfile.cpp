@@ -9,43 +9,92 @@
 
 namespace {
 
+// A field of a line: a range of the file's bytes, not a copy.
+struct Field {
+    const char *data = nullptr;
+    int size = 0;
+    bool isEmpty() const { return size == 0; }
+    QString text() const { return QString::fromLocal8Bit(data, size); }
+};
+
 // A decimal id as the system stores it: digits only, within 32 bits.
-bool parseId(const QByteArray &field, qint64 *id)
+bool parseId(const Field &field, qint64 *id)
 {
     if (field.isEmpty())
         return false;
-    for (const char c : field) {
+    quint64 value = 0;
+    for (int i = 0; i < field.size; ++i) {
+        const char c = field.data[i];
         if (c < '0' || c > '9')
             return false;
+        value = value * 10 + quint64(c - '0');
+        if (value > 0xffffffffULL)
+            return false;
     }
-    bool ok = false;
-    const qulonglong value = field.toULongLong(&ok);
-    if (!ok || value > 0xffffffffULL)
-        return false;
     *id = qint64(value);
     return true;
 }
 
-bool parseLine(LocalAccountFile::Kind kind, const QByteArray &line, LocalAccount *account)
+// Splits [data, data + size) at ':' into at most max fields; the count of
+// all fields (max + 1 when there are more).
+int splitFields(const char *data, int size, Field *fields, int max)
 {
-    const QList<QByteArray> fields = line.split(':');
+    int count = 0;
+    const char *start = data;
+    const char *const end = data + size;
+    for (const char *c = data;; ++c) {
+        if (c == end || *c == ':') {
+            if (count == max)
+                return max + 1;
+            fields[count++] = {start, int(c - start)};
+            if (c == end)
+                return count;
+            start = c + 1;
+        }
+    }
+}
+
+bool parseLine(LocalAccountFile::Kind kind, const char *data, int size, LocalAccount *account)
+{
     const int expected = kind == LocalAccountFile::Users ? 7 : 4;
-    if (fields.size() != expected || fields.at(0).isEmpty())
+    Field fields[7];
+    if (splitFields(data, size, fields, expected) != expected || fields[0].isEmpty())
         return false;
-    account->name = QString::fromLocal8Bit(fields.at(0));
-    if (!parseId(fields.at(2), &account->id))
+    account->name = fields[0].text();
+    if (!parseId(fields[2], &account->id))
         return false;
     if (kind == LocalAccountFile::Users) {
-        if (!parseId(fields.at(3), &account->groupId))
+        if (!parseId(fields[3], &account->groupId))
             return false;
-        account->gecos = QString::fromLocal8Bit(fields.at(4));
-        account->home = QString::fromLocal8Bit(fields.at(5));
-        account->shell = QString::fromLocal8Bit(fields.at(6));
+        account->gecos = fields[4].text();
+        account->home = fields[5].text();
+        account->shell = fields[6].text();
     } else {
-        const QList<QByteArray> members = fields.at(3).split(',');
-        for (const QByteArray &member : members) {
-            if (!member.isEmpty())
-                account->members.append(QString::fromLocal8Bit(member));
+        const Field &members = fields[3];
+        const char *start = members.data;
+        const char *const end = members.data + members.size;
+        for (const char *c = start;; ++c) {
+            if (c == end || *c == ',') {
+                if (c > start)
+                    account->members.append(QString::fromLocal8Bit(start, int(c - start)));
+                if (c == end)
+                    break;
+                start = c + 1;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the line holds only blanks (as QByteArray::trimmed() sees them).
+bool isBlank(const char *data, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        switch (data[i]) {
+        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -60,22 +109,30 @@ QString LocalAccountFile::fileName(Kind kind)
 
 QList<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text, int *skipped)
 {
+    // Line by line over the bytes themselves: no list of lines, no list of
+    // fields; only what an account keeps becomes a string.
     QList<LocalAccount> accounts;
     QSet<QString> names;
     int bad = 0;
-    const QList<QByteArray> lines = text.split('\n');
-    for (QByteArray line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        LocalAccount account;
-        if (!parseLine(kind, line, &account) || names.contains(account.name)) {
-            ++bad;
-            continue;
+    const char *const data = text.constData();
+    const int size = text.size();
+    for (int start = 0; start <= size;) {
+        int end = text.indexOf('\n', start);
+        if (end < 0)
+            end = size;
+        const int next = end + 1;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        if (!isBlank(data + start, end - start)) {
+            LocalAccount account;
+            if (!parseLine(kind, data + start, end - start, &account) || names.contains(account.name)) {
+                ++bad;
+            } else {
+                names.insert(account.name);
+                accounts.append(account);
+            }
         }
-        names.insert(account.name);
-        accounts.append(account);
+        start = next;
     }
     if (skipped)
         *skipped = bad;
