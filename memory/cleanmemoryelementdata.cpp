@@ -28,12 +28,15 @@ QJsonArray toArray(const QStringList &texts)
 
 QJsonObject recordToJson(const DeviceRecord &record)
 {
-    return QJsonObject{{QStringLiteral("fsSpec"), record.fsSpec},
-                       {QStringLiteral("device"), record.device},
-                       {QStringLiteral("mountPoint"), record.mountPoint},
-                       {QStringLiteral("fsType"), record.fsType},
-                       {QStringLiteral("cleanType"), record.cleanType},
-                       {QStringLiteral("cleanCount"), record.cleanCount}};
+    // In the object's own (sorted) key order, so each insert appends.
+    QJsonObject object;
+    object.insert(QLatin1String("cleanCount"), record.cleanCount);
+    object.insert(QLatin1String("cleanType"), record.cleanType);
+    object.insert(QLatin1String("device"), record.device);
+    object.insert(QLatin1String("fsSpec"), record.fsSpec);
+    object.insert(QLatin1String("fsType"), record.fsType);
+    object.insert(QLatin1String("mountPoint"), record.mountPoint);
+    return object;
 }
 
 bool isWholeNumber(const QJsonValue &value)
