@@ -1,6 +1,11 @@
 // Writers killed with SIGKILL in the middle of a series of puts: the
 // database always parses to whole entries, and the next writer removes the
-// copies that the killed ones left beside it.
+// copies that the killed ones left beside it. The same for the console on
+// every write path (faultcases.cpp): killed at any moment, each file holds
+// its old or its new bytes, and the next run leaves no temporary file.
+
+#include "consolerun.h"
+#include "faultcases.h"
 
 #include <QtTest>
 
@@ -14,6 +19,8 @@ class tst_KilledWriters : public QObject
 
 private slots:
     void killsDuringPuts();
+    void killedConsole_data();
+    void killedConsole();
 };
 
 void tst_KilledWriters::killsDuringPuts()
@@ -66,6 +73,76 @@ void tst_KilledWriters::killsDuringPuts()
     const QRegularExpression line(QStringLiteral("^\\d+:(Personnel|Finance|Writer\\d+)$"));
     for (const QByteArray &entry : text.trimmed().split('\n'))
         QVERIFY2(line.match(QString::fromLatin1(entry)).hasMatch(), entry.constData());
+}
+
+void tst_KilledWriters::killedConsole_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<WritePath> paths = writePaths();
+    for (int i = 0; i < paths.size(); ++i)
+        QTest::addRow("%s", paths.at(i).name) << i;
+}
+
+void tst_KilledWriters::killedConsole()
+{
+    QFETCH(int, row);
+    const WritePath path = writePaths().at(row);
+    const QString plugins = QStringLiteral(TESK_BUILT_PLUGIN_DIR);
+
+    ConsoleFixture clean;
+    QString error;
+    QVERIFY2(clean.setUp(&error), qPrintable(error));
+    QElapsedTimer timer;
+    timer.start();
+    const ConsoleRun cleanRun = clean.run(path.arguments, plugins);
+    const int usual = int(timer.elapsed());
+    QVERIFY2(cleanRun.exitCode == 0, qPrintable(cleanRun.standardError));
+
+    ConsoleFixture fixture;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    QList<QByteArray> before;
+    for (const QString &file : path.files)
+        before.append(fileBytes(fixture.rootFile(file)));
+    for (int kill = 0; kill < 15; ++kill) {
+        QProcess console;
+        console.setStandardOutputFile(QProcess::nullDevice());
+        console.setStandardErrorFile(QProcess::nullDevice());
+        console.start(QStringLiteral(TESK_CONSOLE_PROGRAM),
+                      QStringList{QStringLiteral("--root"), fixture.root(), QStringLiteral("--plugins"), plugins}
+                          + path.arguments);
+        QVERIFY(console.waitForStarted());
+        // Anywhere from the start to the end of a usual run.
+        QThread::msleep(QRandomGenerator::global()->bounded(qMax(usual, 20)));
+        ::kill(pid_t(console.processId()), SIGKILL);
+        QVERIFY(console.waitForFinished());
+        for (int i = 0; i < path.files.size(); ++i) {
+            const QString file = path.files.at(i);
+            const QByteArray now = fileBytes(fixture.rootFile(file));
+            const QByteArray changed = fileBytes(clean.rootFile(file));
+            // A log only grows, by whole records.
+            const bool ok = now == before.at(i) || now == changed
+                || (file.endsWith(QLatin1String(".log")) && (now.isEmpty() || now.endsWith('\n')));
+            QVERIFY2(ok, qPrintable(QStringLiteral("kill %1: %2: %3").arg(kill).arg(file, QString::fromLocal8Bit(now.left(200)))));
+        }
+        // A change that was made before the kill is undone, so that each
+        // run, the last one too, has its change to make (a removed user
+        // cannot be removed again).
+        for (int i = 0; i < path.files.size(); ++i) {
+            QFile file(fixture.rootFile(path.files.at(i)));
+            if (before.at(i) == "<missing>") {
+                file.remove();
+                continue;
+            }
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(before.at(i)), qint64(before.at(i).size()));
+        }
+    }
+    // The next run makes its change and takes away what the killed ones
+    // left.
+    const ConsoleRun next = fixture.run(path.arguments, plugins);
+    QVERIFY2(next.exitCode == 0, qPrintable(next.standardError));
+    const QStringList left = leftTemporaryFiles(fixture.root(), path.files);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(tst_KilledWriters)
