@@ -1,6 +1,6 @@
 // Turns a copy of the sample system into a large one, for the benchmarks.
 //
-//   bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] ROOT
+//   bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] [--device-records N] ROOT
 //
 // --users N appends N people to the root's accounts: user u000000 ... with
 // uid and gid 10000 + i, a private group each, one group "team0000" ... per
@@ -19,6 +19,11 @@
 // device path, "LABEL=" and "UUID=" (ext4, xfs, auto, btrfs and vfat; some
 // with secdel or secdelrnd options), with a link in /dev/disk/by-label or
 // /dev/disk/by-uuid for each label and UUID, relative as udev makes them.
+//
+// --device-records N appends N device access control records ("device
+// 000000" ...) and N / 10 rules ("rule 0000" ...) to the root's device
+// storage (docs/device-access.md); each record has two expressions, a group
+// of the sample system and one rule.
 //
 // The files are written straight in their text formats (docs/security-db.md)
 // with fixed random seeds, so every run writes the same systems. Building
@@ -190,9 +195,32 @@ bool writeFstab(const std::string &root, long lines)
     return closeFile(fstab, path) && linked;
 }
 
+bool writeDeviceRecords(const std::string &root, long records)
+{
+    const std::string dir = root + "/var/lib/klov/";
+    std::FILE *devices = openFile(dir + "devices", "a");
+    std::FILE *rules = devices ? openFile(dir + "rules", "a") : nullptr;
+    if (!rules) {
+        if (devices)
+            std::fclose(devices);
+        return false;
+    }
+    const long ruleCount = std::max(1L, records / 10);
+    for (long i = 0; i < ruleCount; ++i)
+        std::fprintf(rules, "[rule]\nname=rule %04ld\nenabled=yes\ndescription=\nexpression=SUBSYSTEM==\"block\"\n"
+                            "expression=ATTRS{idVendor}==\"%04lx\"\n\n",
+                     i, i % 0x10000);
+    for (long i = 0; i < records; ++i)
+        std::fprintf(devices, "[device]\nname=device %06ld\nenabled=%s\ndescription=Generated record %ld\nuser=\n"
+                              "group=users\nmode=0660\nlevel=0\ncategories=0x0\nsuccess=0x1\nfailure=0x1\n"
+                              "expression=SUBSYSTEM==\"usb\"\nexpression=ATTRS{serial}==\"S%06ld\"\nrule=rule %04ld\n\n",
+                     i, i % 7 ? "yes" : "no", i, i, i % ruleCount);
+    return closeFile(rules, dir + "rules") && closeFile(devices, dir + "devices");
+}
+
 int usage()
 {
-    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] ROOT\n", stderr);
+    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] [--device-records N] ROOT\n", stderr);
     return 2;
 }
 
@@ -203,15 +231,21 @@ int main(int argc, char **argv)
     long users = 0;
     long policyLines = 0;
     long fstabLines = 0;
+    long deviceRecords = 0;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--users" || argument == "--policy-lines" || argument == "--fstab-lines") && i + 1 < argc) {
+        if ((argument == "--users" || argument == "--policy-lines" || argument == "--fstab-lines"
+             || argument == "--device-records")
+            && i + 1 < argc) {
             char *end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (!end || *end || value < 0)
                 return usage();
-            (argument == "--users" ? users : argument == "--policy-lines" ? policyLines : fstabLines) = value;
+            (argument == "--users"            ? users
+             : argument == "--policy-lines"   ? policyLines
+             : argument == "--fstab-lines"    ? fstabLines
+                                              : deviceRecords) = value;
         } else if (root.empty() && !argument.empty() && argument[0] != '-') {
             root = argument;
         } else {
@@ -225,6 +259,8 @@ int main(int argc, char **argv)
     if (policyLines > 0 && !writePolicy(root, policyLines))
         return 1;
     if (fstabLines > 0 && !writeFstab(root, fstabLines))
+        return 1;
+    if (deviceRecords > 0 && !writeDeviceRecords(root, deviceRecords))
         return 1;
     return 0;
 }

@@ -8,6 +8,7 @@
 QVector<WritePath> writePaths()
 {
     const QString log = QStringLiteral("/var/log/tesk/user-actions.log");
+    const QString udevRules = QStringLiteral("/etc/udev/rules.d/70-klov-device-access.rules");
     return {
         {"category create (cat)",
          {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/LocalMacCategories"),
@@ -53,6 +54,21 @@ QVector<WritePath> writePaths()
         {"group removal (group)",
          {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalGroups/developers")},
          {QStringLiteral("/etc/group")}},
+        // Each device change is followed by a commit: klov-adm writes the
+        // device manager's rules.
+        {"device record create (devices, log, udev rules)",
+         {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices"),
+          QStringLiteral("{\"kind\":\"DeviceHeavyElementData\",\"name\":\"Faulty\",\"enabled\":true,"
+                         "\"group\":\"users\",\"mode\":\"0660\",\"expressions\":[\"KERNEL==\\\"sd*\\\"\"]}")},
+         {QStringLiteral("/var/lib/klov/devices"), log, udevRules}},
+        {"device record remove (devices, log, udev rules)",
+         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices/Old scanner")},
+         {QStringLiteral("/var/lib/klov/devices"), log, udevRules}},
+        {"device rule update (rules, log, udev rules)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceRules/Card readers"),
+          QStringLiteral("{\"kind\":\"RuleHeavyElementData\",\"name\":\"Card readers\",\"enabled\":true,"
+                         "\"expressions\":[\"KERNEL==\\\"mmcblk*\\\"\"]}")},
+         {QStringLiteral("/var/lib/klov/rules"), log, udevRules}},
     };
 }
 

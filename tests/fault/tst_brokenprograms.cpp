@@ -95,6 +95,28 @@ int secdelStatus(Broken broken)
     return broken == Broken::LeavesChild ? 3 : 1;
 }
 
+QString klovMessage(Broken broken)
+{
+    const QString start = QStringLiteral("Process: \"%R/usr/sbin/klov-adm commit\". ");
+    switch (broken) {
+    case Broken::NonZero:
+        return start + QStringLiteral("Exit code: 3.\n\"broken");
+    case Broken::Floods:
+        return start + QStringLiteral("Exit code: 1.\n\"xxxx");
+    case Broken::LeavesChild:
+        return QString();
+    default:
+        // Not started, or not finished (a signal ends it abnormally).
+        return start + QStringLiteral("Error: ");
+    }
+}
+
+int klovStatus(Broken broken)
+{
+    // The commit's outcome is the program's.
+    return broken == Broken::LeavesChild ? 2 : 1;
+}
+
 QVector<Program> programs()
 {
     return {
@@ -114,6 +136,9 @@ QVector<Program> programs()
           QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
                          "\"cleanType\":2}]}")},
          secdelMessage, secdelStatus},
+        {"klov-adm of a device commit", QStringLiteral("/usr/sbin/klov-adm"),
+         {QStringLiteral("commit"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices")},
+         klovMessage, klovStatus},
     };
 }
 

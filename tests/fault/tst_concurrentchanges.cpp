@@ -98,6 +98,7 @@ private slots:
     void tasks();
     void processes_data();
     void processes();
+    void deviceRecordProcesses();
 };
 
 void tst_ConcurrentChanges::tasks_data()
@@ -258,6 +259,52 @@ void tst_ConcurrentChanges::processes()
     }
     QCOMPARE(lost, 0);
     QCOMPARE(duplicated, 0);
+}
+
+// Eight console processes create a device access control record of one
+// name at once (and a commit each): one wins, seven end with the name clash;
+// the record is stored once and no other record is lost.
+void tst_ConcurrentChanges::deviceRecordProcesses()
+{
+    const QString message = QStringLiteral("Device access control record with the same name already exists.");
+    for (int round = 0; round < 3; ++round) {
+        ConsoleFixture fixture;
+        QString error;
+        QVERIFY2(fixture.setUp(&error), qPrintable(error));
+        const auto records = [&fixture] {
+            QFile file(fixture.rootFile(QStringLiteral("/var/lib/klov/devices")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const int before = records().count("\n[device]\n");
+        std::vector<ConsoleRun> runs(competitors);
+        std::vector<std::function<void()>> jobs;
+        for (int i = 0; i < competitors; ++i) {
+            const QString json = QStringLiteral("{\"kind\":\"DeviceHeavyElementData\",\"name\":\"Same\","
+                                                "\"enabled\":true,\"mode\":%1,\"expressions\":[\"KERNEL==\\\"sd*\\\"\"]}")
+                                     .arg(0600 + i);
+            jobs.push_back([&, i, json] {
+                runs[size_t(i)] = fixture.run({QStringLiteral("create"),
+                                               QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices"), json},
+                                              QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+            });
+        }
+        runTogether(jobs);
+        int succeeded = 0;
+        for (const ConsoleRun &run : runs) {
+            if (run.exitCode == 0) {
+                ++succeeded;
+                continue;
+            }
+            QCOMPARE(run.exitCode, 1);
+            bool clashed = false;
+            for (const QJsonValue &task : run.output.value(QStringLiteral("tasks")).toArray())
+                clashed = clashed || task.toObject().value(QStringLiteral("message")).toString() == message;
+            QVERIFY2(clashed, qPrintable(run.standardError + QString::fromUtf8(run.standardOutput)));
+        }
+        QCOMPARE(succeeded, 1);
+        QCOMPARE(records().count("\nname=Same\n"), 1);
+        QCOMPARE(records().count("\n[device]\n"), before + 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ConcurrentChanges)
