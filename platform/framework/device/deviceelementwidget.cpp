@@ -120,10 +120,14 @@ void DeviceElementWidget::init()
     layout->addWidget(m_hint);
 
     auto *general = new QWidget;
-    auto *form = new QFormLayout(general);
+    auto *generalLayout = new QVBoxLayout(general);
+    auto *form = new QFormLayout;
+    generalLayout->addLayout(form);
+    generalLayout->addStretch();
     m_name = new QLineEdit;
     m_enabled = new QCheckBox(tr("Enabled"));
     m_description = new QPlainTextEdit;
+    m_description->setMaximumHeight(m_description->fontMetrics().height() * 6);
     m_user = new QComboBox;
     m_group = new QComboBox;
     m_mode = new QSpinBox;
@@ -149,6 +153,7 @@ void DeviceElementWidget::init()
 
     auto *mac = new QWidget;
     auto *macLayout = new QFormLayout(mac);
+    macLayout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     m_level = new QComboBox;
     auto *categories = new QTreeView;
     m_categoryModel->setColumnTitles({tr("Category"), tr("Digit")});
