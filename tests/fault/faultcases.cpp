@@ -48,6 +48,12 @@ QVector<WritePath> writePaths()
           QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
                          "\"cleanType\":2}],\"swapCleanupEnabled\":true}")},
          {QStringLiteral("/etc/fstab"), QStringLiteral("/etc/velcor/swap_wiper.conf")}},
+        // No row changed: the swap wiper file alone.
+        {"swap wiper update (swap_wiper.conf)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
+          QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"swapCleanupEnabled\":true,"
+                         "\"ignoredSwaps\":[\"/dev/sda5\",\"/dev/sda6\"]}")},
+         {QStringLiteral("/etc/velcor/swap_wiper.conf")}},
         {"user removal (passwd, group, mac, log)",
          {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/carol")},
          {QStringLiteral("/etc/passwd"), QStringLiteral("/etc/group"), QStringLiteral("/var/lib/velcor/mac"), log}},
