@@ -722,6 +722,58 @@ Its settings in every plug-in are removed too.</source>
         <source>the page of "%1" refused the change: %2</source>
         <translation>страница "%1" отклонила изменение: %2</translation>
     </message>
+    <message>
+        <source>"%1" cannot be changed: %2</source>
+        <translation>"%1" нельзя изменить: %2</translation>
+    </message>
+    <message>
+        <source>"%1" is no JSON object: %2</source>
+        <translation>"%1" не является объектом JSON: %2</translation>
+    </message>
+    <message>
+        <source>"%1" is no settings document of version 1 (made by export)</source>
+        <translation>"%1" не является документом настроек версии 1 (созданным командой export)</translation>
+    </message>
+    <message>
+        <source>"%1" is not there and "%2" takes no new items</source>
+        <translation>"%1" отсутствует, а "%2" не принимает новых элементов</translation>
+    </message>
+    <message>
+        <source>"%1": %2</source>
+        <translation>"%1": %2</translation>
+    </message>
+    <message>
+        <source>cannot read "%1": %2</source>
+        <translation>не удаётся прочитать "%1": %2</translation>
+    </message>
+    <message>
+        <source>invalid element data for "%1": %2</source>
+        <translation>недопустимые данные элемента для "%1": %2</translation>
+    </message>
+    <message>
+        <source>it could not be read</source>
+        <translation>его не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>no page to edit it in</source>
+        <translation>нет страницы для его изменения</translation>
+    </message>
+    <message>
+        <source>not editable by this user</source>
+        <translation>этот пользователь не может его изменить</translation>
+    </message>
+    <message>
+        <source>not removable by this user</source>
+        <translation>этот пользователь не может его удалить</translation>
+    </message>
+    <message>
+        <source>nothing to export: no element there offers a change to this user</source>
+        <translation>нечего экспортировать: ни один элемент там не допускает изменений этим пользователем</translation>
+    </message>
+    <message>
+        <source>usage: tesk-console [OPTIONS] apply FILE [--check]</source>
+        <translation>использование: tesk-console [ПАРАМЕТРЫ] apply ФАЙЛ [--check]</translation>
+    </message>
 </context>
 <context>
     <name>TreeFilterModel</name>

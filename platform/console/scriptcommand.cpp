@@ -12,6 +12,9 @@ const ScriptCommand commandTable[] = {
     {"commit", 1, 1, "PATH", "code 0x8000000000000000 on the element at PATH", runCommitCommand},
     {"log", 0, 0, "", "the user-action log records, oldest first", runLogCommand},
     {"plugins", 0, 0, "", "the loaded plug-ins and the files that were refused", runPluginsCommand},
+    {"export", 0, 1, "[PATH]", "every setting under PATH as one JSON document, keyed by path", runExportCommand},
+    {"apply", 1, 2, "FILE [--check]", "the plan to reach an exported document, then (without --check) carrying it out",
+     runApplyCommand},
 };
 
 } // namespace

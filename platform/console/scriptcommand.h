@@ -33,3 +33,5 @@ int runRemoveCommand(ScriptSession &session, const QStringList &arguments);
 int runCommitCommand(ScriptSession &session, const QStringList &arguments);
 int runLogCommand(ScriptSession &session, const QStringList &arguments);
 int runPluginsCommand(ScriptSession &session, const QStringList &arguments);
+int runExportCommand(ScriptSession &session, const QStringList &arguments);
+int runApplyCommand(ScriptSession &session, const QStringList &arguments);

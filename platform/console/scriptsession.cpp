@@ -240,6 +240,21 @@ void ScriptSession::forgetRead(const Element *element)
     m_reads.remove(element);
 }
 
+QJsonValue ScriptSession::readData(const Element *element) const
+{
+    return m_reads.value(element, QJsonValue(QJsonValue::Undefined));
+}
+
+bool ScriptSession::tasksFailedSince(int first) const
+{
+    for (int i = qMax(0, first); i < m_tasks.size(); ++i) {
+        const int status = m_tasks.at(i).status;
+        if (status != TaskStatus::Done && status != TaskStatus::DoneWithWarning)
+            return true;
+    }
+    return false;
+}
+
 QJsonObject ScriptSession::nodeJson(TreeNode *node) const
 {
     // Written when the command finishes, node by node (JsonStream).

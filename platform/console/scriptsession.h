@@ -86,6 +86,13 @@ public:
     // Drops what a read delivered for element, so "data" shows the element's
     // data again (the read that filled the page is no result of a change).
     void forgetRead(const Element *element);
+    // What a read delivered for element during the command; undefined when
+    // none did.
+    QJsonValue readData(const Element *element) const;
+    // The number of tasks that ended so far, and whether one of those from
+    // index first on failed (or ended without a status).
+    int taskCount() const { return m_tasks.size(); }
+    bool tasksFailedSince(int first) const;
     // A stand-in for node in the result: finish() writes the node and its
     // subtree as they are then (the tasks have ended), NodeJson's form.
     QJsonObject nodeJson(TreeNode *node) const;

@@ -1,0 +1,143 @@
+#include "consolesettings.h"
+
+#include "element.h"
+#include "elementdata.h"
+#include "elementdatajson.h"
+#include "nodepath.h"
+#include "scriptsession.h"
+#include "vieweditelementwidget.h"
+
+#include <QJsonArray>
+
+#include <memory>
+
+QString ConsoleSettings::formatName()
+{
+    return QStringLiteral("tesk-console-settings");
+}
+
+QString ConsoleSettings::settingPath(TreeNode *node)
+{
+    QStringList segments;
+    for (TreeNode *n = node; n; n = n->parentNode()) {
+        const auto *element = qobject_cast<const Element *>(n);
+        const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
+        QString segment;
+        for (const QString &candidate : {n->nodeName(), element ? element->operationType() : QString(),
+                                         element ? element->title() : QString()}) {
+            if (!candidate.isEmpty() && NodePath::pick(siblings, candidate) == n) {
+                segment = candidate;
+                break;
+            }
+        }
+        segments.prepend(segment.isEmpty() && element ? element->title() : segment);
+    }
+    return segments.join(QLatin1Char('/'));
+}
+
+bool ConsoleSettings::isList(const Element *element)
+{
+    return element && element->kind() == Element::ContainerKind
+        && (element->availableOperations() & Operation::Create);
+}
+
+bool ConsoleSettings::isSetting(const Element *element)
+{
+    if (!element)
+        return false;
+    if (element->availableOperations() & Operation::Update)
+        return true;
+    return isList(qobject_cast<const Element *>(element->parentNode()));
+}
+
+void ConsoleSettings::collect(TreeNode *root, QList<Element *> *settings, QList<Element *> *lists)
+{
+    NodePath::readIfUnread(root);
+    auto *element = qobject_cast<Element *>(root);
+    if (isSetting(element))
+        settings->append(element);
+    if (isList(element))
+        lists->append(element);
+    const QList<TreeNode *> children = root->childNodes();
+    for (TreeNode *child : children)
+        collect(child, settings, lists);
+}
+
+QJsonValue ConsoleSettings::currentSetting(ScriptSession &session, Element *element, QString *error)
+{
+    error->clear();
+    if (!(element->availableOperations() & Operation::Update)
+        || !qobject_cast<ViewEditElementWidget *>(element->elementWidget(ViewEditRole))) {
+        // No page builds it: what a read delivered, else the node's data,
+        // else (an item known by its title only) its title as the name.
+        if (element->availableOperations() & Operation::ReadElement) {
+            element->performOperation(Operation::ReadElement, nullptr, 0);
+            session.waitForTasks();
+        }
+        const QJsonValue read = session.readData(element);
+        if (read.isObject())
+            return read;
+        if (element->elementData())
+            return ElementDataJson::toJson(*element->elementData());
+        return ElementDataJson::toJson(ElementData(element->title()));
+    }
+    ViewEditElementWidget *page = session.openEditPage(element, error);
+    if (!page)
+        return QJsonValue(QJsonValue::Null);
+    session.forgetRead(element);
+    const std::unique_ptr<ElementData> data(page->exportElementData());
+    return data ? QJsonValue(ElementDataJson::toJson(*data)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<TreeNode *> &roots, const QString &path)
+{
+    QList<Element *> settings;
+    QList<Element *> lists;
+    for (TreeNode *root : roots)
+        collect(root, &settings, &lists);
+
+    QJsonObject values;
+    for (Element *element : qAsConst(settings)) {
+        QString error;
+        const QJsonValue value = currentSetting(session, element, &error);
+        if (!error.isEmpty())
+            session.fail(ScriptSession::UsageError, error);
+        if (value.isObject())
+            values.insert(settingPath(element), value);
+    }
+    QJsonArray listPaths;
+    for (Element *list : qAsConst(lists))
+        listPaths.append(settingPath(list));
+
+    QJsonObject document;
+    document.insert(QStringLiteral("format"), formatName());
+    document.insert(QStringLiteral("version"), 1);
+    document.insert(QStringLiteral("path"), path);
+    document.insert(QStringLiteral("lists"), listPaths);
+    document.insert(QStringLiteral("settings"), values);
+    return document;
+}
+
+QStringList ConsoleSettings::differingFields(const QJsonObject &current, const QJsonObject &wanted)
+{
+    QStringList fields;
+    QStringList keys = current.keys() + wanted.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    for (const QString &key : qAsConst(keys)) {
+        if (key == QLatin1String("properties")) {
+            const QJsonObject a = current.value(key).toObject();
+            const QJsonObject b = wanted.value(key).toObject();
+            QStringList names = a.keys() + b.keys();
+            names.removeDuplicates();
+            names.sort();
+            for (const QString &name : qAsConst(names)) {
+                if (a.value(name) != b.value(name))
+                    fields.append(QStringLiteral("properties.") + name);
+            }
+        } else if (current.value(key) != wanted.value(key)) {
+            fields.append(key);
+        }
+    }
+    return fields;
+}

@@ -1,0 +1,199 @@
+// Export and apply through tesk-console's scripting interface, with the MAC
+// and login policy plug-ins: settings changed on one copy of the sample
+// system are exported, planned and carried to a second copy, after which a
+// second apply finds nothing to do.
+
+#include "consolerun.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+const QStringList settingFiles = {"/var/lib/velcor/cat", "/var/lib/velcor/lev", "/var/lib/velcor/mac",
+                                  "/var/lib/velcor/mic", "/etc/velcor/velcor.conf", "/etc/apache2/apache2.conf"};
+
+bool writeBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// path -> action of the steps that change something.
+QMap<QString, QString> changes(const QJsonObject &output)
+{
+    QMap<QString, QString> steps;
+    for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject step = value.toObject();
+        if (step.value(QStringLiteral("action")).toString() != QLatin1String("unchanged"))
+            steps.insert(step.value(QStringLiteral("path")).toString(), step.value(QStringLiteral("action")).toString());
+    }
+    return steps;
+}
+
+QStringList fieldsOf(const QJsonObject &output, const QString &path)
+{
+    for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject step = value.toObject();
+        if (step.value(QStringLiteral("path")).toString() == path)
+            return step.value(QStringLiteral("fields")).toVariant().toStringList();
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_SettingsExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void roundTrip();
+    void refusalStopsTheApply();
+    void documentErrors_data();
+    void documentErrors();
+
+private:
+    bool setUpFixture(ConsoleFixture *fixture);
+    QStringList snapshot(const ConsoleFixture &fixture) const;
+
+    ConsoleFixture m_source;
+    ConsoleFixture m_target;
+};
+
+bool tst_SettingsExport::setUpFixture(ConsoleFixture *fixture)
+{
+    QString error;
+    if (!fixture->setUp(&error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    for (const char *plugin : {"libtesk-local-mac-plugin.so", "libtesk-local-policy-zu-plugin.so"}) {
+        const QString built = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/") + QLatin1String(plugin);
+        if (!QFile::copy(built, fixture->pluginDirectory() + QLatin1Char('/') + QLatin1String(plugin)))
+            return false;
+    }
+    return true;
+}
+
+QStringList tst_SettingsExport::snapshot(const ConsoleFixture &fixture) const
+{
+    QStringList contents;
+    for (const QString &file : settingFiles)
+        contents.append(readTextFile(fixture.rootFile(file)));
+    return contents;
+}
+
+void tst_SettingsExport::init()
+{
+    QVERIFY(setUpFixture(&m_source));
+    QVERIFY(setUpFixture(&m_target));
+}
+
+void tst_SettingsExport::roundTrip()
+{
+    // On the source: a new category, a label naming it, a level gone, the
+    // login policy changed.
+    const QString categories = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories");
+    const QString bobLabel = QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac");
+    for (const QStringList &change :
+         {QStringList{"create", categories, "{\"kind\": \"MacElementData\", \"value\": 20, \"synonym\": \"Design\"}"},
+          QStringList{"update", bobLabel, "{\"properties\": {\"maxLevel\": 3, \"maxCategory\": \"0x100005\"}}"},
+          QStringList{"remove", "LocalComputer/LocalMac/LocalMacLevels/2"},
+          QStringList{"update", "LocalComputer/LocalPolicyAccount/VelcorLocalLogin",
+                      "{\"kind\": \"VelcorLocalLoginData\", \"value\": 3}"}}) {
+        const ConsoleRun changed = m_source.run(change);
+        QVERIFY2(changed.exitCode == 0, qPrintable(change.join(' ') + changed.standardError));
+    }
+
+    const ConsoleRun exported = m_source.run({QStringLiteral("export")});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    const QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
+    QCOMPARE(settings.value(categories + QStringLiteral("/20")).toObject().value(QStringLiteral("synonym")).toString(),
+             QStringLiteral("Design"));
+    QCOMPARE(settings.value(bobLabel).toObject().value(QStringLiteral("properties")).toObject()
+                 .value(QStringLiteral("maxCategory")).toString(),
+             QStringLiteral("0x100005"));
+    QVERIFY(settings.contains(QStringLiteral("LocalComputer/Mac")));
+    QVERIFY(exported.output.value(QStringLiteral("lists")).toArray().contains(categories));
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, exported.standardOutput));
+
+    // The plan, and nothing changed by --check.
+    const QStringList before = snapshot(m_target);
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    const QMap<QString, QString> expected{{categories + QStringLiteral("/20"), QStringLiteral("create")},
+                                          {bobLabel, QStringLiteral("update")},
+                                          {QStringLiteral("LocalComputer/LocalMac/LocalMacLevels/2"), QStringLiteral("remove")},
+                                          {QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"),
+                                           QStringLiteral("update")}};
+    QCOMPARE(changes(planned.output), expected);
+    QCOMPARE(fieldsOf(planned.output, bobLabel), (QStringList{"properties.maxCategory", "properties.maxLevel"}));
+    QVERIFY(!planned.output.contains(QStringLiteral("applied")));
+    QCOMPARE(snapshot(m_target), before);
+
+    // Carried out, the target's settings are the source's.
+    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
+    QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
+    QCOMPARE(applied.output.value(QStringLiteral("applied")).toArray().size(), expected.size());
+    QCOMPARE(snapshot(m_target), snapshot(m_source));
+
+    // A second apply finds nothing to do.
+    const ConsoleRun again = m_target.run({QStringLiteral("apply"), file});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
+    QCOMPARE(changes(again.output), (QMap<QString, QString>()));
+    QVERIFY(again.output.value(QStringLiteral("applied")).toArray().isEmpty());
+}
+
+void tst_SettingsExport::refusalStopsTheApply()
+{
+    // A document asking for a category the page refuses, and a level after
+    // it: the apply stops at the category, the level is not made.
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, R"({"format": "tesk-console-settings", "version": 1, "path": "",
+        "lists": [], "settings": {
+          "LocalComputer/LocalMac/LocalMacCategories/70": {"kind": "MacElementData", "value": 70, "synonym": "Far"},
+          "LocalComputer/LocalMac/LocalMacLevels/9": {"kind": "MacElementData", "value": 9, "synonym": "Nine"}}})"));
+    const QStringList before = snapshot(m_target);
+    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
+    QCOMPARE(applied.exitCode, 1);
+    const QJsonObject failed = applied.output.value(QStringLiteral("failed")).toObject();
+    QCOMPARE(failed.value(QStringLiteral("path")).toString(), QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/70"));
+    QCOMPARE(failed.value(QStringLiteral("reason")).toString(), QStringLiteral("Digit 70 is outside the range 0 to 63."));
+    QVERIFY(applied.output.value(QStringLiteral("applied")).toArray().isEmpty());
+    QCOMPARE(snapshot(m_target), before);
+}
+
+void tst_SettingsExport::documentErrors_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no JSON") << QByteArray("{") << "is no JSON object";
+    QTest::newRow("another document") << QByteArray(R"({"records": []})") << "is no settings document";
+    QTest::newRow("a node that cannot be made")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
+             "settings": {"LocalComputer/LocalUsers/zed": {"kind": "ElementData"}}})")
+        << "\"LocalComputer/LocalUsers/zed\" is not there and \"LocalComputer/LocalUsers\" takes no new items";
+    QTest::newRow("data of no known kind")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
+             "settings": {"LocalComputer/Mac": {"kind": "NoSuchData"}}})")
+        << "invalid element data for \"LocalComputer/Mac\"";
+}
+
+void tst_SettingsExport::documentErrors()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, message);
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, document));
+    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
+    QCOMPARE(applied.exitCode, 2);
+    QVERIFY2(applied.standardError.contains(message), qPrintable(applied.standardError));
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsExport)
+#include "tst_settingsexport.moc"
