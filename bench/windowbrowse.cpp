@@ -19,6 +19,7 @@
 #include "taskobserver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTimer>
@@ -54,6 +55,13 @@ int main(int argc, char **argv)
     ConsoleIcons::install();
     const std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();
 
+    // Each step's start on standard error, on the heartbeat's clock (it
+    // starts with the heartbeat), to tell which step a gap in the log is.
+    QElapsedTimer clock;
+    clock.start();
+    auto step = [&clock](const QString &what) {
+        std::fprintf(stderr, "bench_window: %.1f ms %s\n", clock.nsecsElapsed() / 1e6, qPrintable(what));
+    };
     int result = 0;
     {
         Console console;
@@ -66,6 +74,7 @@ int main(int argc, char **argv)
         // The window goes before the console shuts down, as in main().
         auto window = std::make_unique<MainWindow>(console);
         window->show();
+        step(QStringLiteral("open on load"));
         console.openOnLoad();
         TaskObserver::instance(nullptr)->waitForIdle();
         pause(50);
@@ -93,6 +102,7 @@ int main(int argc, char **argv)
                 result = 1;
                 break;
             }
+            step(path);
             window->setCurrentNode(node);
             TaskObserver::instance(nullptr)->waitForIdle();
             pause(50);

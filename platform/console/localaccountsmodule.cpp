@@ -114,12 +114,30 @@ void LocalAccountsModule::replaceAccountNodes(const QList<LocalAccount> &account
     for (const LocalAccount &account : accounts)
         nodes.append(new LocalAccountElement(this, m_kind, account));
     m_list->append(nodes);
+    auto pending = std::make_shared<QList<QPointer<Element>>>();
+    pending->reserve(nodes.size());
+    for (TreeNode *node : qAsConst(nodes))
+        pending->append(static_cast<Element *>(node));
+    attachSupplements(pending, 0);
+}
+
+void LocalAccountsModule::attachSupplements(const std::shared_ptr<QList<QPointer<Element>>> &nodes, int from)
+{
+    // A few thousand accounts per turn of the event loop: with 100,000 users
+    // and a node from each supplement module, the window would not answer
+    // for seconds otherwise. A node removed meanwhile is passed over.
+    constexpr int accountsPerTurn = 2000;
+    const int end = qMin(from + accountsPerTurn, nodes->size());
     const QList<Module *> supplements = supplementModules();
-    for (TreeNode *node : qAsConst(nodes)) {
-        auto *element = static_cast<Element *>(node);
+    for (int i = from; i < end; ++i) {
+        Element *element = nodes->at(i).data();
+        if (!element)
+            continue;
         for (Module *module : supplements)
             module->performOperation(element, Operation::AttachSupplement, nullptr, 0);
     }
+    if (end < nodes->size())
+        TaskObserver::instance(nullptr)->continueLater(this, [this, nodes, end]() { attachSupplements(nodes, end); });
 }
 
 void LocalAccountsModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,

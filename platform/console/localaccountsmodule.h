@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class LocalAccountsElement;
 
 // The console's module of the local users ("LocalUserModule") or groups
@@ -28,7 +30,9 @@ public:
     void setSupplementModules(const QList<Module *> &modules);
     QList<Module *> supplementModules() const;
 
-    // Replaces the list's account nodes by nodes for accounts.
+    // Replaces the list's account nodes by nodes for accounts. The
+    // supplement modules get code 1 on the new nodes a few thousand at a
+    // time, in later turns of the event loop (TaskObserver::continueLater).
     void replaceAccountNodes(const QList<LocalAccount> &accounts);
 
     // The groups' module, told by the users' module of the groups a user
@@ -48,6 +52,7 @@ public:
     static QString moduleName(LocalAccountFile::Kind kind);
 
 private:
+    void attachSupplements(const std::shared_ptr<QList<QPointer<Element>>> &nodes, int from);
     void dropSupplements(TreeNode *accountNode);
     void dropAccountNodes();
     void announceRemoval(Element *accountNode);

@@ -40,7 +40,8 @@ TaskObserver::~TaskObserver()
     // Runs still going are waited for; their after-runs are dropped with
     // the queued calls that carry them.
     m_pool.waitForDone();
-    qDeleteAll(m_ran);
+    for (const Due &due : qAsConst(m_ran))
+        delete due.task;
 }
 
 void TaskObserver::performTask(AbstractTask *task)
@@ -64,7 +65,16 @@ void TaskObserver::performTask(AbstractTask *task)
 
 void TaskObserver::taskRan(AbstractTask *task)
 {
-    m_ran.enqueue(task);
+    m_ran.enqueue({task, nullptr, nullptr});
+    scheduleAfterRun();
+}
+
+void TaskObserver::continueLater(QObject *context, const std::function<void()> &step)
+{
+    if (!context || !step)
+        return;
+    ++m_pending;
+    m_ran.enqueue({nullptr, context, step});
     scheduleAfterRun();
 }
 
@@ -83,11 +93,19 @@ void TaskObserver::finishNext()
 {
     if (m_ran.isEmpty())
         return;
-    AbstractTask *task = m_ran.dequeue();
+    const Due due = m_ran.dequeue();
     // Before the after-run, which may open a dialog with its own event loop:
     // the other after-runs still come in that loop, as they did before.
     scheduleAfterRun();
-    finishTask(task);
+    if (due.task) {
+        finishTask(due.task);
+    } else {
+        if (due.context)
+            due.step();
+        --m_pending;
+        if (m_pending == 0)
+            emit idle();
+    }
     // Due again from now on, so the timers that came due during this
     // after-run go first.
     if (!m_ran.isEmpty())

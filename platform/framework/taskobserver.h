@@ -4,10 +4,12 @@
 #include "taskdescription.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 #include <QTimer>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class AbstractTask;
@@ -34,6 +36,12 @@ public:
     // no limit), sleeping while nothing happens. True when idle.
     bool waitForIdle(int timeoutMs = -1);
 
+    // Runs step in the GUI thread at a later turn of the event loop, in line
+    // with the after-runs, and counts it as pending until then: an after-run
+    // with much to do hands on the rest, so the window answers meanwhile and
+    // waitForIdle() still waits for all of it. Dropped when context is gone.
+    void continueLater(QObject *context, const std::function<void()> &step);
+
     // Used by the read bases: the data a read handed to a page.
     void notifyReadDelivered(Element *element, const ElementData *data);
 
@@ -56,6 +64,12 @@ private:
     QThreadPool m_pool;
     int m_pending = 0;
     quint64 m_lastSerial = 0;
-    QQueue<AbstractTask *> m_ran; // run() ended, after-run still to come
+    // A task whose run() ended, or a step continueLater() was given.
+    struct Due {
+        AbstractTask *task;
+        QPointer<QObject> context;
+        std::function<void()> step;
+    };
+    QQueue<Due> m_ran; // in the order they came due
     QTimer m_afterRunTimer;
 };

@@ -27,6 +27,7 @@ private slots:
 
     void treeShowsTheConsoleNodesUsersAndGroups();
     void treeOfAPathReadsIt();
+    void everyUserOfALargeListGetsItsSupplement();
     void onlyTheListsOnTheWayAreRead_data();
     void onlyTheListsOnTheWayAreRead();
     void readDeliversThePageDataAndAnswersDialogs();
@@ -128,6 +129,27 @@ void tst_Scripting::treeOfAPathReadsIt()
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("title")).toString(),
              QStringLiteral("root"));
+}
+
+// The supplement modules get the users of a long list a few thousand at a
+// time; the command still waits for all of them.
+void tst_Scripting::everyUserOfALargeListGetsItsSupplement()
+{
+    QFile passwd(m_fixture.rootFile(QStringLiteral("/etc/passwd")));
+    QVERIFY(passwd.open(QIODevice::Append));
+    for (int i = 0; i < 4500; ++i)
+        passwd.write(QStringLiteral("u%1:x:%2:%2::/home/u%1:/bin/sh\n").arg(i).arg(20000 + i).toLatin1());
+    passwd.close();
+
+    const ConsoleRun tree = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers")});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
+    const QJsonArray users = tree.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("children")).toArray();
+    QCOMPARE(users.size(), 23 + 4500);
+    for (const QJsonValue &user : users) {
+        const QJsonObject node = user.toObject();
+        const QString title = node.value(QStringLiteral("title")).toString();
+        QVERIFY2(childTitles(node) == QStringList{title}, qPrintable(title));
+    }
 }
 
 void tst_Scripting::onlyTheListsOnTheWayAreRead_data()

@@ -166,6 +166,7 @@ private slots:
     void tasksAreNumberedInHandOverOrder();
     void waitingSleepsUntilATaskEnds();
     void timersRunBetweenAfterRuns();
+    void continueLaterIsWaitedFor();
     void baseAfterRuns_data();
     void baseAfterRuns();
     void readDeliversToThePage();
@@ -318,6 +319,30 @@ void tst_TaskObserver::timersRunBetweenAfterRuns()
     QCOMPARE(ticksAtAfterRun.size(), 3);
     QVERIFY2(ticksAtAfterRun.at(0) < ticksAtAfterRun.at(1) && ticksAtAfterRun.at(1) < ticksAtAfterRun.at(2),
              qPrintable(QStringLiteral("%1 %2 %3").arg(ticksAtAfterRun.at(0)).arg(ticksAtAfterRun.at(1)).arg(ticksAtAfterRun.at(2))));
+}
+
+// An after-run that hands on the rest of its work: the step runs later, in
+// line with the after-runs, and waitForIdle() waits for it.
+void tst_TaskObserver::continueLaterIsWaitedFor()
+{
+    RecordingModule module;
+    Item item(&module);
+    QStringList order;
+    QObject context;
+    observer()->performTask(new ProbeTask(&item, nullptr, [&]() {
+        order << QStringLiteral("after-run");
+        observer()->continueLater(&context, [&]() {
+            order << QStringLiteral("first step");
+            observer()->continueLater(&context, [&]() { order << QStringLiteral("second step"); });
+        });
+        auto *gone = new QObject;
+        observer()->continueLater(gone, [&]() { order << QStringLiteral("dropped"); });
+        delete gone;
+        QCOMPARE(order, QStringList{"after-run"});
+    }));
+    QVERIFY(observer()->waitForIdle(10000));
+    QCOMPARE(order, (QStringList{"after-run", "first step", "second step"}));
+    QCOMPARE(observer()->pendingTasks(), 0);
 }
 
 void tst_TaskObserver::baseAfterRuns_data()
