@@ -369,8 +369,10 @@ void tst_LocalDevicePages::createRoleStartsEmpty()
     DeviceTestRoot root;
     Pages pages;
     pages.showRecord(fullRecord());
-    pages.page->setRole(CreateRole);
+    // The window sets the element before the role.
     pages.page->setCurrentElement(pages.device.devices());
+    pages.page->setRole(CreateRole);
+    QVERIFY(pages.page->isCreating());
     QVERIFY(!pages.page->isEditBlocked());
     const std::unique_ptr<ElementData> exported(pages.page->exportElementData());
     const auto *data = dynamic_cast<const DeviceHeavyElementData *>(exported.get());

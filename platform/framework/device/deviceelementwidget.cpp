@@ -263,6 +263,12 @@ void DeviceElementWidget::setControlsEnabled(bool enabled)
     m_filling = filling;
 }
 
+bool DeviceElementWidget::isCreating() const
+{
+    const Element *element = currentElement();
+    return element ? element->kind() == Element::ContainerKind : role() == CreateRole;
+}
+
 void DeviceElementWidget::setCurrentElement(Element *element)
 {
     const bool other = element != currentElement();

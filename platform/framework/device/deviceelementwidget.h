@@ -50,7 +50,10 @@ public:
     bool isMacTabEnabled() const;
     void setMacTabEnabled(bool enabled);
 
-    bool isCreating() const { return role() == CreateRole; }
+    // Whether the page makes a new item: its current element is the list
+    // (so the order in which the console sets role and element does not
+    // matter).
+    bool isCreating() const;
     // A new record page (the container current) starts empty; a record
     // shows nothing until its read arrives.
     void setCurrentElement(Element *element) override;

@@ -80,6 +80,12 @@ void RuleElementWidget::setControlsEnabled(bool enabled)
     m_filling = filling;
 }
 
+bool RuleElementWidget::isCreating() const
+{
+    const Element *element = currentElement();
+    return element ? element->kind() == Element::ContainerKind : role() == CreateRole;
+}
+
 void RuleElementWidget::setCurrentElement(Element *element)
 {
     const bool other = element != currentElement();

@@ -21,7 +21,10 @@ public:
     RuleElementWidget(Module *module, AccessPredicate access, QWidget *parent = nullptr);
     ~RuleElementWidget() override;
 
-    bool isCreating() const { return role() == CreateRole; }
+    // Whether the page makes a new item: its current element is the list
+    // (so the order in which the console sets role and element does not
+    // matter).
+    bool isCreating() const;
     // A new rule page (the container current) starts empty; a rule shows
     // nothing until its read arrives.
     void setCurrentElement(Element *element) override;
