@@ -491,6 +491,10 @@ Its settings in every plug-in are removed too.</source>
         <source>&lt;h3&gt;Security administration console&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;%2</source>
         <translation>&lt;h3&gt;Консоль администрирования безопасности&lt;/h3&gt;&lt;p&gt;Версия %1&lt;/p&gt;%2</translation>
     </message>
+    <message>
+        <source>User actions</source>
+        <translation>Действия пользователей</translation>
+    </message>
 </context>
 <context>
     <name>NodePath</name>
@@ -791,6 +795,80 @@ Its settings in every plug-in are removed too.</source>
     <message>
         <source>Description</source>
         <translation>Описание</translation>
+    </message>
+</context>
+<context>
+    <name>UserActionLogModel</name>
+    <message>
+        <source>Audit settings</source>
+        <translation>Настройки аудита</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Привилегии</translation>
+    </message>
+    <message>
+        <source>Device access records</source>
+        <translation>Записи доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Device access rules</source>
+        <translation>Правила доступа к устройствам</translation>
+    </message>
+    <message>
+        <source>Local group</source>
+        <translation>Локальная группа</translation>
+    </message>
+    <message>
+        <source>Local user</source>
+        <translation>Локальный пользователь</translation>
+    </message>
+    <message>
+        <source>New setting</source>
+        <translation>Новое значение</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Объект</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Успех</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>User MAC label</source>
+        <translation>Мандатная метка пользователя</translation>
+    </message>
+    <message>
+        <source>User integrity level</source>
+        <translation>Уровень целостности пользователя</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+</context>
+<context>
+    <name>UserActionLogWidget</name>
+    <message>
+        <source>All types</source>
+        <translation>Все типы</translation>
+    </message>
+    <message>
+        <source>Filter by user, setting, type or time</source>
+        <translation>Фильтр по пользователю, значению, типу или времени</translation>
     </message>
 </context>
 <context>

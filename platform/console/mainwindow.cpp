@@ -8,6 +8,7 @@
 #include "taskobserver.h"
 #include "treefiltermodel.h"
 #include "treenodemodel.h"
+#include "useractionlogwidget.h"
 #include "vieweditelementwidget.h"
 
 #include <QAction>
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     , m_stack(new QStackedWidget)
     , m_emptyPage(new QWidget)
     , m_taskLog(new QTreeWidget)
+    , m_userActions(new UserActionLogWidget)
 {
     setWindowTitle(tr("Security administration console"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
@@ -143,10 +145,18 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     dock->setObjectName(QStringLiteral("taskDock"));
     dock->setWidget(m_taskLog);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    // The user-action log beside the task log, refreshed after every task.
+    auto *userActions = new QDockWidget(tr("User actions"), this);
+    userActions->setObjectName(QStringLiteral("userActionDock"));
+    userActions->setWidget(m_userActions);
+    addDockWidget(Qt::BottomDockWidgetArea, userActions);
+    tabifyDockWidget(dock, userActions);
+    dock->raise();
 
     createActions();
     auto *view = menuBar()->addMenu(tr("&View"));
     view->addAction(dock->toggleViewAction());
+    view->addAction(userActions->toggleViewAction());
     createHelpMenu();
 
     m_busy->setObjectName(QStringLiteral("busyIndicator"));
@@ -518,6 +528,7 @@ void MainWindow::taskFinished(const TaskDescription &task)
 {
     const QString status = statusText(task.status);
     addLogRow(task.description, status, task.message);
+    m_userActions->refresh();
     statusBar()->showMessage(task.message.isEmpty() ? tr("%1: %2").arg(task.description, status)
                                                     : tr("%1: %2 (%3)").arg(task.description, status, task.message),
                              15000);

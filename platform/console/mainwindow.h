@@ -23,6 +23,7 @@ class TaskDescription;
 class TreeFilterModel;
 class TreeNode;
 class TreeNodeModel;
+class UserActionLogWidget;
 
 // The console window: the tree on the left, the current element's page on
 // the right with its caption above it, the actions on the current element
@@ -58,6 +59,7 @@ public:
     bool isCreating() const { return m_creating; }
     QAction *action(ActionId id) const;
     QTreeWidget *taskLog() const { return m_taskLog; }
+    UserActionLogWidget *userActionLog() const { return m_userActions; }
     QTreeView *treeView() const { return m_tree; }
     QLineEdit *filterEdit() const { return m_filter; }
     // The line above the page that says why it is read-only.
@@ -118,6 +120,7 @@ private:
     QStackedWidget *m_stack;
     QWidget *m_emptyPage;
     QTreeWidget *m_taskLog;
+    UserActionLogWidget *m_userActions;
     QList<QAction *> m_actions;
     QPointer<Element> m_current;
     QPointer<ElementWidget> m_page;

@@ -7,6 +7,8 @@
 #include "localaccountsmodule.h"
 #include "localaccountselement.h"
 #include "mainwindow.h"
+#include "useractionlogmodel.h"
+#include "useractionlogwidget.h"
 #include "module.h"
 #include "nodepath.h"
 #include "plugin.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QtTest>
 
 #include <unistd.h>
@@ -331,6 +334,11 @@ void tst_Console::windowFollowsTheCurrentElement()
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("on\n"));
     QVERIFY(!window.action(MainWindow::ApplyAction)->isEnabled());
+    // The user-action log table has the update's record once the task ended.
+    const QAbstractItemModel *userActions = window.userActionLog()->view()->model();
+    QCOMPARE(userActions->rowCount(), 1);
+    QCOMPARE(userActions->index(0, UserActionLogModel::ObjectColumn).data().toString(), QStringLiteral("TestSetting"));
+    QCOMPARE(userActions->index(0, UserActionLogModel::SettingColumn).data().toString(), QStringLiteral("on"));
 
     // Create from the list's item page; the plug-in makes the new node
     // current, and removing it asks first (the watcher says No).
