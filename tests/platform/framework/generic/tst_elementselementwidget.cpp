@@ -5,6 +5,7 @@
 #include "ordinaryelement.h"
 #include "treenodemodel.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
@@ -47,6 +48,7 @@ class tst_ElementsElementWidget : public QObject
 private slots:
     void showsTheContainersItems();
     void doubleClickMakesAnItemCurrent();
+    void namesColumnFitsItemsAddedLater();
 };
 
 void tst_ElementsElementWidget::showsTheContainersItems()
@@ -89,6 +91,30 @@ void tst_ElementsElementWidget::doubleClickMakesAnItemCurrent()
     emit page.view()->doubleClicked(page.model()->index(0, 0));
     QCOMPARE(current.count(), 1);
     QCOMPARE(current.first().first().value<TreeNode *>(), static_cast<TreeNode *>(alice));
+}
+
+void tst_ElementsElementWidget::namesColumnFitsItemsAddedLater()
+{
+    // The window shows the page before the list's read adds the items.
+    Module module("LocalCapabilitiesModule", nullptr);
+    CaptionedList list(&module, &allowed);
+    ElementsElementWidget page(&module, &allowed, "LocalCapabilitiesUsers");
+    page.setCurrentElement(&list);
+    const int emptyWidth = page.view()->columnWidth(0);
+
+    const QFontMetrics metrics(page.view()->font());
+    const QString first = "a-user-with-a-rather-long-login-name";
+    QVERIFY(metrics.horizontalAdvance(first) > emptyWidth);
+    OrdinaryElement *longName = item(&module, first);
+    list.append(longName);
+    QVERIFY2(page.view()->columnWidth(0) > metrics.horizontalAdvance(first),
+             qPrintable(QString::number(page.view()->columnWidth(0))));
+
+    // A renamed item widens the column too.
+    const QString longer = "a-user-with-an-even-longer-login-name-than-the-first";
+    longName->setTitle(longer);
+    longName->emitNodeDataChanged();
+    QVERIFY(page.view()->columnWidth(0) > metrics.horizontalAdvance(longer));
 }
 
 QTEST_MAIN(tst_ElementsElementWidget)
