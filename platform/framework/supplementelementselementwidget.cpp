@@ -26,6 +26,12 @@ SupplementElementsElementWidget::SupplementElementsElementWidget(Module *module,
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);
     m_view->header()->setStretchLastSection(true);
+    // The names are short and the captions long: the first column follows its
+    // texts as the list fills (a read adds the items after the page is shown).
+    const auto fitNames = [this] { m_view->resizeColumnToContents(0); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, fitNames);
+    connect(m_model, &QAbstractItemModel::modelReset, this, fitNames);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, fitNames);
     connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         if (TreeNode *node = m_model->node(index))
             node->emitSetCurrentNode();

@@ -1,4 +1,5 @@
 #include "elementselementwidget.h"
+#include "supplementelementselementwidget.h"
 
 #include "containerelement.h"
 #include "module.h"
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +51,7 @@ class tst_ElementsElementWidget : public QObject
 private slots:
     void showsTheContainersItems();
     void doubleClickMakesAnItemCurrent();
+    void namesColumnFitsItemsAddedLater_data();
     void namesColumnFitsItemsAddedLater();
 };
 
@@ -93,28 +97,48 @@ void tst_ElementsElementWidget::doubleClickMakesAnItemCurrent()
     QCOMPARE(current.first().first().value<TreeNode *>(), static_cast<TreeNode *>(alice));
 }
 
+void tst_ElementsElementWidget::namesColumnFitsItemsAddedLater_data()
+{
+    // Both list pages: the plug-ins' and the console's own (users, groups,
+    // the MAC lists).
+    QTest::addColumn<bool>("supplement");
+    QTest::newRow("ElementsElementWidget") << false;
+    QTest::newRow("SupplementElementsElementWidget") << true;
+}
+
 void tst_ElementsElementWidget::namesColumnFitsItemsAddedLater()
 {
     // The window shows the page before the list's read adds the items.
+    QFETCH(bool, supplement);
     Module module("LocalCapabilitiesModule", nullptr);
     CaptionedList list(&module, &allowed);
-    ElementsElementWidget page(&module, &allowed, "LocalCapabilitiesUsers");
-    page.setCurrentElement(&list);
-    const int emptyWidth = page.view()->columnWidth(0);
+    std::unique_ptr<ViewEditElementWidget> page;
+    QTreeView *view = nullptr;
+    if (supplement) {
+        auto *users = new SupplementElementsElementWidget(&module, &allowed, "LocalUsers", "Users");
+        view = users->view();
+        page.reset(users);
+    } else {
+        auto *users = new ElementsElementWidget(&module, &allowed, "LocalCapabilitiesUsers");
+        view = users->view();
+        page.reset(users);
+    }
+    page->setCurrentElement(&list);
+    const int emptyWidth = view->columnWidth(0);
 
-    const QFontMetrics metrics(page.view()->font());
+    const QFontMetrics metrics(view->font());
     const QString first = "a-user-with-a-rather-long-login-name";
     QVERIFY(metrics.horizontalAdvance(first) > emptyWidth);
     OrdinaryElement *longName = item(&module, first);
     list.append(longName);
-    QVERIFY2(page.view()->columnWidth(0) > metrics.horizontalAdvance(first),
-             qPrintable(QString::number(page.view()->columnWidth(0))));
+    QVERIFY2(view->columnWidth(0) > metrics.horizontalAdvance(first),
+             qPrintable(QString::number(view->columnWidth(0))));
 
     // A renamed item widens the column too.
     const QString longer = "a-user-with-an-even-longer-login-name-than-the-first";
     longName->setTitle(longer);
     longName->emitNodeDataChanged();
-    QVERIFY(page.view()->columnWidth(0) > metrics.horizontalAdvance(longer));
+    QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(longer));
 }
 
 QTEST_MAIN(tst_ElementsElementWidget)
