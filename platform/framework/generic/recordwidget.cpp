@@ -45,8 +45,14 @@ RecordWidget::~RecordWidget() = default;
 
 void RecordWidget::setModel(RecordModel *model)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_view->setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &RecordWidget::fitColumnsToFirstRows);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &RecordWidget::fitColumnsToFirstRows);
+    }
     restoreHeaderState();
     updateButtons();
 }
@@ -78,10 +84,22 @@ void RecordWidget::restoreHeaderState()
     const QByteArray state = QSettings().value(m_settingsKey).toByteArray();
     if (state.isEmpty())
         return;
+    m_fitPending = false;
     // Restoring resizes sections, which must not save the state half done.
     m_restoring = true;
     m_view->horizontalHeader()->restoreState(state);
     m_restoring = false;
+}
+
+void RecordWidget::fitColumnsToFirstRows()
+{
+    // Without a kept state the columns start at one width for all, which cuts
+    // longer headers and texts (translated ones above all): size them to the
+    // first rows once. From then on the user's widths are kept.
+    if (!m_fitPending || !m_model || m_model->rowCount() == 0)
+        return;
+    m_fitPending = false;
+    m_view->resizeColumnsToContents();
 }
 
 void RecordWidget::saveHeaderState() const

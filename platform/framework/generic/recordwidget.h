@@ -13,7 +13,8 @@ class RecordModel;
 // A table over a RecordModel. With a settings key it restores the state of
 // its header (column sizes and order) from the application's settings when
 // it gets its model, and saves it whenever the header changes, so the table
-// looks the same the next time. Where the model can make rows, "Add" and
+// looks the same the next time; without a kept state the columns fit the
+// first rows the model shows. Where the model can make rows, "Add" and
 // "Remove" buttons below the table add and remove rows.
 class TESK_FRAMEWORK_EXPORT RecordWidget : public QWidget
 {
@@ -39,6 +40,7 @@ public:
 private:
     void restoreHeaderState();
     void saveHeaderState() const;
+    void fitColumnsToFirstRows();
     void updateButtons();
     void addRow();
     void removeSelectedRows();
@@ -50,4 +52,6 @@ private:
     QString m_settingsKey;
     bool m_editEnabled = true;
     bool m_restoring = false;
+    // No header state was restored: the first rows set the column widths.
+    bool m_fitPending = true;
 };

@@ -2,6 +2,7 @@
 #include "recordmodel.h"
 #include "recordwidget.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
@@ -75,6 +76,7 @@ private slots:
     void rowsAreMadeOnlyWithAFactory();
     void widgetKeepsItsHeaderStateUnderItsKey();
     void widgetEditSwitch();
+    void widgetFitsColumnsToTheFirstRowsOnly();
 };
 
 void tst_RecordModel::initTestCase()
@@ -192,6 +194,9 @@ void tst_RecordModel::widgetKeepsItsHeaderStateUnderItsKey()
         widget.setSettingsKey(key);
         widget.setModel(&model);
         QCOMPARE(widget.view()->horizontalHeader()->sectionSize(0), 171);
+        // Kept widths stay when the rows come.
+        model.setRecordList({new NumberRecord(QString(80, QLatin1Char('w')))});
+        QCOMPARE(widget.view()->horizontalHeader()->sectionSize(0), 171);
     }
     {
         // Another key does not see it.
@@ -200,6 +205,26 @@ void tst_RecordModel::widgetKeepsItsHeaderStateUnderItsKey()
         widget.setModel(&model);
         QVERIFY(widget.view()->horizontalHeader()->sectionSize(0) != 171);
     }
+}
+
+void tst_RecordModel::widgetFitsColumnsToTheFirstRowsOnly()
+{
+    // The page gets its rows after the widget its model (on the first read).
+    RecordModel model(&NumberRecord::columns, &NumberRecord::header);
+    RecordWidget widget;
+    widget.view()->horizontalHeader()->setStretchLastSection(false);
+    widget.setModel(&model);
+    const QString wide(60, QLatin1Char('w'));
+    const int textWidth = QFontMetrics(widget.view()->font()).horizontalAdvance(wide);
+    QVERIFY(widget.view()->horizontalHeader()->sectionSize(0) < textWidth);
+    model.setRecordList({new NumberRecord(wide)});
+    QVERIFY(widget.view()->horizontalHeader()->sectionSize(0) > textWidth);
+
+    // Then the user's widths hold across later reads.
+    widget.view()->horizontalHeader()->resizeSection(0, 90);
+    model.setRecordList({new NumberRecord(wide + wide)});
+    QCOMPARE(widget.view()->horizontalHeader()->sectionSize(0), 90);
+    model.setRecordList({});
 }
 
 void tst_RecordModel::widgetEditSwitch()
