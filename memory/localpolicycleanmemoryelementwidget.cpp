@@ -189,6 +189,10 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
     };
     QList<Change> changes;
     for (const DeviceRecord *wanted : memory->records) {
+        // The fields the row was named by (a script may give only one).
+        QStringList naming{wanted->fsSpec, wanted->mountPoint};
+        naming.removeAll(QString());
+        const QString named = naming.join(QLatin1Char(' '));
         int found = -1;
         const QList<Record *> rows = m_recordModel->getRecordList();
         for (int i = 0; i < rows.size(); ++i) {
@@ -197,13 +201,12 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
                 || (!wanted->mountPoint.isEmpty() && row->mountPoint != wanted->mountPoint))
                 continue;
             if (found >= 0)
-                return refuse(tr("More than one file system of /etc/fstab is \"%1 %2\"; name it by both fields.")
-                                  .arg(wanted->fsSpec, wanted->mountPoint));
+                return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.")
+                                  .arg(named));
             found = i;
         }
         if (found < 0)
-            return refuse(tr("No file system of /etc/fstab is \"%1 %2\".").arg(wanted->fsSpec, wanted->mountPoint)
-                              .simplified());
+            return refuse(tr("No file system of /etc/fstab is \"%1\".").arg(named));
         // Try the change on a copy, as the table's editors would make it.
         DeviceRecord trial(*static_cast<DeviceRecord *>(rows.at(found)));
         if (trial.cleanType != wanted->cleanType && !trial.setData(DeviceRecord::CleanColumn, wanted->cleanType))

@@ -101,12 +101,12 @@
         <translation>Заблокированные разделы подкачки здесь не изменяются.</translation>
     </message>
     <message>
-        <source>More than one file system of /etc/fstab is &quot;%1 %2&quot;; name it by both fields.</source>
-        <translation>В /etc/fstab несколько файловых систем «%1 %2»; укажите оба поля.</translation>
+        <source>More than one file system of /etc/fstab is &quot;%1&quot;; name it by both fields.</source>
+        <translation>В /etc/fstab несколько файловых систем «%1»; укажите оба поля.</translation>
     </message>
     <message>
-        <source>No file system of /etc/fstab is &quot;%1 %2&quot;.</source>
-        <translation>В /etc/fstab нет файловой системы «%1 %2».</translation>
+        <source>No file system of /etc/fstab is &quot;%1&quot;.</source>
+        <translation>В /etc/fstab нет файловой системы «%1».</translation>
     </message>
     <message>
         <source>The clean type %1 is refused for %2.</source>

@@ -329,9 +329,9 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
     QTest::newRow("swap off") << QByteArray(R"({"swapCleanupEnabled": false})") << true << true << "" << none << false
                               << read;
     QTest::newRow("unknown row") << QByteArray(R"({"records": [{"mountPoint": "/nowhere", "cleanType": 1}]})") << true
-                                 << false << "/nowhere" << none << true << read;
+                                 << false << "is \"/nowhere\"." << none << true << read;
     QTest::newRow("both fields must match") << QByteArray(R"({"records": [{"fsSpec": "LABEL=home", "mountPoint": "/", "cleanType": 1}]})")
-                                            << true << false << "No file system" << none << true << read;
+                                            << true << false << "No file system of /etc/fstab is \"LABEL=home /\"." << none << true << read;
     QTest::newRow("ignored changed with the wiper off")
         << QByteArray(R"({"swapCleanupEnabled": false, "ignoredSwaps": []})") << true << false << "swap cleanup enabled"
         << none << true << read;
