@@ -177,10 +177,14 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
         addLogRow(tr("Load plug-in %1").arg(file.fileName), tr("Refused"), file.reason);
 
     m_taskLog->setColumnWidth(0, 80);
-    m_taskLog->setColumnWidth(1, 280);
+    // Room for the longer task descriptions ("Read device access control
+    // records", and the Russian ones).
+    m_taskLog->setColumnWidth(1, 380);
     m_taskLog->setColumnWidth(2, 140);
 
     resize(1100, 720);
+    // The page has the larger part of the height; the log is a few lines.
+    resizeDocks({dock}, {170}, Qt::Vertical);
     statusBar()->showMessage(tr("Ready"));
     showPage(nullptr, QString());
     restoreSettings();

@@ -19,6 +19,8 @@
 #include "vieweditelementwidget.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -147,6 +149,7 @@ private slots:
     void lockLineSaysWhy();
     void captionFollowsARename();
     void layoutIsKeptBetweenStarts();
+    void firstStartGivesThePageTheRoom();
     void filterShowsMatchesWithTheirParents();
     void itemsShowNumberAndName();
     void longTasksShowABusyIndicator();
@@ -373,6 +376,22 @@ void tst_MainWindow::layoutIsKeptBetweenStarts()
     QCOMPARE(second.size(), QSize(900, 640));
     QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splitter"))->sizes(), sizes);
     QCOMPARE(second.taskLog()->columnWidth(1), 333);
+}
+
+void tst_MainWindow::firstStartGivesThePageTheRoom()
+{
+    // Without kept settings the task log takes a few lines, not half the
+    // window, and its task column holds the longer descriptions.
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dock = window.findChild<QDockWidget *>(QStringLiteral("taskDock"));
+    QVERIFY(dock);
+    QVERIFY2(window.centralWidget()->height() > 2 * dock->height(),
+             qPrintable(QStringLiteral("page %1, log %2").arg(window.centralWidget()->height()).arg(dock->height())));
+    const QFontMetrics metrics(window.taskLog()->font());
+    QVERIFY(window.taskLog()->columnWidth(1)
+            > metrics.horizontalAdvance(QStringLiteral("Read device access control records")));
 }
 
 void tst_MainWindow::filterShowsMatchesWithTheirParents()
