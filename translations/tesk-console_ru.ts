@@ -495,6 +495,10 @@ Its settings in every plug-in are removed too.</source>
         <source>User actions</source>
         <translation>Действия пользователей</translation>
     </message>
+    <message>
+        <source>Not applied: %1</source>
+        <translation>Не применено: %1</translation>
+    </message>
 </context>
 <context>
     <name>NodePath</name>

@@ -390,6 +390,8 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
         disconnect(m_page, &ElementWidget::changed, this, &MainWindow::updateActions);
         if (auto *editor = qobject_cast<ViewEditElementWidget *>(m_page.data()))
             disconnect(editor, &ViewEditElementWidget::changeRunningChanged, this, &MainWindow::updateActions);
+        if (auto *editor = qobject_cast<ViewEditElementWidget *>(m_page.data()))
+            disconnect(editor, &ViewEditElementWidget::changeRefused, this, &MainWindow::changeRefused);
         disconnect(m_page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
     }
     m_page = page;
@@ -401,6 +403,8 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
         connect(page, &ElementWidget::changed, this, &MainWindow::updateActions);
         if (auto *editor = qobject_cast<ViewEditElementWidget *>(page))
             connect(editor, &ViewEditElementWidget::changeRunningChanged, this, &MainWindow::updateActions);
+        if (auto *editor = qobject_cast<ViewEditElementWidget *>(page))
+            connect(editor, &ViewEditElementWidget::changeRefused, this, &MainWindow::changeRefused);
         connect(page, &ElementWidget::readOnlyReasonChanged, this, &MainWindow::updateLockLine);
     } else {
         m_stack->setCurrentWidget(m_emptyPage);
@@ -519,6 +523,12 @@ void MainWindow::commit()
 {
     if (offers(m_current, Operation::Commit))
         m_current->performOperation(Operation::Commit, nullptr, 0);
+}
+
+void MainWindow::changeRefused(const QString &reason)
+{
+    // The page shows its own hint; the status bar says that nothing was sent.
+    statusBar()->showMessage(tr("Not applied: %1").arg(reason), 15000);
 }
 
 void MainWindow::taskStarted(const TaskDescription &task)

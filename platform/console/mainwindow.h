@@ -102,6 +102,7 @@ private:
     void remove();
     void commit();
 
+    void changeRefused(const QString &reason);
     void taskStarted(const TaskDescription &task);
     void taskFinished(const TaskDescription &task);
     void addLogRow(const QString &description, const QString &status, const QString &message);

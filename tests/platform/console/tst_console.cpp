@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -339,12 +340,23 @@ void tst_Console::windowFollowsTheCurrentElement()
     QCOMPARE(userActions->rowCount(), 1);
     QCOMPARE(userActions->index(0, UserActionLogModel::ObjectColumn).data().toString(), QStringLiteral("TestSetting"));
     QCOMPARE(userActions->index(0, UserActionLogModel::SettingColumn).data().toString(), QStringLiteral("on"));
+    // A page that refuses its change: nothing is sent, the status bar says why.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("veto"));
+    window.action(MainWindow::ApplyAction)->trigger();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Not applied: The test setting refuses \"veto\"."));
+    QCOMPARE(userActions->rowCount(), 1);
+    window.action(MainWindow::ResetAction)->trigger();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QVERIFY(!qobject_cast<ViewEditElementWidget *>(window.currentPage())->isChanged());
 
     // Create from the list's item page; the plug-in makes the new node
     // current, and removing it asks first (the watcher says No).
     Element *items = qobject_cast<Element *>(at(*m_console, QStringLiteral("LocalComputer/LocalSecurity/TestItems")));
     window.setCurrentNode(items);
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(window.currentElement(), items);
     QVERIFY(window.action(MainWindow::CreateAction)->isEnabled());
     QVERIFY(window.action(MainWindow::CommitAction)->isEnabled());
     window.action(MainWindow::CreateAction)->trigger();
