@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,10 @@ QString errorOutput(const QByteArray &standardError)
 
 // A process that leads a process group of its own, so that the whole group
 // (the program and whatever it starts) can be ended at once.
+//
+// The program also ends when the console dies (SIGKILL on the parent's
+// death): a console that is killed leaves no program behind that would go
+// on changing the system after it.
 class GroupProcess : public QProcess
 {
 protected:
@@ -35,10 +40,17 @@ protected:
     {
         // In the child, between fork and exec: only async-signal-safe calls.
         ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The console may have died before the line above.
+        if (::getppid() != m_console)
+            ::_exit(127);
         // The console ignores SIGXFSZ for itself; the program gets the
         // default back.
         ::signal(SIGXFSZ, SIG_DFL);
     }
+
+private:
+    const pid_t m_console = ::getpid();
 };
 
 // Appends what is waiting on the channel to kept, up to the limit; the rest

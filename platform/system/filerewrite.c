@@ -47,6 +47,23 @@ static char *directoryOf(const char *path)
  * writer is still filling. */
 static const char tempMarker[] = ".tesk-";
 
+/* Whether process pid has ended and waits to be reaped (a killed writer
+ * whose parent is gone, where nobody reaps orphans). */
+static int isZombie(long pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE *stat = fopen(path, "re");
+    if (!stat)
+        return 0;
+    char line[512];
+    const int got = fgets(line, sizeof line, stat) != NULL;
+    fclose(stat);
+    /* "pid (name) state ...": the name may hold blanks and parentheses. */
+    const char *close = got ? strrchr(line, ')') : NULL;
+    return close && close[1] == ' ' && close[2] == 'Z';
+}
+
 /* Whether name (a directory entry) is a temporary file of base whose writer
  * is gone. */
 static int isStaleTemp(const char *name, const char *base)
@@ -62,7 +79,9 @@ static int isStaleTemp(const char *name, const char *base)
         return 0;
     if (pid == (long)getpid())
         return 0;
-    return kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+    if (kill((pid_t)pid, 0) != 0)
+        return errno == ESRCH;
+    return isZombie(pid);
 }
 
 int tesk_rewrite_clean(const char *path)
