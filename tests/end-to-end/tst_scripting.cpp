@@ -342,6 +342,9 @@ void tst_Scripting::errorsAndExitCodes_data()
     QTest::newRow("nothing to read") << QStringList{"read", "LocalComputer"} << 2 << "offers no reading";
     QTest::newRow("no page for new items") << QStringList{"create", "LocalComputer/LocalUsers", "{}"} << 2
                                            << "has no page for new items";
+    // A supplement node offers update but has no page to take the data.
+    QTest::newRow("no page to edit in") << QStringList{"update", "LocalComputer/LocalUsers/alice/TestUser", "{}"} << 2
+                                        << "\"LocalComputer/LocalUsers/alice/alice\" has no page to edit it in";
     QTest::newRow("task failed") << QStringList{"create", itemsPath, "{\"name\": \"\"}"} << 1 << QString();
 }
 
@@ -350,6 +353,8 @@ void tst_Scripting::errorsAndExitCodes()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    if (qstrcmp(QTest::currentDataTag(), "no page to edit in") == 0 && ::geteuid() != 0)
+        QSKIP("only an administrator is offered the update");
 
     const ConsoleRun result = run(arguments);
     QCOMPARE(result.exitCode, exitCode);
