@@ -21,6 +21,7 @@ private slots:
     void killsDuringPuts();
     void killedConsole_data();
     void killedConsole();
+    void killedConsoleEndsItsProgram();
 };
 
 void tst_KilledWriters::killsDuringPuts()
@@ -143,6 +144,47 @@ void tst_KilledWriters::killedConsole()
     QVERIFY2(next.exitCode == 0, qPrintable(next.standardError));
     const QStringList left = leftTemporaryFiles(fixture.root(), path.files);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+// A console killed while a task's program runs takes the program with it
+// (a commit must not go on writing after the console is gone).
+void tst_KilledWriters::killedConsoleEndsItsProgram()
+{
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    const QString program = fixture.rootFile(QStringLiteral("/usr/sbin/klov-adm"));
+    const QString pidFile = fixture.filePath(QStringLiteral("program.pid"));
+    QFile::remove(program);
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 60\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcess console;
+    console.setStandardOutputFile(QProcess::nullDevice());
+    console.setStandardErrorFile(QProcess::nullDevice());
+    console.start(QStringLiteral(TESK_CONSOLE_PROGRAM),
+                  {QStringLiteral("--root"), fixture.root(), QStringLiteral("--plugins"),
+                   QStringLiteral(TESK_BUILT_PLUGIN_DIR), QStringLiteral("commit"),
+                   QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices")});
+    QVERIFY(console.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
+    QFile pids(pidFile);
+    QVERIFY(pids.open(QIODevice::ReadOnly));
+    const QByteArray pid = pids.readAll().trimmed();
+    ::kill(pid_t(console.processId()), SIGKILL);
+    QVERIFY(console.waitForFinished());
+    // Gone, or ended and waiting for a reaper that this machine may lack.
+    const auto ended = [&pid] {
+        QFile stat(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
 }
 
 QTEST_GUILESS_MAIN(tst_KilledWriters)
