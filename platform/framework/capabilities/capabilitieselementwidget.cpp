@@ -55,6 +55,10 @@ CapabilitiesElementWidget::CapabilitiesElementWidget(Module *module, AccessPredi
 {
     m_personal->setObjectName(QStringLiteral("personalCapabilitiesCheckBox"));
     m_personal->setToolTip(tr("Without personal capabilities the user has no entry in the capability database"));
+    // The headers never change: set before any view shows the models, they
+    // are measured once rather than on every fill.
+    for (QStandardItemModel *model : {m_linuxModel, m_velcorModel})
+        model->setHorizontalHeaderLabels({tr("Capability"), tr("Description")});
     m_linuxChoices->setSourceModel(m_linuxModel);
     m_velcorChoices->setSourceModel(m_velcorModel);
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -100,8 +104,11 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, ChoiceTreeNo
                                          const QList<CapabilityNames::Capability> &known, unsigned long long set,
                                          const QString &unnamed)
 {
-    model->clear();
-    model->setHorizontalHeaderLabels({tr("Capability"), tr("Description")});
+    // The rows are filled while the list's view does not see the model, and
+    // it takes them in one reset: row by row, its header (sized to the
+    // contents) would measure every text again for each row.
+    choices->setSourceModel(nullptr);
+    model->removeRows(0, model->rowCount());
     unsigned long long listed = 0;
     QSet<QString> checked;
     const auto append = [model, set, &checked](int bit, const QString &name, const QString &description) {
@@ -129,6 +136,7 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, ChoiceTreeNo
             append(bit, unnamed.arg(bit), tr("Not known to this system"));
     }
     choices->setCheckedBlockedNames(checked, {});
+    choices->setSourceModel(model);
 }
 
 unsigned long long CapabilitiesElementWidget::unoffered(const QList<CapabilityNames::Capability> &known,

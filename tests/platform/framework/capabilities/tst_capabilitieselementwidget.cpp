@@ -53,6 +53,7 @@ public:
     void set(int bit, bool on) const { m_model->setData(index(bit), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); }
     QString textAt(int row) const { return m_model->index(row, 0).data().toString(); }
     QString nameAt(int row) const { return m_model->name(m_model->index(row, 0)); }
+    QString header(int column) const { return m_model->headerData(column, Qt::Horizontal).toString(); }
 
 private:
     ChoiceTreeNodeProxyModel *m_model;
@@ -189,6 +190,11 @@ void tst_CapabilitiesElementWidget::showsRead()
     QCOMPARE(velcorList().checked(0), true);
     QCOMPARE(velcorList().checked(1), true);
     QCOMPARE(velcorList().checked(2), false);
+    // A fill keeps the column titles.
+    for (const Choices &list : {linuxList(), velcorList()}) {
+        QCOMPARE(list.header(0), QStringLiteral("Capability"));
+        QCOMPARE(list.header(1), QStringLiteral("Description"));
+    }
 
     const auto data = exported(*m_page);
     QVERIFY(data);
