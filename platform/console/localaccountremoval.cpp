@@ -10,11 +10,15 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// The exclusive lock of the account files, held while it lives.
+// The exclusive lock of the account files, held while it lives: flock()
+// against the console's own writers (threads included), and the fcntl()
+// lock that the system's account tools (lckpwdf) take on the same file,
+// waited for up to 15 seconds as they do.
 class AccountFilesLock
 {
 public:
@@ -22,6 +26,22 @@ public:
         : m_fd(tesk_lock(QFile::encodeName(LocalAccountRemoval::lockFileName()).constData()))
         , m_error(m_fd < 0 ? errno : 0)
     {
+        if (m_fd < 0)
+            return;
+        struct flock region = {};
+        region.l_type = F_WRLCK;
+        region.l_whence = SEEK_SET;
+        for (int attempt = 0;; ++attempt) {
+            if (::fcntl(m_fd, F_SETLK, &region) == 0)
+                return;
+            if ((errno != EACCES && errno != EAGAIN && errno != EINTR) || attempt >= 150) {
+                m_error = errno == EINTR ? EAGAIN : errno;
+                tesk_unlock(m_fd);
+                m_fd = -1;
+                return;
+            }
+            ::usleep(100 * 1000);
+        }
     }
     ~AccountFilesLock()
     {
