@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -397,9 +398,7 @@ void MainWindow::showPage(ElementWidget *page, const QString &caption)
     m_page = page;
     m_caption->setText(caption);
     if (page) {
-        if (m_stack->indexOf(page) < 0)
-            m_stack->addWidget(page);
-        m_stack->setCurrentWidget(page);
+        m_stack->setCurrentWidget(pageFrame(page));
         connect(page, &ElementWidget::changed, this, &MainWindow::updateActions);
         if (auto *editor = qobject_cast<ViewEditElementWidget *>(page))
             connect(editor, &ViewEditElementWidget::changeRunningChanged, this, &MainWindow::updateActions);
@@ -580,11 +579,33 @@ void MainWindow::releasePages()
 {
     // The modules own the pages and delete them; the stack must not.
     for (int i = m_stack->count() - 1; i >= 0; --i) {
-        QWidget *page = m_stack->widget(i);
-        if (page == m_emptyPage)
+        auto *frame = qobject_cast<QScrollArea *>(m_stack->widget(i));
+        if (!frame)
             continue;
-        m_stack->removeWidget(page);
-        page->hide();
-        page->setParent(nullptr);
+        m_stack->removeWidget(frame);
+        if (QWidget *page = frame->takeWidget()) {
+            page->hide();
+            page->setParent(nullptr);
+        }
+        delete frame;
     }
+}
+
+QScrollArea *MainWindow::pageFrame(ElementWidget *page)
+{
+    for (int i = 0; i < m_stack->count(); ++i) {
+        auto *frame = qobject_cast<QScrollArea *>(m_stack->widget(i));
+        if (frame && frame->widget() == page)
+            return frame;
+    }
+    // Each page scrolls in a frame of its own: a page taller or wider than
+    // the screen (the device record page with all its tabs) would otherwise
+    // grow the window past the screen's edge, and through the stack give
+    // every other page its size.
+    auto *frame = new QScrollArea;
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setWidgetResizable(true);
+    frame->setWidget(page);
+    m_stack->addWidget(frame);
+    return frame;
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QProgressBar;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTreeView;
@@ -107,6 +108,8 @@ private:
     void taskFinished(const TaskDescription &task);
     void addLogRow(const QString &description, const QString &status, const QString &message);
     void releasePages();
+    // The scrolling frame the page is shown in, made on its first showing.
+    QScrollArea *pageFrame(ElementWidget *page);
 
     Console &m_console;
     TreeNodeModel *m_model;

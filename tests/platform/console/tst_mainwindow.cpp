@@ -150,6 +150,7 @@ private slots:
     void captionFollowsARename();
     void layoutIsKeptBetweenStarts();
     void firstStartGivesThePageTheRoom();
+    void aTallPageScrollsInsteadOfGrowingTheWindow();
     void filterShowsMatchesWithTheirParents();
     void itemsShowNumberAndName();
     void longTasksShowABusyIndicator();
@@ -392,6 +393,32 @@ void tst_MainWindow::firstStartGivesThePageTheRoom()
     const QFontMetrics metrics(window.taskLog()->font());
     QVERIFY(window.taskLog()->columnWidth(1)
             > metrics.horizontalAdvance(QStringLiteral("Read device access control records")));
+}
+
+void tst_MainWindow::aTallPageScrollsInsteadOfGrowingTheWindow()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(1000, 700);
+    Element *setting = at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"));
+    window.setCurrentNode(setting);
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    ElementWidget *page = window.currentPage();
+    QVERIFY(page);
+    page->setMinimumHeight(3000);
+    QTest::qWait(20);
+    QCOMPARE(window.height(), 700);
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->height(), 3000);
+
+    // The other pages keep their own size.
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QTest::qWait(20);
+    QVERIFY(window.currentPage() && window.currentPage() != page);
+    QVERIFY(window.currentPage()->height() < 700);
+    page->setMinimumHeight(0);
 }
 
 void tst_MainWindow::filterShowsMatchesWithTheirParents()
