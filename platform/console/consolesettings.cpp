@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 #include <memory>
 
 QString ConsoleSettings::formatName()
@@ -22,9 +24,18 @@ QString ConsoleSettings::settingPath(TreeNode *node)
     for (TreeNode *n = node; n; n = n->parentNode()) {
         const auto *element = qobject_cast<const Element *>(n);
         const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
+        // An operation type that a sibling shares (the items of a list) picks
+        // whichever item comes first: on another system that is another item
+        // (level 1 where level 0 is gone, another user). Such an item is
+        // keyed by its title.
+        const QString type = element ? element->operationType() : QString();
+        const bool typeShared = std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
+            const auto *other = qobject_cast<const Element *>(sibling);
+            return sibling != n && other && other->operationType() == type;
+        });
         QString segment;
-        for (const QString &candidate : {n->nodeName(), element ? element->operationType() : QString(),
-                                         element ? element->title() : QString()}) {
+        for (const QString &candidate : {n->nodeName(), typeShared ? QString() : type,
+                                         element ? element->title() : QString(), type}) {
             if (!candidate.isEmpty() && NodePath::pick(siblings, candidate) == n) {
                 segment = candidate;
                 break;

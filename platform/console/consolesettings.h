@@ -40,7 +40,8 @@ public:
     // the element name, else the operation type, else the title that picks
     // the node among its siblings. The operation type goes before the title
     // so that a key does not depend on the titles of other plug-ins' nodes
-    // (".../bob/LocalUserMac" also when it is bob's only node).
+    // (".../bob/LocalUserMac" also when it is bob's only node). An operation
+    // type that siblings share (a list's items) never keys: the title does.
     static QString settingPath(TreeNode *node);
     static bool isList(const Element *element);
 

@@ -51,6 +51,7 @@ class tst_SettingsExport : public QObject
 private slots:
     void init();
     void roundTrip();
+    void itemsAreKeyedByTheirTitles();
     void refusalStopsTheApply();
     void documentErrors_data();
     void documentErrors();
@@ -146,6 +147,29 @@ void tst_SettingsExport::roundTrip()
     QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
     QCOMPARE(changes(again.output), (QMap<QString, QString>()));
     QVERIFY(again.output.value(QStringLiteral("applied")).toArray().isEmpty());
+}
+
+void tst_SettingsExport::itemsAreKeyedByTheirTitles()
+{
+    // The first item of a list is picked by its operation type too, but on
+    // another system that picks another item.
+    const ConsoleRun exported = m_source.run({QStringLiteral("export")});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    const QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
+    const QString levels = QStringLiteral("LocalComputer/LocalMac/LocalMacLevels");
+    QVERIFY(settings.contains(levels + QStringLiteral("/0")));
+    QVERIFY(!settings.contains(levels + QStringLiteral("/LocalMacLevel")));
+    QVERIFY(settings.contains(QStringLiteral("LocalComputer/LocalUsers/root/LocalUserMac")));
+    QVERIFY(!settings.contains(QStringLiteral("LocalComputer/LocalUsers/LocalUser/LocalUserMac")));
+
+    // Where level 0 is gone, the plan makes it again and leaves level 1.
+    const ConsoleRun removed = m_target.run({QStringLiteral("remove"), levels + QStringLiteral("/0")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, exported.standardOutput));
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QCOMPARE(changes(planned.output), (QMap<QString, QString>{{levels + QStringLiteral("/0"), QStringLiteral("create")}}));
 }
 
 void tst_SettingsExport::refusalStopsTheApply()
