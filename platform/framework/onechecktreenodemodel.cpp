@@ -47,9 +47,18 @@ void OneCheckTreeNodeModel::setCheckable(bool checkable)
 
 void OneCheckTreeNodeModel::emitAllChanged()
 {
-    const int rows = rowCount();
-    if (rows > 0)
-        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    emitChangedBelow(QModelIndex());
+}
+
+void OneCheckTreeNodeModel::emitChangedBelow(const QModelIndex &parent)
+{
+    // Every level of the tree: a check below the top rows changes as well.
+    const int rows = rowCount(parent);
+    if (rows <= 0)
+        return;
+    emit dataChanged(index(0, 0, parent), index(rows - 1, columnCount(parent) - 1, parent));
+    for (int row = 0; row < rows; ++row)
+        emitChangedBelow(index(row, 0, parent));
 }
 
 quint64 OneCheckTreeNodeModel::itemBit(const QModelIndex &index) const

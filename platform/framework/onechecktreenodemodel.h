@@ -48,7 +48,14 @@ private:
     // The bit of the item at index, or 0 when the row is no MAC item or its
     // number does not fit the mask.
     quint64 itemBit(const QModelIndex &index) const;
+
+protected:
+    // Tells the views that every row of the tree changed (a new mask, a new
+    // check state).
     void emitAllChanged();
+
+private:
+    void emitChangedBelow(const QModelIndex &parent);
 
     QPointer<TreeNode> m_root;
     bool m_showRootChildren = false;

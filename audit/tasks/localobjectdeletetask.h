@@ -1,0 +1,51 @@
+#pragma once
+
+#include "updatetask.h"
+
+#include "element.h"
+
+#include <QPointer>
+
+// Drops a user's or group's personal settings by the node's title: when the
+// console removes the user or group (code 128 on its node), and, through
+// LocalObjectAuditDeleteUpdateTask, from its "Audit" node. Nothing to drop
+// is no failure: the task then ends done without a log record. The after-run
+// takes the object's item out of the list of users (or groups) with personal
+// settings, when that list was read.
+class LocalObjectDeleteTask : public UpdateTask
+{
+public:
+    // element: the node whose title names the object; list: the users or
+    // groups list, not owned.
+    LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description);
+
+    int kind() const { return m_kind; }
+    QString name() const { return m_name; }
+
+    void run() override;
+    // The list step-down only: the console's node is the console's.
+    void afterRun() override;
+
+protected:
+    // Keeps the list in step with the drop.
+    void stepDownList();
+
+private:
+    QPointer<Element> m_list;
+    int m_kind;
+    QString m_name;
+};
+
+// The console removes a user ("LocalUser" node), kind 1, with the users list.
+class LocalUserDeleteTask : public LocalObjectDeleteTask
+{
+public:
+    LocalUserDeleteTask(Element *element, Element *list);
+};
+
+// The console removes a group ("LocalGroup" node), kind 2, with the groups list.
+class LocalGroupDeleteTask : public LocalObjectDeleteTask
+{
+public:
+    LocalGroupDeleteTask(Element *element, Element *list);
+};

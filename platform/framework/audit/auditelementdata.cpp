@@ -1,0 +1,74 @@
+#include "auditelementdata.h"
+
+#include "elementdatajson.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ElementDataJson", text);
+}
+
+// A mask field: absent means 0; otherwise a "0x..." string or a
+// non-negative integral number.
+bool readMask(const QJsonObject &object, const QString &key, quint64 *mask, QString *error)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) {
+        *mask = 0;
+        return true;
+    }
+    if (ElementDataJson::toUInt64(value, mask))
+        return true;
+    if (error)
+        *error = tr("\"%1\" must be a non-negative number or a \"0x...\" string").arg(key);
+    return false;
+}
+
+// Made when the framework library is loaded, so every program that links it
+// (the console, the plug-ins' tests) knows the form.
+const bool registered = (AuditElementData::registerJson(), true);
+
+} // namespace
+
+QString AuditElementData::kind() const
+{
+    return QStringLiteral("AuditElementData");
+}
+
+ElementData *AuditElementData::clone() const
+{
+    return new AuditElementData(*this);
+}
+
+void AuditElementData::registerJson()
+{
+    ElementDataJson::registerKind(
+        QStringLiteral("AuditElementData"),
+        [](const ElementData &data, QJsonObject &object) {
+            const auto &audit = static_cast<const AuditElementData &>(data);
+            object.insert(QStringLiteral("successAudit"), ElementDataJson::hex(audit.successAudit()));
+            object.insert(QStringLiteral("failAudit"), ElementDataJson::hex(audit.failAudit()));
+            object.insert(QStringLiteral("valid"), audit.isValid());
+        },
+        [](const QJsonObject &object, QString *error) -> ElementData * {
+            quint64 success = 0;
+            quint64 failure = 0;
+            if (!readMask(object, QStringLiteral("successAudit"), &success, error)
+                || !readMask(object, QStringLiteral("failAudit"), &failure, error))
+                return nullptr;
+            const QJsonValue valid = object.value(QStringLiteral("valid"));
+            if (!valid.isUndefined() && !valid.isBool()) {
+                if (error)
+                    *error = tr("\"valid\" must be true or false");
+                return nullptr;
+            }
+            auto *audit = new AuditElementData;
+            audit->setSuccessAudit(success);
+            audit->setFailAudit(failure);
+            audit->setValid(valid.toBool(true));
+            return audit;
+        });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "elementdata.h"
+
+// The audit settings of a user, a group or the default entry: the events
+// audited on success and on failure, as masks of event bits (ProcessAudit
+// names the bits), and whether the object has personal settings at all.
+//
+// A new object audits nothing and counts as valid: a read that finds no
+// personal entry marks it not valid, and an update with data that is not
+// valid drops the personal settings.
+//
+// JSON form (ElementDataJson): {"kind": "AuditElementData", "name",
+// "properties", "successAudit": "0x...", "failAudit": "0x...", "valid": bool}.
+class TESK_FRAMEWORK_EXPORT AuditElementData : public ElementData
+{
+public:
+    AuditElementData() = default;
+    explicit AuditElementData(const QString &name) : ElementData(name) {}
+    AuditElementData(const AuditElementData &) = default;
+    AuditElementData &operator=(const AuditElementData &) = default;
+
+    QString kind() const override;
+    ElementData *clone() const override;
+
+    quint64 successAudit() const { return m_successAudit; }
+    void setSuccessAudit(quint64 mask) { m_successAudit = mask; }
+    quint64 failAudit() const { return m_failAudit; }
+    void setFailAudit(quint64 mask) { m_failAudit = mask; }
+    bool isValid() const { return m_valid; }
+    void setValid(bool valid) { m_valid = valid; }
+
+    // Registers the JSON form with ElementDataJson; done once when the
+    // framework is loaded, and harmless to repeat.
+    static void registerJson();
+
+private:
+    quint64 m_successAudit = 0;
+    quint64 m_failAudit = 0;
+    bool m_valid = true;
+};

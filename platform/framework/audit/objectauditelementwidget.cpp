@@ -1,0 +1,290 @@
+#include "objectauditelementwidget.h"
+
+#include "auditdsupport.h"
+#include "auditelementdata.h"
+#include "auditeventtreemodel.h"
+#include "element.h"
+#include "elementdatajson.h"
+#include "taskobserver.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char settingsGroup[] = "ObjectAuditElementWidget";
+
+QTreeView *makeEventView(AuditEventTreeModel *model, QWidget *parent)
+{
+    auto *view = new QTreeView(parent);
+    view->setModel(model);
+    view->setHeaderHidden(true);
+    view->setUniformRowHeights(true);
+    // A new catalogue shows its groups open.
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view]() { view->expandToDepth(0); });
+    return view;
+}
+
+} // namespace
+
+ObjectAuditElementWidget::ObjectAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access,
+                                                   QWidget *parent)
+    : ViewEditElementWidget(&module, access, parent)
+    , m_defaultElement(defaultElement)
+    , m_successModel(new AuditEventTreeModel(this))
+    , m_failureModel(new AuditEventTreeModel(this))
+    , m_captionLabel(new QLabel(this))
+    , m_auditdLabel(new QLabel(tr("The audit daemon manages these settings: they can only be viewed here."), this))
+    , m_personalCheck(new QCheckBox(tr("Personal settings"), this))
+    , m_defaultLabel(new QLabel(this))
+    , m_successBox(new QGroupBox(tr("Audit on success"), this))
+    , m_failureBox(new QGroupBox(tr("Audit on failure"), this))
+    , m_successView(makeEventView(m_successModel, m_successBox))
+    , m_failureView(makeEventView(m_failureModel, m_failureBox))
+{
+    setWindowTitle(tr("Audit"));
+    QFont font = m_captionLabel->font();
+    font.setBold(true);
+    m_captionLabel->setFont(font);
+    m_auditdLabel->setWordWrap(true);
+    m_auditdLabel->hide();
+    m_defaultLabel->setWordWrap(true);
+    m_personalCheck->setVisible(m_defaultElement);
+    m_defaultLabel->setVisible(m_defaultElement);
+
+    auto *successLayout = new QVBoxLayout(m_successBox);
+    successLayout->addWidget(m_successView);
+    auto *failureLayout = new QVBoxLayout(m_failureBox);
+    failureLayout->addWidget(m_failureView);
+    auto *trees = new QHBoxLayout;
+    trees->addWidget(m_successBox);
+    trees->addWidget(m_failureBox);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_captionLabel);
+    layout->addWidget(m_auditdLabel);
+    layout->addWidget(m_personalCheck);
+    layout->addWidget(m_defaultLabel);
+    layout->addLayout(trees, 1);
+
+    connect(m_successModel, &OneCheckTreeNodeModel::rootNodeChanged, this, [this]() {
+        m_failureModel->setRootNode(m_successModel->rootNode(), m_successModel->showsRootChildren(),
+                                    m_successModel->checkColumn());
+    });
+    connect(m_successModel, &OneCheckTreeNodeModel::checkedMaskEdited, this, &ObjectAuditElementWidget::masksEdited);
+    connect(m_failureModel, &OneCheckTreeNodeModel::checkedMaskEdited, this, &ObjectAuditElementWidget::masksEdited);
+    connect(m_personalCheck, &QCheckBox::toggled, this, &ObjectAuditElementWidget::personalToggled);
+    // The default settings arrive by their own read, before or after this
+    // page's read.
+    connect(TaskObserver::instance(), &TaskObserver::readDelivered, this, [this](Element *element) {
+        if (element && element == m_defaultElement)
+            updateDefaultView();
+    });
+
+    m_captionLabel->setText(caption());
+    clearValues();
+    // Nothing to edit before the first read.
+    blockEditWidget(true);
+}
+
+ObjectAuditElementWidget::~ObjectAuditElementWidget()
+{
+    if (m_shown)
+        saveSettings();
+}
+
+QString ObjectAuditElementWidget::caption() const
+{
+    return m_defaultElement ? tr("Personal audit settings") : tr("Audit settings");
+}
+
+QString ObjectAuditElementWidget::maskToString(unsigned long long mask) const
+{
+    return ElementDataJson::hex(mask);
+}
+
+void ObjectAuditElementWidget::loadSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    const QByteArray success = settings.value(QStringLiteral("successHeader")).toByteArray();
+    const QByteArray failure = settings.value(QStringLiteral("failureHeader")).toByteArray();
+    if (!success.isEmpty())
+        m_successView->header()->restoreState(success);
+    if (!failure.isEmpty())
+        m_failureView->header()->restoreState(failure);
+}
+
+void ObjectAuditElementWidget::saveSettings() const
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(settingsGroup));
+    settings.setValue(QStringLiteral("successHeader"), m_successView->header()->saveState());
+    settings.setValue(QStringLiteral("failureHeader"), m_failureView->header()->saveState());
+}
+
+bool ObjectAuditElementWidget::isPersonal() const
+{
+    return !m_defaultElement || m_personal;
+}
+
+quint64 ObjectAuditElementWidget::successMask() const
+{
+    return m_success;
+}
+
+quint64 ObjectAuditElementWidget::failureMask() const
+{
+    return m_failure;
+}
+
+void ObjectAuditElementWidget::showEvent(QShowEvent *event)
+{
+    m_shown = true;
+    m_captionLabel->setText(caption());
+    updateDefaultView();
+    ViewEditElementWidget::showEvent(event);
+}
+
+void ObjectAuditElementWidget::clearValues()
+{
+    m_success = m_failure = 0;
+    m_personal = true;
+    m_managedByAuditd = false;
+    m_auditdLabel->hide();
+    showMasks();
+    updateDefaultView();
+    updateControls();
+}
+
+void ObjectAuditElementWidget::setCurrentElement(Element *element)
+{
+    const bool other = element != currentElement();
+    ViewEditElementWidget::setCurrentElement(element);
+    if (!other)
+        return;
+    // Another object: show nothing of the previous one while the read runs.
+    clearValues();
+    setUnchanged();
+    blockEditWidget(true);
+}
+
+void ObjectAuditElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
+{
+    if (element && currentElement() && element != currentElement())
+        return;
+    if (!currentElement() && element)
+        setCurrentElement(element);
+    m_captionLabel->setText(caption());
+    clearValues();
+    if (data && AuditdSupport::managesSettings())
+        data->setProperty(QStringLiteral("auditdSupport"), true);
+    if (const auto *audit = dynamic_cast<const AuditElementData *>(data)) {
+        m_success = audit->successAudit();
+        m_failure = audit->failAudit();
+        m_personal = audit->isValid();
+    }
+    m_managedByAuditd = data && data->property(QStringLiteral("auditdSupport")).toBool();
+    m_auditdLabel->setVisible(m_managedByAuditd);
+    showMasks();
+    updateDefaultView();
+    updateControls();
+    ViewEditElementWidget::afterSuccessfulRead(element, data);
+}
+
+ElementData *ObjectAuditElementWidget::exportElementData() const
+{
+    const Element *element = currentElement();
+    QString name = element ? element->title() : QString();
+    if (!m_defaultElement)
+        name = QStringLiteral("root");
+    auto *data = new AuditElementData(name);
+    data->setSuccessAudit(m_success);
+    data->setFailAudit(m_failure);
+    data->setValid(isPersonal());
+    return data;
+}
+
+void ObjectAuditElementWidget::setControlsEnabled(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    updateControls();
+}
+
+void ObjectAuditElementWidget::updateControls()
+{
+    m_personalCheck->setEnabled(m_controlsEnabled);
+    // While the defaults apply, the trees show them and cannot be edited.
+    m_successModel->setCheckable(m_controlsEnabled && isPersonal());
+    m_failureModel->setCheckable(m_controlsEnabled && isPersonal());
+}
+
+void ObjectAuditElementWidget::showMasks()
+{
+    {
+        const QSignalBlocker blocker(m_personalCheck);
+        m_personalCheck->setChecked(isPersonal());
+    }
+    quint64 success = m_success;
+    quint64 failure = m_failure;
+    if (!isPersonal()) {
+        const auto *defaults = m_defaultElement ? dynamic_cast<const AuditElementData *>(m_defaultElement->elementData())
+                                                : nullptr;
+        success = defaults ? defaults->successAudit() : 0;
+        failure = defaults ? defaults->failAudit() : 0;
+    }
+    m_successModel->setCheckedMask(success);
+    m_failureModel->setCheckedMask(failure);
+}
+
+void ObjectAuditElementWidget::updateDefaultView()
+{
+    if (!m_defaultElement) {
+        m_defaultLabel->clear();
+        return;
+    }
+    const auto *defaults = dynamic_cast<const AuditElementData *>(m_defaultElement->elementData());
+    if (!defaults) {
+        m_defaultLabel->setText(tr("Default settings: not read yet"));
+        return;
+    }
+    m_defaultLabel->setText(tr("Default settings (they apply without personal settings):\n"
+                               "on success: %1\non failure: %2")
+                                .arg(maskToString(defaults->successAudit()), maskToString(defaults->failAudit())));
+    if (!isPersonal())
+        showMasks();
+}
+
+void ObjectAuditElementWidget::personalToggled(bool on)
+{
+    if (on == m_personal)
+        return;
+    m_personal = on;
+    if (on && m_success == 0 && m_failure == 0) {
+        // New personal settings start from the defaults they replace.
+        if (const auto *defaults = m_defaultElement
+                ? dynamic_cast<const AuditElementData *>(m_defaultElement->elementData())
+                : nullptr) {
+            m_success = defaults->successAudit();
+            m_failure = defaults->failAudit();
+        }
+    }
+    showMasks();
+    updateControls();
+    changeContent();
+}
+
+void ObjectAuditElementWidget::masksEdited()
+{
+    if (!isPersonal())
+        return;
+    m_success = m_successModel->checkedMask();
+    m_failure = m_failureModel->checkedMask();
+    changeContent();
+}
