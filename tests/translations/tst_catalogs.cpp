@@ -151,6 +151,10 @@ void tst_Catalogs::catalogsLoad_data()
     // The page is the framework's, its texts travel with the plug-in.
     QTest::newRow("capabilities page") << "tesk-local-capabilities-plugin_ru" << "CapabilitiesElementWidget"
                                        << "Personal capabilities";
+    QTest::newRow("audit") << "tesk-local-audit-plugin_ru" << "LocalDefaultAuditElement" << "Default audit settings";
+    QTest::newRow("audit task") << "tesk-local-audit-plugin_ru" << "QObject" << "Update user audit settings";
+    QTest::newRow("audit page") << "tesk-local-audit-plugin_ru" << "ObjectAuditElementWidget" << "Personal settings";
+    QTest::newRow("audit event") << "tesk-local-audit-plugin_ru" << "Audit" << "Open a file";
     QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
     QTest::newRow("memory") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement" << "Clean memory policy";
     QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement"

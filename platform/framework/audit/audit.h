@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auditeventnode.h"
 #include "framework_export.h"
 
 #include <QMutex>
@@ -7,8 +8,6 @@
 #include <QVector>
 
 #include <memory>
-
-class AuditEventNode;
 
 // A catalogue of audit events: each event is one bit of an audit mask, with
 // a short fixed name (used in texts such as log records, never translated)

@@ -6,24 +6,22 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ElementDataJson", text);
-}
-
 // A mask field: absent means 0; otherwise a "0x..." string or a
 // non-negative integral number.
-bool readMask(const QJsonObject &object, const QString &key, quint64 *mask, QString *error)
+bool readMask(const QJsonObject &object, const QString &key, quint64 *mask, bool *given, QString *error)
 {
     const QJsonValue value = object.value(key);
-    if (value.isUndefined()) {
+    *given = !value.isUndefined();
+    if (!*given) {
         *mask = 0;
         return true;
     }
     if (ElementDataJson::toUInt64(value, mask))
         return true;
     if (error)
-        *error = tr("\"%1\" must be a non-negative number or a \"0x...\" string").arg(key);
+        *error = QCoreApplication::translate("ElementDataJson",
+                                             "\"%1\" must be a non-negative number or a \"0x...\" string")
+                     .arg(key);
     return false;
 }
 
@@ -56,19 +54,23 @@ void AuditElementData::registerJson()
         [](const QJsonObject &object, QString *error) -> ElementData * {
             quint64 success = 0;
             quint64 failure = 0;
-            if (!readMask(object, QStringLiteral("successAudit"), &success, error)
-                || !readMask(object, QStringLiteral("failAudit"), &failure, error))
+            bool successGiven = false;
+            bool failureGiven = false;
+            if (!readMask(object, QStringLiteral("successAudit"), &success, &successGiven, error)
+                || !readMask(object, QStringLiteral("failAudit"), &failure, &failureGiven, error))
                 return nullptr;
             const QJsonValue valid = object.value(QStringLiteral("valid"));
             if (!valid.isUndefined() && !valid.isBool()) {
                 if (error)
-                    *error = tr("\"valid\" must be true or false");
+                    *error = QCoreApplication::translate("ElementDataJson", "\"valid\" must be true or false");
                 return nullptr;
             }
             auto *audit = new AuditElementData;
             audit->setSuccessAudit(success);
             audit->setFailAudit(failure);
             audit->setValid(valid.toBool(true));
+            audit->setGivenFields((successGiven ? SuccessAuditField : 0) | (failureGiven ? FailAuditField : 0)
+                                  | (valid.isUndefined() ? 0 : ValidField));
             return audit;
         });
 }

@@ -11,7 +11,9 @@
 // valid drops the personal settings.
 //
 // JSON form (ElementDataJson): {"kind": "AuditElementData", "name",
-// "properties", "successAudit": "0x...", "failAudit": "0x...", "valid": bool}.
+// "properties", "successAudit": "0x...", "failAudit": "0x...", "valid": bool};
+// the masks also as JSON numbers. A field left out reads as 0 (masks) or
+// true (valid) and is not among givenFields().
 class TESK_FRAMEWORK_EXPORT AuditElementData : public ElementData
 {
 public:
@@ -30,6 +32,18 @@ public:
     bool isValid() const { return m_valid; }
     void setValid(bool valid) { m_valid = valid; }
 
+    // The fields that data from a script gives (the JSON form may leave some
+    // out, and a page keeps what it shows for those). All of them for data
+    // made any other way.
+    enum Field {
+        SuccessAuditField = 0x1,
+        FailAuditField = 0x2,
+        ValidField = 0x4,
+        AllFields = 0x7
+    };
+    int givenFields() const { return m_givenFields; }
+    void setGivenFields(int fields) { m_givenFields = fields; }
+
     // Registers the JSON form with ElementDataJson; done once when the
     // framework is loaded, and harmless to repeat.
     static void registerJson();
@@ -38,4 +52,5 @@ private:
     quint64 m_successAudit = 0;
     quint64 m_failAudit = 0;
     bool m_valid = true;
+    int m_givenFields = AllFields;
 };

@@ -2,6 +2,7 @@
 
 #include "auditdsupport.h"
 #include "auditelementdata.h"
+#include "auditeventnode.h"
 #include "auditeventtreemodel.h"
 #include "element.h"
 #include "elementdatajson.h"
@@ -154,7 +155,7 @@ void ObjectAuditElementWidget::showEvent(QShowEvent *event)
 
 void ObjectAuditElementWidget::clearValues()
 {
-    m_success = m_failure = 0;
+    m_success = m_failure = m_readSuccess = m_readFailure = 0;
     m_personal = true;
     m_managedByAuditd = false;
     m_auditdLabel->hide();
@@ -186,8 +187,8 @@ void ObjectAuditElementWidget::afterSuccessfulRead(Element *element, ElementData
     if (data && AuditdSupport::managesSettings())
         data->setProperty(QStringLiteral("auditdSupport"), true);
     if (const auto *audit = dynamic_cast<const AuditElementData *>(data)) {
-        m_success = audit->successAudit();
-        m_failure = audit->failAudit();
+        m_success = m_readSuccess = audit->successAudit();
+        m_failure = m_readFailure = audit->failAudit();
         m_personal = audit->isValid();
     }
     m_managedByAuditd = data && data->property(QStringLiteral("auditdSupport")).toBool();
@@ -198,17 +199,63 @@ void ObjectAuditElementWidget::afterSuccessfulRead(Element *element, ElementData
     ViewEditElementWidget::afterSuccessfulRead(element, data);
 }
 
+QString ObjectAuditElementWidget::shownObjectName() const
+{
+    if (!m_defaultElement)
+        return QStringLiteral("root");
+    const Element *element = currentElement();
+    return element ? element->title() : QString();
+}
+
 ElementData *ObjectAuditElementWidget::exportElementData() const
 {
-    const Element *element = currentElement();
-    QString name = element ? element->title() : QString();
-    if (!m_defaultElement)
-        name = QStringLiteral("root");
-    auto *data = new AuditElementData(name);
+    auto *data = new AuditElementData(shownObjectName());
     data->setSuccessAudit(m_success);
     data->setFailAudit(m_failure);
     data->setValid(isPersonal());
     return data;
+}
+
+bool ObjectAuditElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto *audit = dynamic_cast<const AuditElementData *>(&data);
+    const int fields = audit ? audit->givenFields() : 0;
+    const TreeNode *root = m_successModel->rootNode();
+    const quint64 known = root && qobject_cast<const AuditEventNode *>(root)
+        ? static_cast<const AuditEventNode *>(root)->mask()
+        : 0;
+    QString refusal;
+    quint64 unknown = 0;
+    if (!audit) {
+        refusal = tr("The page takes AuditElementData, not %1.").arg(data.kind());
+    } else if (!audit->name().isEmpty() && audit->name() != shownObjectName()) {
+        refusal = tr("The data names \"%1\", but the page shows the settings of \"%2\".")
+                      .arg(audit->name(), shownObjectName());
+    } else if (!m_defaultElement && (fields & AuditElementData::ValidField) && !audit->isValid()) {
+        refusal = tr("The default settings cannot be dropped.");
+    } else {
+        if (fields & AuditElementData::SuccessAuditField)
+            unknown |= audit->successAudit() & ~known & ~m_readSuccess;
+        if (fields & AuditElementData::FailAuditField)
+            unknown |= audit->failAudit() & ~known & ~m_readFailure;
+        if (unknown)
+            refusal = tr("The mask bits %1 name no audit event.").arg(ElementDataJson::hex(unknown));
+    }
+    if (!refusal.isEmpty()) {
+        if (reason)
+            *reason = refusal;
+        return false;
+    }
+    if ((fields & AuditElementData::ValidField) && m_defaultElement)
+        setPersonal(audit->isValid());
+    if (fields & AuditElementData::SuccessAuditField)
+        m_success = audit->successAudit();
+    if (fields & AuditElementData::FailAuditField)
+        m_failure = audit->failAudit();
+    showMasks();
+    updateControls();
+    changeContent();
+    return true;
 }
 
 void ObjectAuditElementWidget::setControlsEnabled(bool enabled)
@@ -225,6 +272,11 @@ void ObjectAuditElementWidget::updateControls()
     m_failureModel->setCheckable(m_controlsEnabled && isPersonal());
 }
 
+const AuditElementData *ObjectAuditElementWidget::defaults() const
+{
+    return m_defaultElement ? dynamic_cast<const AuditElementData *>(m_defaultElement->elementData()) : nullptr;
+}
+
 void ObjectAuditElementWidget::showMasks()
 {
     {
@@ -234,10 +286,9 @@ void ObjectAuditElementWidget::showMasks()
     quint64 success = m_success;
     quint64 failure = m_failure;
     if (!isPersonal()) {
-        const auto *defaults = m_defaultElement ? dynamic_cast<const AuditElementData *>(m_defaultElement->elementData())
-                                                : nullptr;
-        success = defaults ? defaults->successAudit() : 0;
-        failure = defaults ? defaults->failAudit() : 0;
+        const AuditElementData *applying = defaults();
+        success = applying ? applying->successAudit() : 0;
+        failure = applying ? applying->failAudit() : 0;
     }
     m_successModel->setCheckedMask(success);
     m_failureModel->setCheckedMask(failure);
@@ -249,14 +300,14 @@ void ObjectAuditElementWidget::updateDefaultView()
         m_defaultLabel->clear();
         return;
     }
-    const auto *defaults = dynamic_cast<const AuditElementData *>(m_defaultElement->elementData());
-    if (!defaults) {
+    const AuditElementData *applying = defaults();
+    if (!applying) {
         m_defaultLabel->setText(tr("Default settings: not read yet"));
         return;
     }
     m_defaultLabel->setText(tr("Default settings (they apply without personal settings):\n"
                                "on success: %1\non failure: %2")
-                                .arg(maskToString(defaults->successAudit()), maskToString(defaults->failAudit())));
+                                .arg(maskToString(applying->successAudit()), maskToString(applying->failAudit())));
     if (!isPersonal())
         showMasks();
 }
@@ -265,19 +316,24 @@ void ObjectAuditElementWidget::personalToggled(bool on)
 {
     if (on == m_personal)
         return;
-    m_personal = on;
-    if (on && m_success == 0 && m_failure == 0) {
-        // New personal settings start from the defaults they replace.
-        if (const auto *defaults = m_defaultElement
-                ? dynamic_cast<const AuditElementData *>(m_defaultElement->elementData())
-                : nullptr) {
-            m_success = defaults->successAudit();
-            m_failure = defaults->failAudit();
-        }
-    }
+    setPersonal(on);
     showMasks();
     updateControls();
     changeContent();
+}
+
+void ObjectAuditElementWidget::setPersonal(bool on)
+{
+    if (on == m_personal)
+        return;
+    m_personal = on;
+    if (on && m_success == 0 && m_failure == 0) {
+        // New personal settings start from the defaults they replace.
+        if (const AuditElementData *applying = defaults()) {
+            m_success = applying->successAudit();
+            m_failure = applying->failAudit();
+        }
+    }
 }
 
 void ObjectAuditElementWidget::masksEdited()

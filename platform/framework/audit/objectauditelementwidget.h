@@ -66,14 +66,28 @@ public:
     // An AuditElementData named like the current element ("root" for the
     // default settings) with the checked masks and the switch as valid.
     ElementData *exportElementData() const override;
+    // Takes an AuditElementData from a script as the user would set it: the
+    // masks it gives and its valid flag as the switch. Refused: other data, a
+    // name other than the page's object, dropping the default settings, and
+    // bits that name no event of the trees (unless the read had them, as
+    // the page keeps those).
+    bool loadElementData(const ElementData &data, QString *reason) override;
 
 protected:
     void setControlsEnabled(bool enabled) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The name of the object the page shows: the element's title, "root"
+    // for the default settings.
+    QString shownObjectName() const;
+    // The default element's settings, null while they were not read.
+    const AuditElementData *defaults() const;
     void clearValues();
     void personalToggled(bool on);
+    // Turns personal settings on (starting from the defaults they replace
+    // when there are none yet) or off.
+    void setPersonal(bool on);
     void masksEdited();
     void updateDefaultView();
     void updateControls();
@@ -94,6 +108,9 @@ private:
     // The personal masks as edited; shown while the switch is on.
     quint64 m_success = 0;
     quint64 m_failure = 0;
+    // The masks as read; their bits are kept even where no event names them.
+    quint64 m_readSuccess = 0;
+    quint64 m_readFailure = 0;
     bool m_personal = true;
     bool m_managedByAuditd = false;
     bool m_controlsEnabled = true;

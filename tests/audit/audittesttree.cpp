@@ -1,0 +1,92 @@
+#include "audittesttree.h"
+
+#include "abstracttask.h"
+#include "auditelementdata.h"
+#include "localaudituserelement.h"
+#include "localauditgroupelement.h"
+#include "localgroupauditelement.h"
+#include "localuserauditelement.h"
+#include "taskobserver.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+template <class Node>
+Node *fixedNode(Module *module, const QString &type)
+{
+    auto *node = new Node(module, &Module::isAdministrator);
+    node->setElementName(type);
+    node->setOperationType(type);
+    module->appendElement(node);
+    return node;
+}
+
+} // namespace
+
+AuditTestTree::AuditTestTree(bool paranoid)
+    : module(QStringLiteral("LocalAuditModule"), nullptr)
+    , defaultNode(fixedNode<OrdinaryElement>(&module, QStringLiteral("LocalAudit")))
+    , users(fixedNode<ContainerElement>(&module, QStringLiteral("LocalAuditUsers")))
+    , groups(fixedNode<ContainerElement>(&module, QStringLiteral("LocalAuditGroups")))
+    , userNode(objectNode(QStringLiteral("LocalUser"), QStringLiteral("alice")))
+    , userAudit(new LocalUserAuditElement(&module, &Module::isAdministrator))
+    , groupNode(objectNode(QStringLiteral("LocalGroup"), QStringLiteral("auditors")))
+    , groupAudit(new LocalGroupAuditElement(&module, &Module::isAdministrator))
+{
+    module.setData(QStringLiteral("paranoid"), paranoid);
+    userAudit->setTitle(userNode->title());
+    userNode->append(userAudit);
+    groupAudit->setTitle(groupNode->title());
+    groupNode->append(groupAudit);
+    connect(&module, &Module::operationRequested, this, [this](ContextOperation *context, OperationType code, int flag) {
+        requests.append(QStringLiteral("%1 %2 %3").arg(context->elementType()).arg(code).arg(flag));
+    });
+}
+
+AuditTestTree::~AuditTestTree() = default;
+
+OrdinaryElement *AuditTestTree::objectNode(const QString &type, const QString &title)
+{
+    // Owned by the module (Qt parent), as the console's nodes are by theirs.
+    auto *node = new OrdinaryElement(&module, &Module::isAdministrator);
+    node->setOperationType(type);
+    node->setTitle(title);
+    return node;
+}
+
+Element *AuditTestTree::addItem(ContainerElement *list, const QString &name, quint64 success, quint64 failure)
+{
+    Element *item = nullptr;
+    if (list == users)
+        item = new LocalAuditUserElement(&module, &Module::isAdministrator);
+    else
+        item = new LocalAuditGroupElement(&module, &Module::isAdministrator);
+    auto *data = new AuditElementData(name);
+    data->setSuccessAudit(success);
+    data->setFailAudit(failure);
+    item->setTitle(name);
+    item->setElementData(data);
+    list->append(item);
+    return item;
+}
+
+TaskDescription AuditTestTree::perform(AbstractTask *task)
+{
+    TaskObserver *observer = TaskObserver::instance();
+    QSignalSpy finished(observer, &TaskObserver::taskFinished);
+    observer->performTask(task);
+    if (!observer->waitForIdle(60000) || finished.isEmpty())
+        return TaskDescription();
+    return finished.last().at(0).value<TaskDescription>();
+}
+
+QStringList AuditTestTree::titles(const Element *container)
+{
+    QStringList result;
+    for (const TreeNode *child : container->childNodes()) {
+        if (const auto *element = qobject_cast<const Element *>(child))
+            result.append(element->title());
+    }
+    return result;
+}
