@@ -443,5 +443,15 @@ on failure: %2</source>
         <source>Failed to add audit record</source>
         <translation>Не удалось добавить запись аудита</translation>
     </message>
+    <message>
+        <source>flock( &quot;%1&quot; ) != 0
+%2</source>
+        <translation>flock( &quot;%1&quot; ) != 0
+%2</translation>
+    </message>
+    <message>
+        <source>(only the first %1 KiB of the output are shown)</source>
+        <translation>(показаны только первые %1 КиБ вывода)</translation>
+    </message>
 </context>
 </TS>
