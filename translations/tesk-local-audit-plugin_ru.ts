@@ -2,137 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>Audit</name>
-    <message>
-        <source>Files</source>
-        <translation>Файлы</translation>
-    </message>
-    <message>
-        <source>Open a file</source>
-        <translation>Открытие файла</translation>
-    </message>
-    <message>
-        <source>Create a file or directory</source>
-        <translation>Создание файла или каталога</translation>
-    </message>
-    <message>
-        <source>Delete a file or directory</source>
-        <translation>Удаление файла или каталога</translation>
-    </message>
-    <message>
-        <source>Rename or move a file</source>
-        <translation>Переименование или перемещение файла</translation>
-    </message>
-    <message>
-        <source>Change access rights</source>
-        <translation>Изменение прав доступа</translation>
-    </message>
-    <message>
-        <source>Change the owner</source>
-        <translation>Смена владельца</translation>
-    </message>
-    <message>
-        <source>Create a link</source>
-        <translation>Создание ссылки</translation>
-    </message>
-    <message>
-        <source>Change extended attributes</source>
-        <translation>Изменение расширенных атрибутов</translation>
-    </message>
-    <message>
-        <source>Processes</source>
-        <translation>Процессы</translation>
-    </message>
-    <message>
-        <source>Run a program</source>
-        <translation>Запуск программы</translation>
-    </message>
-    <message>
-        <source>Start a process</source>
-        <translation>Порождение процесса</translation>
-    </message>
-    <message>
-        <source>End a process</source>
-        <translation>Завершение процесса</translation>
-    </message>
-    <message>
-        <source>Send a signal</source>
-        <translation>Отправка сигнала</translation>
-    </message>
-    <message>
-        <source>Change the user or group identity</source>
-        <translation>Смена идентификатора пользователя или группы</translation>
-    </message>
-    <message>
-        <source>Trace another process</source>
-        <translation>Трассировка другого процесса</translation>
-    </message>
-    <message>
-        <source>Privileges</source>
-        <translation>Привилегии</translation>
-    </message>
-    <message>
-        <source>Use a privilege</source>
-        <translation>Использование привилегии</translation>
-    </message>
-    <message>
-        <source>Change a mandatory access label</source>
-        <translation>Изменение мандатной метки</translation>
-    </message>
-    <message>
-        <source>Change an access control list</source>
-        <translation>Изменение списка управления доступом</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Сеть</translation>
-    </message>
-    <message>
-        <source>Create a socket</source>
-        <translation>Создание сокета</translation>
-    </message>
-    <message>
-        <source>Bind a socket to an address</source>
-        <translation>Привязка сокета к адресу</translation>
-    </message>
-    <message>
-        <source>Open a connection</source>
-        <translation>Установка соединения</translation>
-    </message>
-    <message>
-        <source>Accept a connection</source>
-        <translation>Приём соединения</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>Система</translation>
-    </message>
-    <message>
-        <source>Mount or unmount a file system</source>
-        <translation>Монтирование или размонтирование файловой системы</translation>
-    </message>
-    <message>
-        <source>Load or unload a kernel module</source>
-        <translation>Загрузка или выгрузка модуля ядра</translation>
-    </message>
-    <message>
-        <source>Change the system time</source>
-        <translation>Изменение системного времени</translation>
-    </message>
-    <message>
-        <source>Reboot or halt the system</source>
-        <translation>Перезагрузка или остановка системы</translation>
-    </message>
-    <message>
-        <source>Use shared memory, semaphores or message queues</source>
-        <translation>Использование разделяемой памяти, семафоров или очередей сообщений</translation>
-    </message>
-    <message>
-        <source>Process audit events</source>
-        <translation>События аудита процессов</translation>
-    </message>
-</context>
-<context>
     <name>AuditGroupsElement</name>
     <message>
         <source>Groups</source>
@@ -341,6 +210,137 @@ on failure: %2</source>
         <translation>Настройки по умолчанию (действуют без личных настроек):
 успешные операции: %1
 неудачные операции: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessAudit</name>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Open a file</source>
+        <translation>Открытие файла</translation>
+    </message>
+    <message>
+        <source>Create a file or directory</source>
+        <translation>Создание файла или каталога</translation>
+    </message>
+    <message>
+        <source>Delete a file or directory</source>
+        <translation>Удаление файла или каталога</translation>
+    </message>
+    <message>
+        <source>Rename or move a file</source>
+        <translation>Переименование или перемещение файла</translation>
+    </message>
+    <message>
+        <source>Change access rights</source>
+        <translation>Изменение прав доступа</translation>
+    </message>
+    <message>
+        <source>Change the owner</source>
+        <translation>Смена владельца</translation>
+    </message>
+    <message>
+        <source>Create a link</source>
+        <translation>Создание ссылки</translation>
+    </message>
+    <message>
+        <source>Change extended attributes</source>
+        <translation>Изменение расширенных атрибутов</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Процессы</translation>
+    </message>
+    <message>
+        <source>Run a program</source>
+        <translation>Запуск программы</translation>
+    </message>
+    <message>
+        <source>Start a process</source>
+        <translation>Порождение процесса</translation>
+    </message>
+    <message>
+        <source>End a process</source>
+        <translation>Завершение процесса</translation>
+    </message>
+    <message>
+        <source>Send a signal</source>
+        <translation>Отправка сигнала</translation>
+    </message>
+    <message>
+        <source>Change the user or group identity</source>
+        <translation>Смена идентификатора пользователя или группы</translation>
+    </message>
+    <message>
+        <source>Trace another process</source>
+        <translation>Трассировка другого процесса</translation>
+    </message>
+    <message>
+        <source>Privileges</source>
+        <translation>Привилегии</translation>
+    </message>
+    <message>
+        <source>Use a privilege</source>
+        <translation>Использование привилегии</translation>
+    </message>
+    <message>
+        <source>Change a mandatory access label</source>
+        <translation>Изменение мандатной метки</translation>
+    </message>
+    <message>
+        <source>Change an access control list</source>
+        <translation>Изменение списка управления доступом</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Create a socket</source>
+        <translation>Создание сокета</translation>
+    </message>
+    <message>
+        <source>Bind a socket to an address</source>
+        <translation>Привязка сокета к адресу</translation>
+    </message>
+    <message>
+        <source>Open a connection</source>
+        <translation>Установка соединения</translation>
+    </message>
+    <message>
+        <source>Accept a connection</source>
+        <translation>Приём соединения</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Mount or unmount a file system</source>
+        <translation>Монтирование или размонтирование файловой системы</translation>
+    </message>
+    <message>
+        <source>Load or unload a kernel module</source>
+        <translation>Загрузка или выгрузка модуля ядра</translation>
+    </message>
+    <message>
+        <source>Change the system time</source>
+        <translation>Изменение системного времени</translation>
+    </message>
+    <message>
+        <source>Reboot or halt the system</source>
+        <translation>Перезагрузка или остановка системы</translation>
+    </message>
+    <message>
+        <source>Use shared memory, semaphores or message queues</source>
+        <translation>Использование разделяемой памяти, семафоров или очередей сообщений</translation>
+    </message>
+    <message>
+        <source>Process audit events</source>
+        <translation>События аудита процессов</translation>
     </message>
 </context>
 <context>

@@ -126,7 +126,7 @@ void tst_LocalAuditElements::itemColumns_data()
     QTest::newRow("name") << true << 1 << int(Qt::DisplayRole) << QVariant("alice");
     QTest::newRow("name tip") << true << 1 << int(Qt::ToolTipRole) << QVariant("alice");
     QTest::newRow("success") << true << 2 << int(Qt::DisplayRole) << QVariant("open,exec");
-    QTest::newRow("failure tip") << true << 3 << int(Qt::ToolTipRole) << QVariant("none");
+    QTest::newRow("failure tip") << true << 3 << int(Qt::ToolTipRole) << QVariant("");
     QTest::newRow("success, other role") << true << 2 << int(Qt::FontRole) << none;
     QTest::newRow("column 0") << true << 0 << int(Qt::DisplayRole) << QVariant("alice");
     QTest::newRow("column 4") << true << 4 << int(Qt::DisplayRole) << none;

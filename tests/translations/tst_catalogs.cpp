@@ -154,7 +154,7 @@ void tst_Catalogs::catalogsLoad_data()
     QTest::newRow("audit") << "tesk-local-audit-plugin_ru" << "LocalDefaultAuditElement" << "Default audit settings";
     QTest::newRow("audit task") << "tesk-local-audit-plugin_ru" << "QObject" << "Update user audit settings";
     QTest::newRow("audit page") << "tesk-local-audit-plugin_ru" << "ObjectAuditElementWidget" << "Personal settings";
-    QTest::newRow("audit event") << "tesk-local-audit-plugin_ru" << "Audit" << "Open a file";
+    QTest::newRow("audit event") << "tesk-local-audit-plugin_ru" << "ProcessAudit" << "Open a file";
     QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
     QTest::newRow("memory") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement" << "Clean memory policy";
     QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement"

@@ -18,7 +18,7 @@ QString AuditEventNode::name() const
 
 QString AuditEventNode::text() const
 {
-    return QCoreApplication::translate("Audit", m_description);
+    return QCoreApplication::translate("ProcessAudit", m_description);
 }
 
 quint64 AuditEventNode::mask() const

@@ -2,14 +2,14 @@
 
 #include "treenode.h"
 
-// A node of an audit event tree (Audit::auditRootNode()): an event, which is
-// one bit of an audit mask, or a group of events.
+// A node of an audit event tree (ProcessAudit::auditRootNode()): an event,
+// which is one bit of an audit mask, or a group of events.
 class TESK_FRAMEWORK_EXPORT AuditEventNode : public TreeNode
 {
     Q_OBJECT
 public:
     // A group node (no bit) or, with bit 0 to 63, an event. description is
-    // translated in the context "Audit" when shown.
+    // translated in the context "ProcessAudit" when shown.
     explicit AuditEventNode(const char *description, const char *name = nullptr, int bit = -1);
     ~AuditEventNode() override;
 

@@ -4,8 +4,8 @@
 
 class AuditEventNode;
 
-// The one-check model of an audit event tree (Audit::auditRootNode()): one
-// check box per event, set when the event's bit is in the checked mask. A
+// The one-check model of an audit event tree (ProcessAudit::auditRootNode()):
+// one check box per event, set when the event's bit is in the checked mask. A
 // group's check is on when all its events are, partly on when some are, and
 // toggles all of them. Bits without an event in the tree are kept as they
 // are, so a mask read from the system is never cut down by the page.

@@ -131,7 +131,7 @@ void tst_AuditData::auditToString_data()
 {
     QTest::addColumn<quint64>("mask");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << quint64(0) << "none";
+    QTest::newRow("nothing") << quint64(0) << "";
     QTest::newRow("one") << quint64(0x1) << "open";
     QTest::newRow("in bit order") << quint64(0x101) << "open,exec";
     QTest::newRow("last event") << (quint64(1) << 25) << "ipc";
@@ -156,23 +156,29 @@ void tst_AuditData::catalogue()
     QSet<int> bits;
     QSet<QString> names;
     int events = 0;
-    for (const Audit::Group &group : audit->groups()) {
-        QVERIFY(!group.events.isEmpty());
-        for (const Audit::Event &event : group.events) {
+    for (const ProcessAudit::Group &group : audit->groups()) {
+        QVERIFY(!group.entries.isEmpty());
+        for (const ProcessAudit::Entry &entry : group.entries) {
             ++events;
-            QVERIFY2(event.bit >= 0 && event.bit < 32, event.name);
-            QVERIFY2(!bits.contains(event.bit), event.name);
-            bits.insert(event.bit);
-            const QString name = QLatin1String(event.name);
-            QVERIFY2(!name.isEmpty() && !name.contains(':') && !name.contains(',') && name != "none"
-                         && !name.startsWith("0x"),
-                     event.name);
+            QVERIFY2(entry.bit >= 0 && entry.bit < 32, entry.name);
+            QVERIFY2(!bits.contains(entry.bit), entry.name);
+            bits.insert(entry.bit);
+            const QString name = QLatin1String(entry.name);
+            QVERIFY2(!name.isEmpty() && !name.contains(':') && !name.contains(',') && !name.startsWith("0x"),
+                     entry.name);
             QVERIFY(!names.contains(name));
             names.insert(name);
         }
     }
     QVERIFY(events > 0 && events <= 32);
     QCOMPARE(audit->knownMask(), quint64(0x3ffffff));
+    // The events the console's base lists, one per bit, in bit order.
+    const QList<Audit::Event> listed = audit->events();
+    QCOMPARE(listed.size(), events);
+    QCOMPARE(listed.first().bit, quint64(1));
+    QCOMPARE(listed.first().name, QStringLiteral("open"));
+    QCOMPARE(listed.first().text, QStringLiteral("Open a file"));
+    QCOMPARE(listed.last().bit, quint64(1) << 25);
 
     // The tree: the top node, one node per group, one per event.
     AuditEventNode *root = audit->auditRootNode();
