@@ -8,8 +8,9 @@
 
 #include <cerrno>
 
-LocalObjectDeleteTask::LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description)
-    : UpdateTask(element, nullptr)
+LocalObjectDeleteTask::LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description,
+                                             bool onList)
+    : UpdateTask(onList ? list : element, nullptr)
     , m_list(list)
     , m_kind(kind)
     , m_name(element ? element->title() : QString())
@@ -61,11 +62,11 @@ void LocalObjectDeleteTask::stepDownList()
 }
 
 LocalUserDeleteTask::LocalUserDeleteTask(Element *element, Element *list)
-    : LocalObjectDeleteTask(element, list, AUD_KIND_USER, QObject::tr("Remove user audit settings"))
+    : LocalObjectDeleteTask(element, list, AUD_KIND_USER, QObject::tr("Remove user audit settings"), true)
 {
 }
 
 LocalGroupDeleteTask::LocalGroupDeleteTask(Element *element, Element *list)
-    : LocalObjectDeleteTask(element, list, AUD_KIND_GROUP, QObject::tr("Remove group audit settings"))
+    : LocalObjectDeleteTask(element, list, AUD_KIND_GROUP, QObject::tr("Remove group audit settings"), true)
 {
 }

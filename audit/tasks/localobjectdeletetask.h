@@ -16,8 +16,10 @@ class LocalObjectDeleteTask : public UpdateTask
 {
 public:
     // element: the node whose title names the object; list: the users or
-    // groups list, not owned.
-    LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description);
+    // groups list, not owned. onList: the task works on the list rather than
+    // on element (see LocalUserDeleteTask).
+    LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description,
+                          bool onList = false);
 
     int kind() const { return m_kind; }
     QString name() const { return m_name; }
@@ -37,13 +39,18 @@ private:
 };
 
 // The console removes a user ("LocalUser" node), kind 1, with the users list.
+// The console takes the user's node out of the tree and deletes it right
+// after it announced the removal, long before this task ends, so the task
+// works on the list (its after-run runs while the list lives) and keeps only
+// the user's name.
 class LocalUserDeleteTask : public LocalObjectDeleteTask
 {
 public:
     LocalUserDeleteTask(Element *element, Element *list);
 };
 
-// The console removes a group ("LocalGroup" node), kind 2, with the groups list.
+// The console removes a group ("LocalGroup" node), kind 2, with the groups
+// list; it works on the list, as LocalUserDeleteTask does.
 class LocalGroupDeleteTask : public LocalObjectDeleteTask
 {
 public:
