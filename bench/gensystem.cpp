@@ -8,8 +8,9 @@
 // (random minimum and maximum level of 16, about eight random categories of
 // 64). The category and level databases are replaced by 64 categories and
 // 16 levels. Every fourth person gets personal capabilities (random Linux
-// and velcor sets). Everything the sample system holds stays, so every page
-// still finds its accounts.
+// and velcor sets), every person and every team personal audit settings.
+// Everything the sample system holds stays, so every page still finds its
+// accounts.
 //
 // --policy-lines N replaces /etc/velcor/velcor.conf by a file of N lines:
 // settings and comments, with one "login_local all" line in the middle.
@@ -134,6 +135,22 @@ bool writeCapabilities(const std::string &root, long users)
     return closeFile(cap, path);
 }
 
+bool writeAudit(const std::string &root, long users)
+{
+    const std::string path = root + "/var/lib/velcor/aud";
+    std::FILE *aud = openFile(path, "a");
+    if (!aud)
+        return false;
+    std::mt19937 random(unsigned(users) + 1);
+    for (long i = 0; i < users; ++i)
+        std::fprintf(aud, "user:%s:0x%x:0x%x\n", userName(i).c_str(), unsigned(random() & 0x3ffffff),
+                     unsigned(random() & 0x3ffffff));
+    for (long team = 0; team * teamSize < users; ++team)
+        std::fprintf(aud, "group:team%04ld:0x%x:0x%x\n", team, unsigned(random() & 0x3ffffff),
+                     unsigned(random() & 0x3ffffff));
+    return closeFile(aud, path);
+}
+
 bool writePolicy(const std::string &root, long lines)
 {
     const std::string path = root + "/etc/velcor/velcor.conf";
@@ -254,7 +271,9 @@ int main(int argc, char **argv)
     }
     if (root.empty())
         return usage();
-    if (users > 0 && !(writeAccounts(root, users) && writeLabels(root, users) && writeCapabilities(root, users)))
+    if (users > 0
+        && !(writeAccounts(root, users) && writeLabels(root, users) && writeCapabilities(root, users)
+             && writeAudit(root, users)))
         return 1;
     if (policyLines > 0 && !writePolicy(root, policyLines))
         return 1;

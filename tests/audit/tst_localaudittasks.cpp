@@ -545,6 +545,8 @@ void tst_LocalAuditTasks::listStepDown_data()
     QTest::addColumn<bool>("listReadAgain");
 
     QTest::newRow("user removed") << "userRemoved" << true << false << false << QStringList{"frank"} << false;
+    // The console deletes the user's node before the task ends.
+    QTest::newRow("user node gone first") << "nodeGone" << true << false << false << QStringList{"frank"} << false;
     QTest::newRow("dropped from the node") << "userAudit" << true << false << false << QStringList{"frank"} << false;
     QTest::newRow("list never read") << "userRemoved" << false << false << false << QStringList{"frank", "alice"}
                                      << false;
@@ -565,10 +567,16 @@ void tst_LocalAuditTasks::listStepDown()
     tree.addItem(tree.users, QStringLiteral("frank"), 0x1f, 0x1f);
     tree.addItem(tree.users, QStringLiteral("alice"), 0x5, 0x7);
     tree.users->setFetched(listRead);
-    if (task == QLatin1String("userRemoved"))
+    if (task == QLatin1String("userRemoved")) {
         AuditTestTree::perform(new LocalUserDeleteTask(tree.userNode, tree.users));
-    else
+    } else if (task == QLatin1String("nodeGone")) {
+        OrdinaryElement *removed = tree.objectNode(QStringLiteral("LocalUser"), QStringLiteral("alice"));
+        auto *drop = new LocalUserDeleteTask(removed, tree.users);
+        delete removed;
+        AuditTestTree::perform(drop);
+    } else {
         AuditTestTree::perform(new LocalUserAuditDeleteUpdateTask(tree.userAudit, tree.users));
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTEST(AuditTestTree::titles(tree.users), "titles");
     QTEST(tree.requests.contains(QStringLiteral("LocalAuditUsers 8 0")), "listReadAgain");

@@ -23,6 +23,15 @@ QVector<WritePath> writePaths()
           QStringLiteral("{\"properties\": {\"name\": \"bob\", \"minLevel\": 0, \"maxLevel\": 3, \"minCategory\": "
                          "\"0x0\", \"maxCategory\": \"0x5\", \"maxILevel\": 63}}")},
          {QStringLiteral("/var/lib/velcor/mac"), QStringLiteral("/var/lib/velcor/mic"), log}},
+        {"user audit settings update (aud, log)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserAudit"),
+          QStringLiteral("{\"kind\":\"AuditElementData\",\"successAudit\":\"0x101\",\"failAudit\":\"0x3\","
+                         "\"valid\":true}")},
+         {QStringLiteral("/var/lib/velcor/aud"), log}},
+        {"group audit settings drop (aud, log)",
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalAudit/LocalAuditGroups/auditors"),
+          QStringLiteral("{\"kind\":\"AuditElementData\",\"valid\":false}")},
+         {QStringLiteral("/var/lib/velcor/aud"), log}},
         {"login policy update (velcor.conf)",
          {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"),
           QStringLiteral("{\"kind\":\"VelcorLocalLoginData\",\"value\":3}")},
