@@ -200,6 +200,10 @@
         <translation>Биты маски %1 не соответствуют ни одному событию аудита.</translation>
     </message>
     <message>
+        <source>no events</source>
+        <translation>нет событий</translation>
+    </message>
+    <message>
         <source>Default settings: not read yet</source>
         <translation>Настройки по умолчанию: ещё не прочитаны</translation>
     </message>

@@ -17,6 +17,7 @@
 #include "processaudit.h"
 #include "supplementelementselementwidget.h"
 
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -94,6 +95,22 @@ void tst_LocalAuditPages::pages()
     QCOMPARE(found->eventModel()->rootNode(), ProcessAudit::instance()->auditRootNode());
     QCOMPARE(found->failureEventModel()->rootNode(), ProcessAudit::instance()->auditRootNode());
     QCOMPARE(found->maskToString(0x101), QStringLiteral("open,exec"));
+    if (!withDefault)
+        return;
+    // The view of the defaults names the events, and says when there are none.
+    m_auditModule->defaultElement()->setElementData(new AuditElementData(QStringLiteral("root")));
+    static_cast<AuditElementData *>(m_auditModule->defaultElement()->elementData())->setFailAudit(0x101);
+    OrdinaryElement node(found->module(), &Module::isAdministratorHierarchy);
+    node.setTitle(QStringLiteral("alice"));
+    found->setCurrentElement(&node);
+    AuditElementData read(QStringLiteral("alice"));
+    found->afterSuccessfulRead(&node, &read);
+    bool shown = false;
+    for (const QLabel *label : found->findChildren<QLabel *>())
+        shown = shown || label->text().contains(QStringLiteral("on success: no events\non failure: open,exec"));
+    QVERIFY(shown);
+    found->setCurrentElement(nullptr);
+    m_auditModule->defaultElement()->setElementData(nullptr);
 }
 
 void tst_LocalAuditPages::auditdSupport_data()

@@ -305,9 +305,14 @@ void ObjectAuditElementWidget::updateDefaultView()
         m_defaultLabel->setText(tr("Default settings: not read yet"));
         return;
     }
+    // A mask without events has an empty text; the view says so.
+    const auto shown = [this](quint64 mask) {
+        const QString text = maskToString(mask);
+        return text.isEmpty() ? tr("no events") : text;
+    };
     m_defaultLabel->setText(tr("Default settings (they apply without personal settings):\n"
                                "on success: %1\non failure: %2")
-                                .arg(maskToString(applying->successAudit()), maskToString(applying->failAudit())));
+                                .arg(shown(applying->successAudit()), shown(applying->failAudit())));
     if (!isPersonal())
         showMasks();
 }

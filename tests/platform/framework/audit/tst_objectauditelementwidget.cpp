@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +113,13 @@ void tst_ObjectAuditElementWidget::readAndExport()
     QCOMPARE(data->failAudit(), quint64(0x80000007));
     QVERIFY(data->isValid());
     QCOMPARE(page->maskToString(0x5), QStringLiteral("0x5"));
+    // The view of the defaults, in the page's mask text.
+    m_defaultElement->setElementData(new AuditElementData(audit(QStringLiteral("root"), 0, 0x3)));
+    page->afterSuccessfulRead(m_user.get(), &read);
+    bool shown = false;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        shown = shown || label->text().contains(QStringLiteral("on success: 0x0\non failure: 0x3"));
+    QVERIFY(shown);
 }
 
 void tst_ObjectAuditElementWidget::defaultsApplyWithoutPersonalSettings()
