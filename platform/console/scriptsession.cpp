@@ -9,6 +9,7 @@
 #include "scriptcommand.h"
 #include "taskobserver.h"
 #include "vieweditelementwidget.h"
+#include "vieweditelementwidget.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -136,6 +137,38 @@ std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json)
     if (!data)
         fail(UsageError, tr("invalid element data: %1").arg(error));
     return data;
+}
+
+std::unique_ptr<ElementData> ScriptSession::completeData(const QString &json, const ViewEditElementWidget *page,
+                                                        std::unique_ptr<ElementData> given)
+{
+    const QJsonObject wanted = QJsonDocument::fromJson(json.toUtf8()).object();
+    const std::unique_ptr<ElementData> shown(page->exportElementData());
+    if (!shown)
+        return given;
+    QJsonObject merged = ElementDataJson::toJson(*shown);
+    const QString kind = QStringLiteral("kind");
+    if (wanted.contains(kind) && wanted.value(kind) != merged.value(kind))
+        return given;
+    const QString properties = QStringLiteral("properties");
+    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+        if (it.key() == properties && it.value().isObject()) {
+            QJsonObject map = merged.value(properties).toObject();
+            const QJsonObject named = it.value().toObject();
+            for (auto property = named.begin(); property != named.end(); ++property)
+                map.insert(property.key(), property.value());
+            merged.insert(properties, map);
+        } else {
+            merged.insert(it.key(), it.value());
+        }
+    }
+    // "valid" switches personal settings on or off; data that leaves it out
+    // asks for them, as the kinds' JSON forms say, whatever the page shows.
+    const QString valid = QStringLiteral("valid");
+    if (!wanted.contains(valid))
+        merged.remove(valid);
+    std::unique_ptr<ElementData> complete(ElementDataJson::fromJson(merged));
+    return complete ? std::move(complete) : std::move(given);
 }
 
 void ScriptSession::select(Element *element)

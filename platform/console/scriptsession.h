@@ -20,6 +20,7 @@ class ElementData;
 class QTextStream;
 class TreeNode;
 class ViewEditElementWidget;
+class ViewEditElementWidget;
 
 // One run of the scripting interface: a command performed the way the window
 // would perform it, its tasks waited for, one JSON document printed.
@@ -56,6 +57,13 @@ public:
     TreeNode *resolve(const QString &path, NodePath::ReadMode mode);
     // The element data in json; null after printing the error.
     std::unique_ptr<ElementData> parseData(const QString &json);
+    // The data of json on top of what page shows now: every field json
+    // leaves out (and every property it does not name) keeps the page's
+    // value, so an update that names one field changes only that field.
+    // "valid" (personal settings on) is never taken from the page. Data of
+    // another kind than the page's is given as it is.
+    std::unique_ptr<ElementData> completeData(const QString &json, const ViewEditElementWidget *page,
+                                              std::unique_ptr<ElementData> given);
     // Makes element the current element of its page, as the window does
     // when the node is selected, without the read.
     void select(Element *element);

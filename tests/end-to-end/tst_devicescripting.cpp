@@ -48,6 +48,7 @@ private slots:
     void ruleAndRecordCommitted_data();
     void ruleAndRecordCommitted();
     void failedCommitKeepsTheRules();
+    void partialUpdateKeepsTheRest();
     void badInput_data();
     void badInput();
 
@@ -123,6 +124,28 @@ void tst_DeviceScripting::ruleAndRecordCommitted()
     QCOMPARE(entries.at(1).toObject().value(QStringLiteral("type")).toInt(), 0xB3);
     QCOMPARE(entries.at(1).toObject().value(QStringLiteral("text")).toString(),
              QStringLiteral("on 1:0x3 bob:users:640 [SUBSYSTEM==\"block\"] open,write: [Card \"SD\" readers]"));
+}
+
+// An update that names one field changes that field only: what the data
+// leaves out keeps what the record's page shows.
+void tst_DeviceScripting::partialUpdateKeepsTheRest()
+{
+    const QString printer = records + QStringLiteral("/Office printer");
+    const auto readData = [this, &printer]() {
+        const ConsoleRun read = run({QStringLiteral("read"), printer});
+        return read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+    };
+    QJsonObject expected = readData();
+    QVERIFY(!expected.value(QStringLiteral("user")).toString().isEmpty());
+    QVERIFY(!expected.value(QStringLiteral("expressions")).toArray().isEmpty());
+    QVERIFY(expected.value(QStringLiteral("enabled")).toBool());
+
+    const ConsoleRun update = run({QStringLiteral("update"), printer,
+                                   QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Office printer",)"
+                                                  R"("enabled":false})")});
+    QVERIFY2(update.exitCode == 0, qPrintable(why(update)));
+    expected.insert(QStringLiteral("enabled"), false);
+    QCOMPARE(readData(), expected);
 }
 
 // A record naming a user the system does not know (removed behind the
