@@ -148,6 +148,9 @@ void tst_LocalAuditPages::auditdSupport()
     found->afterSuccessfulRead(&node, &data);
     QCOMPARE(found->isEditBlocked(), blocked);
     QCOMPARE(found->eventModel()->isCheckable(), !blocked);
+    // The window's lock line says why.
+    QCOMPARE(found->readOnlyReason(),
+             blocked ? QStringLiteral("Read only: the system's audit daemon manages these settings.") : QString());
     found->setCurrentElement(nullptr);
 }
 

@@ -191,8 +191,12 @@ void ObjectAuditElementWidget::afterSuccessfulRead(Element *element, ElementData
         m_failure = m_readFailure = audit->failAudit();
         m_personal = audit->isValid();
     }
-    m_managedByAuditd = data && data->property(QStringLiteral("auditdSupport")).toBool();
+    const bool managed = data && data->property(QStringLiteral("auditdSupport")).toBool();
+    const bool reasonChanged = managed != m_managedByAuditd;
+    m_managedByAuditd = managed;
     m_auditdLabel->setVisible(m_managedByAuditd);
+    if (reasonChanged)
+        emit readOnlyReasonChanged();
     showMasks();
     updateDefaultView();
     updateControls();
@@ -348,4 +352,12 @@ void ObjectAuditElementWidget::masksEdited()
     m_success = m_successModel->checkedMask();
     m_failure = m_failureModel->checkedMask();
     changeContent();
+}
+
+QString ObjectAuditElementWidget::readOnlyReason() const
+{
+    const QString reason = ViewEditElementWidget::readOnlyReason();
+    if (!reason.isEmpty() || !m_managedByAuditd)
+        return reason;
+    return tr("Read only: the system's audit daemon manages these settings.");
 }

@@ -57,6 +57,8 @@ public:
     quint64 failureMask() const;
     // Whether the last read said the audit daemon manages the settings.
     bool isManagedByAuditd() const { return m_managedByAuditd; }
+    // The base's reason, else that the audit daemon manages the settings.
+    QString readOnlyReason() const override;
 
     void setCurrentElement(Element *element) override;
     // Sets "auditdSupport", then fills the page from an AuditElementData
