@@ -34,6 +34,8 @@ AuditTestTree::AuditTestTree(bool paranoid)
     , groupNode(objectNode(QStringLiteral("LocalGroup"), QStringLiteral("auditors")))
     , groupAudit(new LocalGroupAuditElement(&module, &Module::isAdministrator))
 {
+    m_userNodeGuard = userNode;
+    m_groupNodeGuard = groupNode;
     module.setData(QStringLiteral("paranoid"), paranoid);
     userAudit->setTitle(userNode->title());
     userNode->append(userAudit);
@@ -44,11 +46,17 @@ AuditTestTree::AuditTestTree(bool paranoid)
     });
 }
 
-AuditTestTree::~AuditTestTree() = default;
+AuditTestTree::~AuditTestTree()
+{
+    // The account nodes stand for the console's, which the console deletes;
+    // here the tree does (with the "Audit" nodes under them), unless a test
+    // already did.
+    delete m_userNodeGuard.data();
+    delete m_groupNodeGuard.data();
+}
 
 OrdinaryElement *AuditTestTree::objectNode(const QString &type, const QString &title)
 {
-    // Owned by the module (Qt parent), as the console's nodes are by theirs.
     auto *node = new OrdinaryElement(&module, &Module::isAdministrator);
     node->setOperationType(type);
     node->setTitle(title);

@@ -6,6 +6,7 @@
 #include "taskdescription.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class AbstractTask;
@@ -42,4 +43,8 @@ public:
 
     // The requests the module's base saw: "<type> <code> <flag>".
     QStringList requests;
+
+private:
+    QPointer<OrdinaryElement> m_userNodeGuard;
+    QPointer<OrdinaryElement> m_groupNodeGuard;
 };
