@@ -34,8 +34,6 @@ AuditTestTree::AuditTestTree(bool paranoid)
     , groupNode(objectNode(QStringLiteral("LocalGroup"), QStringLiteral("auditors")))
     , groupAudit(new LocalGroupAuditElement(&module, &Module::isAdministrator))
 {
-    m_userNodeGuard = userNode;
-    m_groupNodeGuard = groupNode;
     module.setData(QStringLiteral("paranoid"), paranoid);
     userAudit->setTitle(userNode->title());
     userNode->append(userAudit);
@@ -49,15 +47,16 @@ AuditTestTree::AuditTestTree(bool paranoid)
 AuditTestTree::~AuditTestTree()
 {
     // The account nodes stand for the console's, which the console deletes;
-    // here the tree does (with the "Audit" nodes under them), unless a test
-    // already did.
-    delete m_userNodeGuard.data();
-    delete m_groupNodeGuard.data();
+    // here the tree does (with the nodes under them), unless a test already
+    // did.
+    for (const QPointer<OrdinaryElement> &node : qAsConst(m_objectNodes))
+        delete node.data();
 }
 
 OrdinaryElement *AuditTestTree::objectNode(const QString &type, const QString &title)
 {
     auto *node = new OrdinaryElement(&module, &Module::isAdministrator);
+    m_objectNodes.append(node);
     node->setOperationType(type);
     node->setTitle(title);
     return node;

@@ -18,6 +18,10 @@ class AbstractTask;
 class AuditTestTree : public QObject
 {
     Q_OBJECT
+    // The nodes objectNode() made, deleted with the tree; first, so that it
+    // is there when the members below are made.
+    QList<QPointer<OrdinaryElement>> m_objectNodes;
+
 public:
     explicit AuditTestTree(bool paranoid = false);
     ~AuditTestTree() override;
@@ -43,8 +47,4 @@ public:
 
     // The requests the module's base saw: "<type> <code> <flag>".
     QStringList requests;
-
-private:
-    QPointer<OrdinaryElement> m_userNodeGuard;
-    QPointer<OrdinaryElement> m_groupNodeGuard;
 };
