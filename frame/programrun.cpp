@@ -83,14 +83,17 @@ int ProgramRun::defaultWaitMs()
     return ok && wait > 0 ? wait : DefaultWaitMs;
 }
 
+QString ProgramRun::cutNote()
+{
+    return QCoreApplication::translate("QObject", "(only the first %1 KiB of the output are shown)")
+        .arg(OutputLimit / 1024);
+}
+
 QString ProgramRun::Result::errorText() const
 {
     QString text = errorOutput(standardError);
-    if (standardErrorCut) {
-        text += QLatin1Char('\n')
-            + QCoreApplication::translate("QObject", "(only the first %1 KiB of the output are shown)")
-                  .arg(OutputLimit / 1024);
-    }
+    if (standardErrorCut)
+        text += QLatin1Char('\n') + cutNote();
     return text;
 }
 

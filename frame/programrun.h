@@ -70,6 +70,11 @@ public:
         QString errorText() const;
     };
 
+    // The note that follows a stream's text in a message when only its
+    // first OutputLimit bytes were kept: "(only the first 64 KiB of the
+    // output are shown)".
+    static QString cutNote();
+
     static Result run(const QString &program, const QStringList &arguments, const Options &options);
     static Result run(const QString &program, const QStringList &arguments) { return run(program, arguments, Options()); }
 

@@ -2,8 +2,9 @@
 #include "mackernel_p.h"
 
 #include <QCoreApplication>
+#include "programrun.h"
+
 #include <QMutexLocker>
-#include <QProcess>
 
 namespace Mac {
 
@@ -38,34 +39,36 @@ QString statusText(MacKernel::Status status)
 
 std::atomic<int> runTimeoutMs{0};
 
-constexpr int defaultRunTimeoutMs = 30000;
+// A stream's text as the messages show it: with the run's note when only its
+// start was kept.
+QString outputText(const QString &text, bool cut)
+{
+    return cut ? text + QLatin1Char('\n') + ProgramRun::cutNote() : text;
+}
 
 } // namespace
 
 MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
 {
     Run run;
-    const QString program = QStringLiteral("orvel-mac-control");
-    const QString commandLine = QStringLiteral("%1 %2").arg(program, arguments.join(QLatin1Char(' ')));
     const int timeout = MacKernel::runTimeout();
-    QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
-    if (!process.waitForStarted(timeout)) {
-        run.error = QObject::tr("%1 could not be started: %2").arg(commandLine, process.errorString());
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(1000);
-        }
+    ProgramRun::Options options;
+    options.waitMs = timeout;
+    options.mode = QIODevice::ReadWrite;
+    // Nothing is sent to the program: with its input closed, one that reads
+    // it sees the end at once instead of waiting for ever.
+    options.closeInput = true;
+    // Bounded like every program run: taken from inside the system root,
+    // in a process group of its own that is ended with the run, and at most
+    // the first 64 KiB of each output stream kept.
+    const ProgramRun::Result result = ProgramRun::run(QStringLiteral("orvel-mac-control"), arguments, options);
+    const QString commandLine = QStringLiteral("%1 %2").arg(result.program, arguments.join(QLatin1Char(' ')));
+    if (!result.started) {
+        run.error = QObject::tr("%1 could not be started: %2").arg(commandLine, result.errorString);
         emit owner->error(run.error);
         return run;
     }
-    // Nothing is sent to the program: with its input closed, one that reads
-    // it sees the end at once instead of waiting for ever.
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeout)) {
-        // Killed and reaped, so no process is left behind.
-        process.kill();
-        process.waitForFinished(5000);
+    if (!result.finished) {
         run.error = QObject::tr("%1 did not finish within %2 seconds and was stopped")
                         .arg(commandLine)
                         .arg(timeout / 1000.0);
@@ -73,15 +76,13 @@ MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
         return run;
     }
 
-    const QByteArray output = process.readAllStandardOutput();
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+    if (result.succeeded()) {
         // fromUtf8(const char *) stops at the first NUL byte.
-        const QString text = QString::fromUtf8(errors.constData());
+        const QString text = outputText(QString::fromUtf8(result.standardError.constData()), result.standardErrorCut);
         if (!text.isEmpty())
             emit owner->warning(text);
         run.ok = true;
-        run.output = QString::fromUtf8(output);
+        run.output = QString::fromUtf8(result.standardOutput);
         return run;
     }
     // A crash, or an exit code that says the program failed, even when it
@@ -89,8 +90,9 @@ MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
     // look for markers in the texts it puts in, so program output cannot
     // garble the message.
     run.error = QObject::tr("%1 %2 returned %3:\n%4\n%5")
-                    .arg(process.program(), process.arguments().join(QLatin1Char(' ')),
-                         QString::number(process.exitCode()), QString::fromUtf8(output), QString::fromUtf8(errors));
+                    .arg(result.program, arguments.join(QLatin1Char(' ')), QString::number(result.exitCode),
+                         outputText(QString::fromUtf8(result.standardOutput), result.standardOutputCut),
+                         outputText(QString::fromUtf8(result.standardError), result.standardErrorCut));
     emit owner->error(run.error);
     return run;
 }
@@ -145,7 +147,7 @@ MacKernel *MacKernel::instance()
 int MacKernel::runTimeout()
 {
     const int ms = runTimeoutMs.load();
-    return ms > 0 ? ms : defaultRunTimeoutMs;
+    return ms > 0 ? ms : ProgramRun::defaultWaitMs();
 }
 
 void MacKernel::setRunTimeout(int ms)

@@ -11,12 +11,16 @@ class MacKernelPrivate;
 
 // The plug-in's one view of the mandatory access control subsystem: whether
 // it is on now and after the next boot, and the one place that switches it.
-// It asks the system's control program "orvel-mac-control" (found on the
+// It asks the system's control program "orvel-mac-control" (taken from the
+// system root's /usr/sbin, /usr/bin, /sbin or /bin; without a root, from the
 // search path) and reports changes and problems through its signals.
 //
-// Every run of the program is bounded: one that cannot be started, does not
-// finish within runTimeout() (it is then killed), crashes or exits with a
-// code other than 0 is a failure. A failure emits error() and puts the
+// Every run of the program is bounded as every ProgramRun is: its process
+// group is ended with the run, and at most the first 64 KiB of each output
+// stream go into a message, with a note when cut. One that cannot be
+// started, does not finish within runTimeout() (its group is then stopped),
+// crashes or exits with a code other than 0 is a failure. The messages name
+// the program as it was started, the path inside the root. A failure emits error() and puts the
 // object into the Error state, whose description carries the message, so
 // that the page shows what went wrong instead of a state guessed from an
 // empty answer.
@@ -53,7 +57,8 @@ public:
 
     ~MacKernel() override;
 
-    // How long a run of the control program may take: 30000 ms.
+    // How long a run of the control program may take: 30000 ms, or
+    // ProgramRun's TESK_PROGRAM_WAIT_MS when that is set.
     static int runTimeout();
     // For tests of a hanging program; 0 or less restores the default.
     static void setRunTimeout(int ms);

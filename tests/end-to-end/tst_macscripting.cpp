@@ -343,7 +343,9 @@ void tst_MacScripting::controlFailureFailsTheUpdate()
     const QJsonArray tasks = updated.output.value(QStringLiteral("tasks")).toArray();
     QCOMPARE(tasks.last().toObject().value(QStringLiteral("description")).toString(), QStringLiteral("MAC update"));
     QCOMPARE(tasks.last().toObject().value(QStringLiteral("status")).toInt(), 1);
-    QVERIFY2(lastMessage(updated).startsWith(QStringLiteral("orvel-mac-control disable could not be started")),
+    // Missing from the root, it is not looked for on the host's PATH.
+    QVERIFY2(lastMessage(updated).startsWith(m_fixture.rootFile(QStringLiteral("/usr/sbin/orvel-mac-control"))
+                                             + QStringLiteral(" disable could not be started")),
              qPrintable(lastMessage(updated)));
     QVERIFY(updated.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
     QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/orvel/mac-boot"))), QStringLiteral("on\n"));

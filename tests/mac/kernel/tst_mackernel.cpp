@@ -12,11 +12,12 @@
 using Mac::MacKernel;
 using Status = MacKernel::Status;
 
-// Runs the kernel against a fake "orvel-mac-control" put first on PATH. The
-// fake answers from files of a scratch folder (see fake-orvel-mac-control)
-// and logs every run, so a test sets the answers, acts, and reads back which
-// runs were made. The kernel is process-wide, so every test first brings it
-// into the state it starts from.
+// Runs the kernel against a fake "orvel-mac-control" in the /usr/sbin of a
+// temporary system root. The fake answers from files of a scratch folder
+// (see fake-orvel-mac-control) and logs every run, so a test sets the
+// answers, acts, and reads back which runs were made. A second copy first on
+// PATH stands for the host's program, which must never run. The kernel is
+// process-wide, so every test first brings it into the state it starts from.
 class tst_MacKernel : public QObject
 {
     Q_OBJECT
@@ -44,19 +45,10 @@ private:
     QStringList takeCalls();
 
     QTemporaryDir m_answers;
+    QTemporaryDir m_root;
     QTemporaryDir m_bin;
-    QByteArray m_path;
-};
-
-// Sets PATH for the life of the object.
-class PathGuard
-{
-public:
-    explicit PathGuard(const QByteArray &path) : m_old(qgetenv("PATH")) { qputenv("PATH", path); }
-    ~PathGuard() { qputenv("PATH", m_old); }
-
-private:
-    const QByteArray m_old;
+    // The program as the kernel starts it: the path inside the root.
+    QString m_program;
 };
 
 void tst_MacKernel::writeAnswer(const QString &name, const QByteArray &contents)
@@ -106,13 +98,17 @@ QStringList tst_MacKernel::takeCalls()
 void tst_MacKernel::initTestCase()
 {
     QVERIFY(m_answers.isValid());
+    QVERIFY(m_root.isValid());
     QVERIFY(m_bin.isValid());
     const QString fake = QFINDTESTDATA("fake-orvel-mac-control");
     QVERIFY(!fake.isEmpty());
-    QVERIFY(QFile::link(fake, m_bin.filePath("orvel-mac-control")));
+    m_program = m_root.path() + "/usr/sbin/orvel-mac-control";
+    QVERIFY(QDir().mkpath(m_root.path() + "/usr/sbin"));
+    QVERIFY(QFile::copy(fake, m_program));
+    QVERIFY(QFile::copy(fake, m_bin.filePath("orvel-mac-control")));
+    qputenv("TESK_SYSROOT", QFile::encodeName(m_root.path()));
     qputenv("FAKE_MAC_DIR", QFile::encodeName(m_answers.path()));
-    m_path = QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH");
-    qputenv("PATH", m_path);
+    qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
 
     // The first use makes the object, whose constructor asks the program
     // for both states.
@@ -125,10 +121,11 @@ void tst_MacKernel::initTestCase()
 
 void tst_MacKernel::init()
 {
-    // Every test starts from plain answers on the normal search path.
+    // Every test starts from plain answers and the program in the root.
     for (const QString &name : QDir(m_answers.path()).entryList(QDir::Files))
         QVERIFY(QFile::remove(m_answers.filePath(name)));
-    qputenv("PATH", m_path);
+    if (!QFile::exists(m_program))
+        QVERIFY(QFile::rename(m_program + ".away", m_program));
 }
 
 void tst_MacKernel::stateTable_data()
@@ -294,30 +291,41 @@ void tst_MacKernel::standardErrorWarnsAndOutputIsStillUsed()
 
 void tst_MacKernel::failedRun_data()
 {
-    QTest::addColumn<QString>("answers"); // "missing", or the file that makes a run fail
-    QTest::addColumn<QByteArray>("contents");
+    // The answer files that make a run fail (none: the program is missing
+    // from the root), and the message with %P for the program in the root.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArrayList>("contents");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("error");
 
-    // A program that is not found is not started.
-    QTest::newRow("not started") << "missing" << QByteArray() << QStringList()
-                                 << "orvel-mac-control status could not be started: execvp: No such file or directory";
+    // A program missing from the root is not started, although the host
+    // has one on PATH.
+    QTest::newRow("missing from the root") << QStringList() << QByteArrayList() << QStringList()
+                                           << "%P status could not be started: execvp: No such file or directory";
     // What a crashed program printed goes into the message, not the answer;
     // the second question is not asked.
-    QTest::newRow("crashed") << "status.crash" << QByteArray() << QStringList{"status"}
-                             << "orvel-mac-control status returned 9:\nACTIVE\n\n";
+    QTest::newRow("crashed") << QStringList("status.crash") << QByteArrayList{""} << QStringList{"status"}
+                             << "%P status returned 9:\nACTIVE\n\n";
     // A failure code is a failure also without a word on standard error.
     QTest::newRow("exit code, nothing on standard error")
-        << "is-enabled.exit" << QByteArray("1") << QStringList{"status", "is-enabled"}
-        << "orvel-mac-control is-enabled returned 1:\nENABLED\n\n";
+        << QStringList("is-enabled.exit") << QByteArrayList{"1"} << QStringList{"status", "is-enabled"}
+        << "%P is-enabled returned 1:\nENABLED\n\n";
+    // Only the first 64 KiB of each stream go into the message, each with
+    // the note that it was cut.
+    const QString note = QStringLiteral("(only the first 64 KiB of the output are shown)");
+    QTest::newRow("long output cut")
+        << QStringList{"status.out", "status.err", "status.exit"}
+        << QByteArrayList{QByteArray(100000, 'y'), QByteArray(70000, 'x'), "1"} << QStringList{"status"}
+        << "%P status returned 1:\n" + QString(65536, 'y') + "\n" + note + "\n" + QString(65536, 'x') + "\n" + note;
 }
 
 void tst_MacKernel::failedRun()
 {
-    QFETCH(QString, answers);
-    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArrayList, contents);
     QFETCH(QStringList, calls);
     QFETCH(QString, error);
+    error.replace("%P", m_program);
 
     bringTo(Status::Enabled);
     MacKernel *kernel = MacKernel::instance();
@@ -326,14 +334,11 @@ void tst_MacKernel::failedRun()
     QSignalSpy statusSpy(kernel, &MacKernel::statusChanged);
     QSignalSpy enabledSpy(kernel, &MacKernel::enabledChanged);
 
-    QTemporaryDir emptyBin;
-    QVERIFY(emptyBin.isValid());
-    std::unique_ptr<PathGuard> path;
     setAnswers("ACTIVE\n", "ENABLED\n");
-    if (answers == QLatin1String("missing"))
-        path = std::make_unique<PathGuard>(QFile::encodeName(emptyBin.path()));
-    else
-        writeAnswer(answers, contents);
+    if (files.isEmpty())
+        QVERIFY(QFile::rename(m_program, m_program + ".away"));
+    for (int i = 0; i < files.size(); ++i)
+        writeAnswer(files.at(i), contents.at(i));
     kernel->update();
 
     QCOMPARE(takeCalls(), calls);
@@ -352,8 +357,11 @@ void tst_MacKernel::failedRun()
     QCOMPARE(enabledSpy.at(0).at(0).toBool(), false);
 
     // The next good answers leave the error state.
-    path.reset();
-    QFile::remove(m_answers.filePath(answers));
+    if (files.isEmpty())
+        QVERIFY(QFile::rename(m_program + ".away", m_program));
+    for (const QString &file : files)
+        QFile::remove(m_answers.filePath(file));
+    setAnswers("ACTIVE\n", "ENABLED\n");
     kernel->update();
     QCOMPARE(kernel->status(), Status::Enabled);
 }
@@ -395,8 +403,7 @@ void tst_MacKernel::hangingRunIsStoppedAndGettersDoNotWait()
     MacKernel::setRunTimeout(0);
     QCOMPARE(kernel->status(), Status::Error);
     QCOMPARE(errorSpy.count(), 1);
-    QCOMPARE(errorSpy.at(0).at(0).toString(),
-             QStringLiteral("orvel-mac-control status did not finish within 1.5 seconds and was stopped"));
+    QCOMPARE(errorSpy.at(0).at(0).toString(), m_program + " status did not finish within 1.5 seconds and was stopped");
     QCOMPARE(takeCalls(), QStringList{"status"});
     // The program was killed and reaped: no process is left.
     QFile pidFile(m_answers.filePath("status.pid"));

@@ -30,10 +30,14 @@ private:
 void tst_MacKernelControl::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    m_programs = qEnvironmentVariable("TESK_BUILD_DIR") + "/sample-root/usr/sbin";
-    QVERIFY2(QFileInfo(m_programs + "/orvel-mac-control").isExecutable(), qPrintable(m_programs));
+    const QString built = qEnvironmentVariable("TESK_BUILD_DIR") + "/sample-root/usr/sbin/orvel-mac-control";
+    QVERIFY2(QFileInfo(built).isExecutable(), qPrintable(built));
+    // Programs are taken from inside the root only: the stand-in goes where
+    // the sample system installs it.
+    m_programs = m_root.path() + "/usr/sbin";
+    QVERIFY(QDir().mkpath(m_programs));
+    QVERIFY(QFile::copy(built, m_programs + "/orvel-mac-control"));
     qputenv("TESK_SYSROOT", QFile::encodeName(m_root.path()));
-    qputenv("PATH", QFile::encodeName(m_programs) + ':' + qgetenv("PATH"));
 }
 
 void tst_MacKernelControl::reboot()

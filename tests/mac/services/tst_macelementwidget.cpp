@@ -262,17 +262,16 @@ void tst_MacElementWidget::rebootOffer()
 
 void tst_MacElementWidget::failedStateIsShown()
 {
-    // No control program on the search path: the read shows why the state
-    // is not known instead of a state guessed from no answer.
-    QTemporaryDir emptyBin;
-    QVERIFY(emptyBin.isValid());
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    // No control program in the root: the read shows why the state is not
+    // known instead of a state guessed from no answer.
+    const QString control = m_root.path() + "/usr/sbin/orvel-mac-control";
+    QVERIFY(QFile::rename(control, control + ".away"));
     ElementData data = readData({});
     m_page->afterSuccessfulRead(m_element.get(), &data);
-    qputenv("PATH", path);
-    QTRY_VERIFY(child<QLabel>("m_statusLabel")->text().startsWith(
-        QStringLiteral("The state of the subsystem is <b>unknown</b>:<br>orvel-mac-control status could not be started")));
+    QVERIFY(QFile::rename(control + ".away", control));
+    QTRY_VERIFY2(child<QLabel>("m_statusLabel")->text().startsWith(
+                     "The state of the subsystem is <b>unknown</b>:<br>" + control + " status could not be started"),
+                 qPrintable(child<QLabel>("m_statusLabel")->text()));
     QVERIFY(!child<QGroupBox>("m_macGroupBox")->isChecked());
     // A text of several lines keeps the caption at the top.
     QVERIFY(child<QLabel>("m_statusTitleLabel")->alignment() & Qt::AlignTop);

@@ -38,7 +38,6 @@ private:
     static ElementData request(const Mac::ServiceInfoList &services);
 
     QTemporaryDir m_root;
-    QTemporaryDir m_bin;
     QTemporaryDir m_fake;
 };
 
@@ -81,20 +80,18 @@ ElementData tst_MacUpdateTask::request(const Mac::ServiceInfoList &services)
 
 void tst_MacUpdateTask::initTestCase()
 {
-    QVERIFY(m_root.isValid() && m_bin.isValid() && m_fake.isValid());
+    QVERIFY(m_root.isValid() && m_fake.isValid());
     Mac::ServiceInfo::registerTypes();
     const QString programs = qEnvironmentVariable("TESK_BUILD_DIR") + "/sample-root/usr/bin";
     QVERIFY(QFileInfo(programs + "/systemctl").isExecutable());
     const QString fakeControl =
         qEnvironmentVariable("TESK_SOURCE_DIR") + "/tests/mac/kernel/fake-orvel-mac-control";
-    QVERIFY(QFile::link(fakeControl, m_bin.filePath("orvel-mac-control")));
     // Programs are taken from inside the root only.
     QVERIFY(QDir().mkpath(m_root.path() + "/usr/bin") && QDir().mkpath(m_root.path() + "/usr/sbin"));
     QVERIFY(QFile::link(programs + "/systemctl", m_root.path() + "/usr/bin/systemctl"));
-    QVERIFY(QFile::link(fakeControl, m_root.path() + "/usr/sbin/orvel-mac-control"));
+    QVERIFY(QFile::copy(fakeControl, m_root.path() + "/usr/sbin/orvel-mac-control"));
     qputenv("TESK_SYSROOT", QFile::encodeName(m_root.path()));
     qputenv("FAKE_MAC_DIR", QFile::encodeName(m_fake.path()));
-    qputenv("PATH", QFile::encodeName(m_bin.path() + ':' + programs) + ':' + qgetenv("PATH"));
 }
 
 void tst_MacUpdateTask::init()
@@ -174,7 +171,8 @@ void tst_MacUpdateTask::kernelSwitch_data()
     QTest::addColumn<QString>("fakeFile");
     QTest::addColumn<QByteArray>("fakeText");
     QTest::addColumn<int>("status");
-    // The message, or its beginning for status 1.
+    // The message, or its beginning for status 1, with %P for the control
+    // program in the root.
     QTest::addColumn<QString>("message");
 
     QTest::newRow("disable") << false << QString() << QByteArray() << 2 << QString();
@@ -182,10 +180,10 @@ void tst_MacUpdateTask::kernelSwitch_data()
     QTest::newRow("warning") << false << "disable.err" << QByteArray("boot setting kept\n") << 3
                              << "boot setting kept\n";
     QTest::newRow("error") << true << "enable.crash" << QByteArray() << 1
-                           << "orvel-mac-control enable returned ";
+                           << "%P enable returned ";
     // A failure code fails the task also without a word on standard error.
     QTest::newRow("exit code") << false << "disable.exit" << QByteArray("1") << 1
-                               << "orvel-mac-control disable returned 1:";
+                               << "%P disable returned 1:";
 }
 
 void tst_MacUpdateTask::kernelSwitch()
@@ -195,6 +193,7 @@ void tst_MacUpdateTask::kernelSwitch()
     QFETCH(QByteArray, fakeText);
     QFETCH(int, status);
     QFETCH(QString, message);
+    message.replace("%P", m_root.path() + "/usr/sbin/orvel-mac-control");
 
     if (!fakeFile.isEmpty())
         fake(fakeFile, fakeText);

@@ -8,10 +8,13 @@
 
 MacTestRoot::MacTestRoot()
 {
-    const QString programs = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root/usr/sbin");
-    m_valid = m_dir.isValid() && QFileInfo(programs + QStringLiteral("/orvel-mac-control")).isExecutable();
+    // Programs are taken from inside the root only: the stand-in is copied
+    // to where the sample system installs it.
+    const QString program = QStringLiteral("/usr/sbin/orvel-mac-control");
+    const QString built = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root") + program;
+    m_valid = m_dir.isValid() && QFileInfo(built).isExecutable()
+        && QDir().mkpath(m_dir.path() + QStringLiteral("/usr/sbin")) && QFile::copy(built, m_dir.path() + program);
     qputenv("TESK_SYSROOT", QFile::encodeName(m_dir.path()));
-    qputenv("PATH", QFile::encodeName(programs) + ':' + qgetenv("PATH"));
 }
 
 bool MacTestRoot::writeFile(const QString &absolute, const QByteArray &text) const

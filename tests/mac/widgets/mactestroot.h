@@ -3,9 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary system root for the page tests, with the sample system's
-// stand-in of "orvel-mac-control" first on PATH, so that the MAC state object
-// and the integrity switch answer from files the test writes.
+// A temporary system root for the page tests, with a copy of the sample
+// system's stand-in of "orvel-mac-control" in its /usr/sbin, so that the MAC
+// state object and the integrity switch answer from files the test writes.
 class MacTestRoot
 {
 public:
