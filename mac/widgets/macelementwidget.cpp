@@ -13,10 +13,6 @@
 
 #include <unistd.h>
 
-namespace {
-constexpr int rebootTimeoutMs = 30000;
-}
-
 MacElementWidget::MacElementWidget(Module *module, AccessPredicate access, QWidget *parent)
     : ViewEditElementWidget(module, access, parent)
     , m_ui(std::make_unique<Ui::MacElementWidget>())
@@ -139,8 +135,9 @@ void MacElementWidget::requestReboot()
     if (uid.isEmpty())
         uid = QString::number(::getuid());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(uid));
+    // The wait of every run: 30 s, or TESK_PROGRAM_WAIT_MS when that is set.
     ProgramRun::Options options;
-    options.waitMs = rebootTimeoutMs;
+    options.waitMs = ProgramRun::defaultWaitMs();
     options.environment = environment;
     // The outcome is not looked at: the desktop reports its own problems.
     ProgramRun::run(rebootProgram(), {rebootRequest()}, options);

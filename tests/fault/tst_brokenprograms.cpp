@@ -6,11 +6,19 @@
 // leaves no process of the program behind.
 //
 // A plug-in that runs a further program adds a row to programs() below
-// (docs/fault-suite.md).
+// (docs/fault-suite.md). The MAC page's reboot request, which the scripting
+// interface always declines, is run on the page itself (rebootRequest).
 
 #include "consolerun.h"
+#include "element.h"
+#include "macelementwidget.h"
+#include "module.h"
 
 #include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <csignal>
 
@@ -33,6 +41,12 @@ struct Program {
     // (the message is then not looked at), a null one: no message at all.
     QString (*message)(Broken broken);
     int (*status)(Broken broken);
+    // Shell lines first in the stand-in that answer the runs before the one
+    // under test as a healthy program would, so that the command makes one
+    // broken run.
+    const char *answers = "";
+    // How the message of a run with 50 MB of output ends.
+    const char *cutEnd = "(only the first 64 KiB of the output are shown)\"";
 };
 
 QString qimMessage(Broken broken)
@@ -117,6 +131,34 @@ int klovStatus(Broken broken)
     return broken == Broken::LeavesChild ? 2 : 1;
 }
 
+QString macControlMessage(Broken broken)
+{
+    const QString start = QStringLiteral("%R/usr/sbin/orvel-mac-control disable ");
+    switch (broken) {
+    case Broken::Missing:
+    case Broken::NotExecutable:
+        return start + QStringLiteral("could not be started: ");
+    case Broken::NonZero:
+        return start + QStringLiteral("returned 3:\n\nbroken\n");
+    case Broken::Signal:
+        return start + QStringLiteral("returned %1:\n\n").arg(SIGKILL);
+    case Broken::Hangs:
+    case Broken::HangsIgnoringTerm:
+        return start + QStringLiteral("did not finish within 1 seconds and was stopped");
+    case Broken::LeavesChild:
+        return QString();
+    case Broken::Floods:
+        return start + QStringLiteral("returned 1:\nyyyy");
+    }
+    return QString();
+}
+
+int macControlStatus(Broken broken)
+{
+    // A failed switch fails the MAC update.
+    return broken == Broken::LeavesChild ? 2 : 1;
+}
+
 QVector<Program> programs()
 {
     return {
@@ -139,34 +181,54 @@ QVector<Program> programs()
         {"klov-adm of a device commit", QStringLiteral("/usr/sbin/klov-adm"),
          {QStringLiteral("commit"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices")},
          klovMessage, klovStatus},
+        // The state object asks "status" and "is-enabled" when it is made
+        // (MAC on in the sample), then the update switches with "disable".
+        {"orvel-mac-control of a MAC switch", QStringLiteral("/usr/sbin/orvel-mac-control"),
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"), QStringLiteral("{\"properties\": {\"on\": false}}")},
+         macControlMessage, macControlStatus,
+         "case \"$1\" in status) echo ACTIVE; exit 0;; is-enabled) echo ENABLED; exit 0;; esac\n",
+         "(only the first 64 KiB of the output are shown)"},
     };
 }
 
-// The shell script that stands in for the program. Every process it makes
-// notes its id in pids, for the check that none stays.
-QByteArray script(Broken broken, const QString &pids)
+// The broken part of the shell script that stands in for the program. Every
+// process it makes notes its id in pids, for the check that none stays.
+QByteArray brokenPart(Broken broken, const QString &pids)
 {
     const QByteArray note = "echo $$ >> '" + QFile::encodeName(pids) + "'\n";
     switch (broken) {
     case Broken::NonZero:
-        return "#!/bin/sh\n" + note + "echo broken >&2\nexit 3\n";
+        return note + "echo broken >&2\nexit 3\n";
     case Broken::Signal:
-        return "#!/bin/sh\n" + note + "kill -KILL $$\n";
+        return note + "kill -KILL $$\n";
     case Broken::Hangs:
-        return "#!/bin/sh\n" + note + "sleep 600\n";
+        return note + "sleep 600\n";
     case Broken::HangsIgnoringTerm:
-        return "#!/bin/sh\ntrap '' TERM\n" + note + "while :; do sleep 1; done\n";
+        return "trap '' TERM\n" + note + "while :; do sleep 1; done\n";
     case Broken::LeavesChild:
-        return "#!/bin/sh\n" + note + "sleep 600 >/dev/null 2>&1 &\necho $! >> '" + QFile::encodeName(pids)
-            + "'\nexit 0\n";
+        return note + "sleep 600 >/dev/null 2>&1 &\necho $! >> '" + QFile::encodeName(pids) + "'\nexit 0\n";
     case Broken::Floods:
-        return "#!/bin/sh\n" + note
-            + "head -c 50000000 /dev/zero | tr '\\0' y\nhead -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 1\n";
+        return note + "head -c 50000000 /dev/zero | tr '\\0' y\nhead -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 1\n";
     case Broken::Missing:
     case Broken::NotExecutable:
-        return "#!/bin/sh\n" + note + "exit 0\n";
+        return note + "exit 0\n";
     }
     return QByteArray();
+}
+
+// Puts the stand-in (after the answers of the runs before the broken one)
+// at file, or removes file for a missing program.
+bool installBroken(const QString &file, Broken broken, const QString &pids, const QByteArray &answers = {})
+{
+    QFile::remove(file);
+    if (broken == Broken::Missing)
+        return true;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write("#!/bin/sh\n" + answers + brokenPart(broken, pids));
+    out.close();
+    return ::chmod(QFile::encodeName(file).constData(), broken == Broken::NotExecutable ? 0644 : 0755) == 0;
 }
 
 // Gone, or a zombie nobody reaps (it runs no more).
@@ -180,6 +242,48 @@ bool processGone(pid_t pid)
     const QByteArray text = stat.readAll();
     const int close = text.lastIndexOf(')');
     return close > 0 && text.mid(close + 2, 1) == "Z";
+}
+
+// The program ran (unless it could not start), and none of the processes
+// noted in pids is left.
+void checkNoProcessLeft(const QString &pids, Broken broken)
+{
+    QFile noted(pids);
+    if (broken == Broken::Missing || broken == Broken::NotExecutable) {
+        QVERIFY2(!noted.exists(), "a program that cannot start ran");
+        return;
+    }
+    QVERIFY2(noted.open(QIODevice::ReadOnly), "the program never ran");
+    for (const QByteArray &line : noted.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const pid_t pid = pid_t(line.trimmed().toLong());
+        bool gone = processGone(pid);
+        for (int i = 0; i < 50 && !gone; ++i) {
+            QThread::msleep(20);
+            gone = processGone(pid);
+        }
+        if (!gone)
+            ::kill(pid, SIGKILL);
+        QVERIFY2(gone, qPrintable(QStringLiteral("process %1 of the program is still there").arg(pid)));
+    }
+}
+
+const struct {
+    Broken broken;
+    const char *name;
+} ways[] = {{Broken::Missing, "missing"},
+            {Broken::NotExecutable, "not executable"},
+            {Broken::NonZero, "non-zero exit"},
+            {Broken::Signal, "killed by a signal"},
+            {Broken::Hangs, "hangs"},
+            {Broken::HangsIgnoringTerm, "hangs ignoring TERM"},
+            {Broken::LeavesChild, "leaves a child"},
+            {Broken::Floods, "50 MB of output"}};
+
+bool mayEdit(const Module &)
+{
+    return true;
 }
 
 QString lastMessage(const ConsoleRun &run, int *status)
@@ -201,23 +305,19 @@ class tst_BrokenPrograms : public QObject
 private slots:
     void brokenProgram_data();
     void brokenProgram();
+    void rebootRequest_data();
+    void rebootRequest();
+
+private:
+    // Offers the reboot on the page, answers Yes, and waits for the request.
+    // Returns how long that took, and the number of message boxes shown.
+    qint64 requestReboot(MacElementWidget *page, int *boxes);
 };
 
 void tst_BrokenPrograms::brokenProgram_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<Broken>("broken");
-    const struct {
-        Broken broken;
-        const char *name;
-    } ways[] = {{Broken::Missing, "missing"},
-                {Broken::NotExecutable, "not executable"},
-                {Broken::NonZero, "non-zero exit"},
-                {Broken::Signal, "killed by a signal"},
-                {Broken::Hangs, "hangs"},
-                {Broken::HangsIgnoringTerm, "hangs ignoring TERM"},
-                {Broken::LeavesChild, "leaves a child"},
-                {Broken::Floods, "50 MB of output"}};
     const QVector<Program> list = programs();
     for (int i = 0; i < list.size(); ++i) {
         for (const auto &way : ways)
@@ -244,16 +344,8 @@ void tst_BrokenPrograms::brokenProgram()
 
     ConsoleFixture fixture;
     QVERIFY2(fixture.setUp(&error), qPrintable(error));
-    const QString file = fixture.rootFile(program.path);
     const QString pids = fixture.filePath(QStringLiteral("pids"));
-    QFile::remove(file);
-    if (broken != Broken::Missing) {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(script(broken, pids));
-        out.close();
-        QVERIFY(::chmod(QFile::encodeName(file).constData(), broken == Broken::NotExecutable ? 0644 : 0755) == 0);
-    }
+    QVERIFY(installBroken(fixture.rootFile(program.path), broken, pids, program.answers));
 
     qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
     timer.start();
@@ -279,28 +371,73 @@ void tst_BrokenPrograms::brokenProgram()
     else if (!expected.isEmpty())
         QVERIFY2(message.startsWith(expected), qPrintable(message.left(400)));
     if (broken == Broken::Floods && !expected.isEmpty())
-        QVERIFY(message.endsWith(QStringLiteral("(only the first 64 KiB of the output are shown)\"")));
+        QVERIFY2(message.endsWith(QLatin1String(program.cutEnd)), qPrintable(message.right(400)));
 
-    QFile noted(pids);
-    if (broken == Broken::Missing || broken == Broken::NotExecutable) {
-        QVERIFY2(!noted.exists(), "a program that cannot start ran");
-        return;
-    }
-    QVERIFY2(noted.open(QIODevice::ReadOnly), "the program never ran");
-    for (const QByteArray &line : noted.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const pid_t pid = pid_t(line.trimmed().toLong());
-        bool gone = processGone(pid);
-        for (int i = 0; i < 50 && !gone; ++i) {
-            QThread::msleep(20);
-            gone = processGone(pid);
-        }
-        if (!gone)
-            ::kill(pid, SIGKILL);
-        QVERIFY2(gone, qPrintable(QStringLiteral("process %1 of the program is still there").arg(pid)));
-    }
+    checkNoProcessLeft(pids, broken);
 }
 
-QTEST_GUILESS_MAIN(tst_BrokenPrograms)
+void tst_BrokenPrograms::rebootRequest_data()
+{
+    QTest::addColumn<Broken>("broken");
+    for (const auto &way : ways)
+        QTest::addRow("vorn-wmfunc of the reboot offer: %s", way.name) << way.broken;
+}
+
+qint64 tst_BrokenPrograms::requestReboot(MacElementWidget *page, int *boxes)
+{
+    // Yes to the offer; any further box (there should be none) is closed.
+    *boxes = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++*boxes;
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            box->reject();
+    });
+    answer.start();
+    QElapsedTimer timer;
+    timer.start();
+    page->afterSuccessfulUpdate();
+    return timer.elapsed();
+}
+
+void tst_BrokenPrograms::rebootRequest()
+{
+    QFETCH(Broken, broken);
+
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    qputenv("TESK_SYSROOT", QFile::encodeName(fixture.root()));
+    Module module(QStringLiteral("LocalMacModule"), nullptr);
+    MacElementWidget page(&module, &mayEdit);
+
+    // The sample system's own program first: it records the request, and
+    // gives the time the offer takes besides the broken run.
+    int boxes = 0;
+    const qint64 usual = requestReboot(&page, &boxes);
+    QCOMPARE(boxes, 1);
+    QFile requests(fixture.rootFile(QStringLiteral("/var/lib/vorn-wmfunc/requests.log")));
+    QVERIFY2(requests.open(QIODevice::ReadOnly), "the sample program was not run");
+    QVERIFY(requests.readAll().startsWith("VORNWM_REBOOT "));
+
+    const QString pids = fixture.filePath(QStringLiteral("pids"));
+    QVERIFY(installBroken(fixture.rootFile(MacElementWidget::rebootProgram()), broken, pids));
+    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
+    const qint64 elapsed = requestReboot(&page, &boxes);
+    qunsetenv("TESK_PROGRAM_WAIT_MS");
+
+    QVERIFY2(elapsed - usual < waitMs + 2000,
+             qPrintable(QStringLiteral("%1 ms, %2 ms with the healthy program").arg(elapsed).arg(usual)));
+    // The outcome is not reported: the desktop reports its own problems.
+    QCOMPARE(boxes, 1);
+    checkNoProcessLeft(pids, broken);
+}
+
+QTEST_MAIN(tst_BrokenPrograms)
 #include "tst_brokenprograms.moc"
