@@ -1,9 +1,8 @@
 #include "mackernel.h"
 #include "mackernel_p.h"
-
-#include <QCoreApplication>
 #include "programrun.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 
 namespace Mac {

@@ -20,10 +20,10 @@ class MacKernelPrivate;
 // stream go into a message, with a note when cut. One that cannot be
 // started, does not finish within runTimeout() (its group is then stopped),
 // crashes or exits with a code other than 0 is a failure. The messages name
-// the program as it was started, the path inside the root. A failure emits error() and puts the
-// object into the Error state, whose description carries the message, so
-// that the page shows what went wrong instead of a state guessed from an
-// empty answer.
+// the program as it was started, the path inside the root. A failure emits
+// error() and puts the object into the Error state, whose description
+// carries the message, so that the page shows what went wrong instead of a
+// state guessed from an empty answer.
 //
 // There is one object per process, made by instance(). One mutex guards the
 // state (status, description, flag) and nothing else: the program runs
