@@ -172,12 +172,17 @@ Element *Console::localComputer() const
     return m_computer ? m_computer->computerElement() : nullptr;
 }
 
+void Console::waitForTasks()
+{
+    TaskObserver::instance(nullptr)->waitForIdle(60000);
+}
+
 void Console::shutDown()
 {
     if (!m_computer)
         return;
     // After-runs still due touch the nodes; let them end first.
-    TaskObserver::instance(nullptr)->waitForIdle(60000);
+    waitForTasks();
     m_extraTopNodes.clear();
     m_users.reset();
     m_groups.reset();

@@ -64,6 +64,9 @@ public:
     LocalAccountsModule *userModule() const { return m_users.get(); }
     LocalAccountsModule *groupModule() const { return m_groups.get(); }
 
+    // Returns when no task is running or due any more (at most a minute).
+    void waitForTasks();
+
     // Tears down in the safe order: tasks ended, the console's nodes (and the
     // supplement nodes under them) deleted, then the plug-ins. The destructor
     // calls it too.

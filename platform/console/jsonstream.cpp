@@ -2,6 +2,7 @@
 
 #include "treenode.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QTextCodec>
@@ -40,6 +41,10 @@ void JsonStream::write(const QJsonObject &document)
     m_buffer += '\n';
     flushLines(true);
     m_out.flush();
+    // The bytes flushLines() put straight on the device sit in its buffer
+    // when the stream itself had nothing left to flush.
+    if (auto *file = qobject_cast<QFileDevice *>(m_out.device()))
+        file->flush();
 }
 
 void JsonStream::indentTo(int indent)

@@ -19,6 +19,24 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A sanitizer build tears everything down after a command too, so that the
+// leak check sees what the plug-ins and pages own; TESK_FULL_TEARDOWN=1 asks
+// for it in any build (for a leak check, or to see what pages save when
+// they are destroyed).
+bool fullTeardown()
+{
+#ifdef TESK_FULL_TEARDOWN
+    return true;
+#else
+    return qEnvironmentVariableIntValue("TESK_FULL_TEARDOWN") != 0;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -46,8 +64,11 @@ int main(int argc, char *argv[])
     }
 
     const bool scripting = !options.command().isEmpty();
+    // A command draws nothing: the minimal platform without fonts spares
+    // loading the font configuration, which the pages would otherwise pay
+    // for with the first widget.
     if (scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal");
     if (!scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         err << "tesk-console: no display to open the window on. Run it under a virtual display, for example\n"
@@ -73,7 +94,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ConsoleIcons::install();
     // Only when TESK_HEARTBEAT_LOG is set: notes the GUI thread's stalls.
-    const std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();
+    std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();
     // The window in the user's language: the console's own texts and Qt's
     // (the standard buttons). The scripting interface keeps its English
     // messages, which scripts may look for.
@@ -109,6 +130,19 @@ int main(int argc, char *argv[])
             QTextStream out(stdout);
             ScriptSession session(console, out, err);
             result = session.run(options.command(), options.commandArguments());
+            if (!fullTeardown()) {
+                // The command's work is done and said once its tasks have
+                // ended: its files are written and closed, its log records
+                // appended. Tearing down the pages and plug-ins would only
+                // free memory the process gives back anyway.
+                console.waitForTasks();
+                heartbeat.reset(); // writes its log
+                out.flush();
+                err.flush();
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(result);
+            }
         } else {
             MainWindow window(console);
             if (!message.isEmpty())

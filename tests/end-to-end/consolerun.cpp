@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 bool ConsoleFixture::setUp(QString *error)
 {
@@ -40,6 +41,11 @@ ConsoleRun ConsoleFixture::run(const QStringList &arguments, const QString &plug
     all << QStringLiteral(TESK_CONSOLE_PROGRAM) << QStringLiteral("--root") << m_root << QStringLiteral("--plugins")
         << (pluginDir.isEmpty() ? m_plugins : pluginDir);
     all << arguments;
+    // The console picks its own platform for commands, as it does for an
+    // administrator's script.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
     process.start(all.takeFirst(), all);
     ConsoleRun result;
     if (!process.waitForFinished(60000)) {

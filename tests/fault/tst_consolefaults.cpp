@@ -197,10 +197,14 @@ void tst_ConsoleFaults::settingsStayInTheRoot()
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    // The user's MAC page saves its column widths when it is destroyed,
+    // which a command skips unless asked to tear down.
+    qputenv("TESK_FULL_TEARDOWN", "1");
     const ConsoleRun run = fixture.run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac")},
                                        QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
+    qunsetenv("TESK_FULL_TEARDOWN");
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     QDirIterator written(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
