@@ -579,7 +579,9 @@ int main(int argc, char **argv)
     }
     if (bin.isEmpty() || systems.isEmpty() || measures.isEmpty() || rounds < 1)
         return usage();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each program picks its platform as it would for a user: the console
+    // its own for commands, the floors and the window bench offscreen.
+    qunsetenv("QT_QPA_PLATFORM");
 
     Bench bench;
     QString error;

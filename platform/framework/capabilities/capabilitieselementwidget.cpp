@@ -104,6 +104,12 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, ChoiceTreeNo
                                          const QList<CapabilityNames::Capability> &known, unsigned long long set,
                                          const QString &unnamed)
 {
+    // An empty list that stays empty (the base constructor's fill, before the
+    // page knows any names) needs no reset of its view.
+    if (model->rowCount() == 0 && known.isEmpty() && set == 0) {
+        choices->setCheckedBlockedNames({}, {});
+        return;
+    }
     // The rows are filled while the list's view does not see the model, and
     // it takes them in one reset: row by row, its header (sized to the
     // contents) would measure every text again for each row.
