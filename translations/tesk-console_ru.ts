@@ -747,6 +747,18 @@ Its settings in every plug-in are removed too.</source>
         <translation>"%1" отсутствует, а "%2" не принимает новых элементов</translation>
     </message>
     <message>
+        <source>"%1" is not there: %2</source>
+        <translation>"%1" отсутствует: %2</translation>
+    </message>
+    <message>
+        <source>not there: %1</source>
+        <translation>отсутствует: %1</translation>
+    </message>
+    <message>
+        <source>not there, and "%1" takes no new items</source>
+        <translation>отсутствует, а "%1" не принимает новых элементов</translation>
+    </message>
+    <message>
         <source>"%1": %2</source>
         <translation>"%1": %2</translation>
     </message>

@@ -41,7 +41,7 @@ void LocalDeviceRuleUpdateTask::updateRule()
         KLOV::RulesFile::instance().update(toStd(m_oldName), rule);
     } catch (const std::exception &e) {
         saved = false;
-        error = exceptionText(e);
+        error = ruleSaveError(e, data->name());
     }
     MLog *log = MLog::instance();
     bool logged = true;

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +33,8 @@ struct Step {
     QString refusal;
     // What the page said of the data now (checked again when the step is made).
     QString note;
+    // The message that names an entry nothing here can make.
+    QString unplaced;
     int code = ScriptSession::Success;
 };
 
@@ -177,40 +181,78 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
 
     session.openTree();
     const QList<TreeNode *> tops = session.console().topNodes();
-    QList<Step> steps;
+    // The data of each entry, and the entries that are items of lists
+    // without create.
+    QMap<QString, std::shared_ptr<ElementData>> data;
+    QSet<QString> items;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
+        QString error;
+        std::unique_ptr<ElementData> entry(
+            it.value().isObject() ? ElementDataJson::fromJson(it.value().toObject(), &error) : nullptr);
+        if (!entry)
+            return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2").arg(it.key(), error));
+        data.insert(it.key(), std::move(entry));
+        const QString parent = parentPath(it.key());
+        if (!parent.isEmpty()
+            && ConsoleSettings::isListWithoutCreate(
+                qobject_cast<const Element *>(NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast))))
+            items.insert(it.key());
+    }
+    // A document of an older export holds such an item besides the setting
+    // that makes it (a user's capabilities on the user's node too): that
+    // setting's step makes it where it is missing.
+    const QSet<QString> repeated = ConsoleSettings::repeatedItems(settings, items);
+
+    // Each entry is found just before its step is planned: planning reads,
+    // and a read may replace the nodes of a list.
+    QList<Step> steps;
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        if (repeated.contains(it.key()))
+            continue;
         Step step;
         step.path = it.key();
-        QString error;
-        std::unique_ptr<ElementData> data(
-            it.value().isObject() ? ElementDataJson::fromJson(it.value().toObject(), &error) : nullptr);
-        if (!data)
-            return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2").arg(step.path, error));
-        step.data = std::move(data);
+        step.data = it.value();
         const QString parent = parentPath(step.path);
-        TreeNode *parentNode = parent.isEmpty() ? nullptr : session.resolve(parent, NodePath::ReadAlongAndLast);
-        TreeNode *node = parentNode ? NodePath::pick(parentNode->childNodes(), step.path.mid(parent.size() + 1))
-                                    : NodePath::pick(tops, step.path);
-        if (parent.isEmpty() == false && !parentNode)
-            return ScriptSession::UsageError;
+        QString missing;
+        TreeNode *parentNode = nullptr;
+        TreeNode *node = nullptr;
+        if (parent.isEmpty()) {
+            node = NodePath::resolve(tops, step.path, NodePath::ReadAlongPath, &missing);
+        } else {
+            parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, &missing);
+            if (parentNode)
+                node = NodePath::pick(parentNode->childNodes(), step.path.mid(parent.size() + 1));
+        }
         if (auto *element = qobject_cast<Element *>(node)) {
             step.element = element;
             // An item that takes no update is there, and that is all it can be.
             if (element->availableOperations() & Operation::Update)
                 planUpdate(session, &step);
-        } else {
-            auto *container = qobject_cast<Element *>(parentNode);
-            if (!ConsoleSettings::isList(container))
-                return session.fail(ScriptSession::UsageError,
-                                    QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items").arg(step.path, parent));
-            step.action = Step::Create;
-            step.container = container;
-            step.fields = ConsoleSettings::differingFields(QJsonObject(), it.value().toObject());
-            if (ElementWidget *page = container->elementWidget(CreateRole)) {
-                if (const int refused = session.checkChange(page, container, Operation::Create)) {
-                    step.code = refused;
-                    step.refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
-                }
+            steps.append(step);
+            continue;
+        }
+        step.action = Step::Create;
+        step.fields = ConsoleSettings::differingFields(QJsonObject(), settings.value(step.path).toObject());
+        auto *container = qobject_cast<Element *>(parentNode);
+        if (!ConsoleSettings::isList(container)) {
+            // Nothing here can make it: the plan names every such entry and
+            // is not begun.
+            step.code = ScriptSession::UsageError;
+            if (!missing.isEmpty()) {
+                step.refusal = QCoreApplication::translate("ScriptSession", "not there: %1").arg(missing);
+                step.unplaced = QCoreApplication::translate("ScriptSession", "\"%1\" is not there: %2").arg(step.path, missing);
+            } else {
+                step.refusal = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items").arg(parent);
+                step.unplaced = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items").arg(step.path, parent);
+            }
+            steps.append(step);
+            continue;
+        }
+        step.container = container;
+        if (ElementWidget *page = container->elementWidget(CreateRole)) {
+            if (const int refused = session.checkChange(page, container, Operation::Create)) {
+                step.code = refused;
+                step.refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
             }
         }
         steps.append(step);
@@ -248,10 +290,20 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     });
     QJsonArray plan;
     int refusedCode = ScriptSession::Success;
+    bool refusalShown = false;
     for (const Step &step : qAsConst(steps)) {
         plan.append(stepJson(step));
-        if (!step.refusal.isEmpty() && refusedCode == ScriptSession::Success) {
+        if (step.refusal.isEmpty())
+            continue;
+        if (refusedCode == ScriptSession::Success)
             refusedCode = step.code;
+        // Every entry that has no place is named; of the other refusals
+        // (most often all the steps of a user who may change nothing) the
+        // first.
+        if (!step.unplaced.isEmpty()) {
+            session.fail(step.code, step.unplaced);
+        } else if (!refusalShown) {
+            refusalShown = true;
             session.fail(step.code, QCoreApplication::translate("ScriptSession", "\"%1\" cannot be changed: %2").arg(step.path, step.refusal));
         }
     }

@@ -8,6 +8,7 @@
 #include "vieweditelementwidget.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -50,6 +51,34 @@ bool ConsoleSettings::isList(const Element *element)
 {
     return element && element->kind() == Element::ContainerKind
         && (element->availableOperations() & Operation::Create);
+}
+
+bool ConsoleSettings::isListWithoutCreate(const Element *element)
+{
+    return element && element->kind() == Element::ContainerKind
+        && (element->availableOperations() & Operation::ReadChildren)
+        && !(element->availableOperations() & Operation::Create);
+}
+
+QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
+{
+    // Compact JSON of an object lists its keys in order: equal values give
+    // equal bytes.
+    const auto bytes = [](const QJsonValue &value) {
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    };
+    QSet<QByteArray> others;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (!items.contains(it.key()) && it.value().isObject())
+            others.insert(bytes(it.value()));
+    }
+    QSet<QString> repeated;
+    for (const QString &key : items) {
+        const QJsonValue value = settings.value(key);
+        if (value.isObject() && others.contains(bytes(value)))
+            repeated.insert(key);
+    }
+    return repeated;
 }
 
 bool ConsoleSettings::isSetting(const Element *element)
@@ -108,14 +137,22 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
         collect(root, &settings, &lists);
 
     QJsonObject values;
+    QSet<QString> items;
     for (Element *element : qAsConst(settings)) {
         QString error;
         const QJsonValue value = currentSetting(session, element, &error);
         if (!error.isEmpty())
             session.fail(ScriptSession::UsageError, error);
-        if (value.isObject())
-            values.insert(settingPath(element), value);
+        if (!value.isObject())
+            continue;
+        const QString key = settingPath(element);
+        values.insert(key, value);
+        if (isListWithoutCreate(qobject_cast<const Element *>(element->parentNode())))
+            items.insert(key);
     }
+    const QSet<QString> repeated = repeatedItems(values, items);
+    for (const QString &key : repeated)
+        values.remove(key);
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
         listPaths.append(settingPath(list));

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ class TreeNode;
 // The element data of a setting is what its page builds after a read
 // (exportElementData()), the data that an update from the page would send,
 // in the JSON form of ElementDataJson.
+//
+// Each setting is held once. A list that is read but takes no new items
+// (the users with personal capabilities) shows settings that are made on
+// other nodes (each user's "Capabilities" node, which also says when a user
+// has none): an item of it that repeats another setting is left to that
+// setting, since apply could not make the item where it is missing.
 class ConsoleSettings
 {
 public:
@@ -44,6 +51,12 @@ public:
     // type that siblings share (a list's items) never keys: the title does.
     static QString settingPath(TreeNode *node);
     static bool isList(const Element *element);
+    // A container that reads its items (8) but takes no new ones (4).
+    static bool isListWithoutCreate(const Element *element);
+
+    // The keys of items (items of lists without create) whose value in
+    // settings is also the value of a key that is not one of items.
+    static QSet<QString> repeatedItems(const QJsonObject &settings, const QSet<QString> &items);
 
     // The setting of element as its page builds it after a read; null JSON
     // with *error set when it cannot be read (error empty: a task failed).

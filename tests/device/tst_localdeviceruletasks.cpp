@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 void store(const QString &name, bool enabled)
@@ -26,7 +28,7 @@ void store(const QString &name, bool enabled)
 } // namespace
 
 // The rule tasks follow the record tasks; these cases cover where they
-// differ: the texts, the light data and the name clash left to the library.
+// differ: the texts, the light data and the name clash, which names the rule.
 class tst_LocalDeviceRuleTasks : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,8 @@ private slots:
     void readOneAllUnparsable();
     void logText_data();
     void logText();
-    void nameClashKeepsLibraryText();
+    void nameClashNamesTheRule_data();
+    void nameClashNamesTheRule();
     void renameWritesTwoRecords();
     void removeAndAfterRun();
 };
@@ -122,17 +125,30 @@ void tst_LocalDeviceRuleTasks::logText()
     QCOMPARE(tree.commitRequests(), QStringList{QStringLiteral("LocalDeviceRules")});
 }
 
-void tst_LocalDeviceRuleTasks::nameClashKeepsLibraryText()
+void tst_LocalDeviceRuleTasks::nameClashNamesTheRule_data()
 {
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("create") << false;
+    QTest::newRow("rename") << true;
+}
+
+void tst_LocalDeviceRuleTasks::nameClashNamesTheRule()
+{
+    QFETCH(bool, rename);
     DeviceTestRoot root;
     store(QStringLiteral("R"), true);
+    store(QStringLiteral("S"), false);
     DeviceTestTree tree;
     const RuleHeavyElementData data = ruleData(QStringLiteral("R"), true);
-    LocalDeviceRuleCreateTask task(tree.rules, &data);
-    task.run();
-    QCOMPARE(task.status(), 1);
-    QCOMPARE(task.message(), QStringLiteral("SettingNameException"));
-    QVERIFY(!DeviceTestRoot::logRecords().first().success);
+    std::unique_ptr<AbstractTask> task;
+    if (rename)
+        task = std::make_unique<LocalDeviceRuleUpdateTask>(tree.addRuleNode(ruleData(QStringLiteral("S"), false)), &data);
+    else
+        task = std::make_unique<LocalDeviceRuleCreateTask>(tree.rules, &data);
+    task->run();
+    QCOMPARE(task->status(), 1);
+    QCOMPARE(task->message(), QStringLiteral("Device access control rule \"R\" already exists."));
+    QVERIFY(!DeviceTestRoot::logRecords().last().success);
 }
 
 void tst_LocalDeviceRuleTasks::renameWritesTwoRecords()

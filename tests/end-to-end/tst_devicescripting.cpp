@@ -33,9 +33,12 @@ QJsonObject lastTask(const ConsoleRun &run)
     return tasks.isEmpty() ? QJsonObject() : tasks.last().toObject();
 }
 
+// Standard error, the output and the last task's message as it reads (the
+// output escapes its quotes).
 QString why(const ConsoleRun &run)
 {
-    return run.standardError + QLatin1Char('\n') + QString::fromUtf8(run.standardOutput);
+    return run.standardError + QLatin1Char('\n') + QString::fromUtf8(run.standardOutput) + QLatin1Char('\n')
+        + lastTask(run).value(QStringLiteral("message")).toString();
 }
 
 } // namespace
@@ -199,6 +202,8 @@ void tst_DeviceScripting::badInput_data()
         << rules << R"({"kind":"RuleHeavyElementData","name":"A\n[rule]\nname=B"})" << 1 << "control character";
     QTest::newRow("name taken") << records << R"({"kind":"DeviceHeavyElementData","name":"Office printer"})" << 1
                                 << "Device access control record with the same name already exists.";
+    QTest::newRow("rule name taken") << rules << R"({"kind":"RuleHeavyElementData","name":"Card readers"})" << 1
+                                     << "Device access control rule \"Card readers\" already exists.";
 }
 
 void tst_DeviceScripting::badInput()

@@ -1,7 +1,8 @@
 // Export and apply through tesk-console's scripting interface, with the MAC
-// and login policy plug-ins: settings changed on one copy of the sample
-// system are exported, planned and carried to a second copy, after which a
-// second apply finds nothing to do.
+// and login policy plug-ins (and, where a test adds them, the capabilities
+// and audit plug-ins): settings changed on one copy of the sample system are
+// exported, planned and carried to a second copy, after which a second apply
+// finds nothing to do.
 
 #include "consolerun.h"
 
@@ -33,6 +34,13 @@ QMap<QString, QString> changes(const QJsonObject &output)
     return steps;
 }
 
+QStringList sortedLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
 QStringList fieldsOf(const QJsonObject &output, const QString &path)
 {
     for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
@@ -53,11 +61,15 @@ private slots:
     void roundTrip();
     void itemsAreKeyedByTheirTitles();
     void refusalStopsTheApply();
+    void userSettingsAreHeldOnce_data();
+    void userSettingsAreHeldOnce();
+    void entriesWithoutPlaceAreNamed();
     void documentErrors_data();
     void documentErrors();
 
 private:
     bool setUpFixture(ConsoleFixture *fixture);
+    static bool addPlugin(const ConsoleFixture &fixture, const QString &plugin);
     QStringList snapshot(const ConsoleFixture &fixture) const;
 
     ConsoleFixture m_source;
@@ -72,11 +84,16 @@ bool tst_SettingsExport::setUpFixture(ConsoleFixture *fixture)
         return false;
     }
     for (const char *plugin : {"libtesk-local-mac-plugin.so", "libtesk-local-policy-zu-plugin.so"}) {
-        const QString built = QStringLiteral(TESK_BUILT_PLUGIN_DIR "/") + QLatin1String(plugin);
-        if (!QFile::copy(built, fixture->pluginDirectory() + QLatin1Char('/') + QLatin1String(plugin)))
+        if (!addPlugin(*fixture, QLatin1String(plugin)))
             return false;
     }
     return true;
+}
+
+bool tst_SettingsExport::addPlugin(const ConsoleFixture &fixture, const QString &plugin)
+{
+    return QFile::copy(QStringLiteral(TESK_BUILT_PLUGIN_DIR "/") + plugin,
+                       fixture.pluginDirectory() + QLatin1Char('/') + plugin);
 }
 
 QStringList tst_SettingsExport::snapshot(const ConsoleFixture &fixture) const
@@ -189,6 +206,126 @@ void tst_SettingsExport::refusalStopsTheApply()
     QCOMPARE(failed.value(QStringLiteral("reason")).toString(), QStringLiteral("Digit 70 is outside the range 0 to 63."));
     QVERIFY(applied.output.value(QStringLiteral("applied")).toArray().isEmpty());
     QCOMPARE(snapshot(m_target), before);
+}
+
+void tst_SettingsExport::userSettingsAreHeldOnce_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("userNode"); // under each user
+    QTest::addColumn<QString>("list");     // the users with personal settings
+    QTest::addColumn<QString>("noEntry");  // the update that drops alice's entry
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("olderDocument");
+
+    const QString capabilities = QStringLiteral("libtesk-local-capabilities-plugin.so");
+    const QString noCapabilities = QStringLiteral("{\"kind\": \"CapabilitiesElementData\", \"valid\": false}");
+    const QString audit = QStringLiteral("libtesk-local-audit-plugin.so");
+    const QString noAudit = QStringLiteral("{\"kind\": \"AuditElementData\", \"valid\": false}");
+    for (const bool older : {false, true}) {
+        const char *form = older ? ", older document" : "";
+        QTest::addRow("capabilities%s", form) << capabilities << "LocalUserCapabilities" << "LocalComputer/LocalCapabilitiesUsers"
+                                              << noCapabilities << "/var/lib/velcor/cap" << older;
+        QTest::addRow("audit%s", form) << audit << "LocalUserAudit" << "LocalComputer/LocalAudit/LocalAuditUsers"
+                                       << noAudit << "/var/lib/velcor/aud" << older;
+    }
+}
+
+void tst_SettingsExport::userSettingsAreHeldOnce()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, userNode);
+    QFETCH(QString, list);
+    QFETCH(QString, noEntry);
+    QFETCH(QString, database);
+    QFETCH(bool, olderDocument);
+    QVERIFY(addPlugin(m_source, plugin));
+    QVERIFY(addPlugin(m_target, plugin));
+
+    // A user's entry is the setting of the node under the user, which also
+    // says when the user has none; the list of users with entries repeats
+    // nothing of it.
+    const ConsoleRun exported = m_source.run({QStringLiteral("export")});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
+    const QString alice = QStringLiteral("LocalComputer/LocalUsers/alice/") + userNode;
+    QVERIFY(settings.value(alice).toObject().value(QStringLiteral("valid")).toBool());
+    QCOMPARE(settings.value(QStringLiteral("LocalComputer/LocalUsers/bob/") + userNode).toObject()
+                 .value(QStringLiteral("valid")).toBool(true), false);
+    for (const QString &key : settings.keys())
+        QVERIFY2(!key.startsWith(list + QLatin1Char('/')), qPrintable(key));
+    QJsonObject document = exported.output;
+    if (olderDocument) {
+        // An earlier export held each entry in the list too.
+        for (const QString &key : settings.keys()) {
+            const QJsonObject value = settings.value(key).toObject();
+            if (key.endsWith(QLatin1Char('/') + userNode) && value.value(QStringLiteral("valid")).toBool())
+                settings.insert(list + QLatin1Char('/') + value.value(QStringLiteral("name")).toString(), value);
+        }
+        QVERIFY(settings.contains(list + QStringLiteral("/alice")));
+        document.insert(QStringLiteral("settings"), settings);
+    }
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, QJsonDocument(document).toJson()));
+
+    // On the system it came from there is nothing to do.
+    const QString sourceFile = m_source.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(sourceFile, QJsonDocument(document).toJson()));
+    const QString stored = readTextFile(m_source.rootFile(database));
+    const ConsoleRun same = m_source.run({QStringLiteral("apply"), sourceFile});
+    QVERIFY2(same.exitCode == 0, qPrintable(same.standardError));
+    QCOMPARE(changes(same.output), (QMap<QString, QString>()));
+    QCOMPARE(readTextFile(m_source.rootFile(database)), stored);
+
+    // Where alice has no entry, the apply makes it again.
+    const ConsoleRun dropped = m_target.run({QStringLiteral("update"), alice, noEntry});
+    QVERIFY2(dropped.exitCode == 0, qPrintable(dropped.standardError));
+    QVERIFY(sortedLines(readTextFile(m_target.rootFile(database))) != sortedLines(stored));
+    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
+    QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
+    QCOMPARE(changes(applied.output), (QMap<QString, QString>{{alice, QStringLiteral("update")}}));
+    QCOMPARE(sortedLines(readTextFile(m_target.rootFile(database))), sortedLines(stored));
+    const ConsoleRun listed = m_target.run({QStringLiteral("read"), list});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.standardError));
+    QVERIFY(childTitles(listed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("alice")));
+
+    const ConsoleRun again = m_target.run({QStringLiteral("apply"), file});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
+    QCOMPARE(changes(again.output), (QMap<QString, QString>()));
+}
+
+void tst_SettingsExport::entriesWithoutPlaceAreNamed()
+{
+    // Settings of two users this system does not have, beside a category it
+    // could make: every such entry is named, and nothing is begun.
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, R"({"format": "tesk-console-settings", "version": 1, "path": "",
+        "lists": [], "settings": {
+          "LocalComputer/LocalMac/LocalMacCategories/20": {"kind": "MacElementData", "value": 20, "synonym": "Design"},
+          "LocalComputer/LocalUsers/yan/LocalUserMac": {"kind": "ElementData", "name": "yan"},
+          "LocalComputer/LocalUsers/zed/LocalUserMac": {"kind": "ElementData", "name": "zed"}}})"));
+    const QStringList before = snapshot(m_target);
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file};
+        if (check)
+            arguments.append(QStringLiteral("--check"));
+        const ConsoleRun applied = m_target.run(arguments);
+        QCOMPARE(applied.exitCode, 2);
+        for (const QString &user : {QStringLiteral("yan"), QStringLiteral("zed")}) {
+            const QString path = QStringLiteral("LocalComputer/LocalUsers/%1/LocalUserMac").arg(user);
+            const QString reason = QStringLiteral("no node \"%1\" under \"LocalComputer/LocalUsers\"").arg(user);
+            QVERIFY2(applied.standardError.contains(QStringLiteral("\"%1\" is not there: %2").arg(path, reason)),
+                     qPrintable(applied.standardError));
+            QJsonObject step;
+            for (const QJsonValue &value : applied.output.value(QStringLiteral("plan")).toArray()) {
+                if (value.toObject().value(QStringLiteral("path")).toString() == path)
+                    step = value.toObject();
+            }
+            QCOMPARE(step.value(QStringLiteral("refused")).toString(), QStringLiteral("not there: ") + reason);
+        }
+        QCOMPARE(applied.output.contains(QStringLiteral("applied")), !check);
+        QVERIFY(applied.output.value(QStringLiteral("applied")).toArray().isEmpty());
+        QCOMPARE(snapshot(m_target), before);
+    }
 }
 
 void tst_SettingsExport::documentErrors_data()
