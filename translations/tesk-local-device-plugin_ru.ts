@@ -316,10 +316,6 @@
         <translation>Запись контроля доступа к устройствам с таким именем уже существует.</translation>
     </message>
     <message>
-        <source>Device access control rule &quot;%1&quot; already exists.</source>
-        <translation>Правило контроля доступа к устройствам «%1» уже существует.</translation>
-    </message>
-    <message>
         <source>Attribute is not valid:
 &quot;%1&quot;</source>
         <translation>Недопустимый атрибут:

@@ -38,14 +38,6 @@ QString recordSaveError(const std::exception &error)
     return text;
 }
 
-QString ruleSaveError(const std::exception &error, const QString &name)
-{
-    const QString text = exceptionText(error);
-    if (text == QLatin1String("SettingNameException"))
-        return QObject::tr("Device access control rule \"%1\" already exists.").arg(name);
-    return text;
-}
-
 namespace {
 
 void fillItem(const RuleHeavyElementData &data, KLOV::Item *item, QStringList *expressionTexts)

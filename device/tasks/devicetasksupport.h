@@ -29,10 +29,6 @@ QString fromStd(const std::string &text);
 QString exceptionText(const std::exception &error);
 // A record save's error: the exception's text, the name clash in words.
 QString recordSaveError(const std::exception &error);
-// A rule save's error: the exception's text; the name clash names the rule
-// (name, the name it was to be saved under) instead of the library's bare
-// exception name.
-QString ruleSaveError(const std::exception &error, const QString &name);
 
 // Fills a library record from the data: name, enabled, user, group, mode,
 // description, the expressions (each ExpressionRecord's text, also appended

@@ -39,7 +39,7 @@ void LocalDeviceRuleCreateTask::createRule()
         KLOV::RulesFile::instance().add(rule);
     } catch (const std::exception &e) {
         saved = false;
-        error = ruleSaveError(e, data->name());
+        error = exceptionText(e);
     }
     TaskConventions::logAndDecide(this, MLog::DeviceAccessRules, saved, error, data->name(),
                                   ruleText(rule.isEnabled(), expressions));

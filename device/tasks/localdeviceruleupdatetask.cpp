@@ -41,7 +41,7 @@ void LocalDeviceRuleUpdateTask::updateRule()
         KLOV::RulesFile::instance().update(toStd(m_oldName), rule);
     } catch (const std::exception &e) {
         saved = false;
-        error = ruleSaveError(e, data->name());
+        error = exceptionText(e);
     }
     MLog *log = MLog::instance();
     bool logged = true;

@@ -46,6 +46,12 @@ void Format<Dev>::check(const Dev &record)
 }
 
 template <>
+void Format<Dev>::nameTaken(const std::string &)
+{
+    throw SettingNameException();
+}
+
+template <>
 bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record)
 {
     std::vector<std::string> seen;

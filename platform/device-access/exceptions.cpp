@@ -7,6 +7,11 @@ const char *SettingNameException::what() const noexcept
     return "SettingNameException";
 }
 
+RuleNameException::RuleNameException(const std::string &name)
+    : std::runtime_error("Device access control rule \"" + name + "\" already exists.")
+{
+}
+
 InvalidSettingException::InvalidSettingException(const std::string &what)
     : std::runtime_error(what)
 {

@@ -100,6 +100,8 @@ struct Format
     static std::string format(const T &item);
     // Throws InvalidSettingException when item cannot be stored.
     static void check(const T &item);
+    // Throws the exception of a name already taken by another item.
+    [[noreturn]] static void nameTaken(const std::string &name);
 };
 
 // A part of the file with the item its block holds, if it parsed.
@@ -168,7 +170,7 @@ void addItem(const T &item)
     const WriteLock lock(path + ".lock");
     std::vector<StoredPart<T>> stored = readStored<T>(path);
     if (holdsName(stored, item.name()))
-        throw SettingNameException();
+        Format<T>::nameTaken(item.name());
     std::string content = joinStored(stored);
     if (content.empty())
         content = Format<T>::newFileText();
@@ -190,7 +192,7 @@ void updateItem(const std::string &oldName, const T &item)
     if (!holdsName(stored, oldName))
         throw NotFoundException(std::string(Format<T>::itemText()) + " \"" + oldName + "\" is not stored");
     if (item.name() != oldName && holdsName(stored, item.name()))
-        throw SettingNameException();
+        Format<T>::nameTaken(item.name());
     std::string content;
     bool replaced = false;
     for (const StoredPart<T> &part : stored) {

@@ -37,6 +37,12 @@ void Format<Rule>::check(const Rule &rule)
 }
 
 template <>
+void Format<Rule>::nameTaken(const std::string &name)
+{
+    throw RuleNameException(name);
+}
+
+template <>
 bool Format<Rule>::parse(const std::vector<Field> &fields, Rule *rule)
 {
     std::vector<std::string> seen;

@@ -28,7 +28,8 @@ void store(const QString &name, bool enabled)
 } // namespace
 
 // The rule tasks follow the record tasks; these cases cover where they
-// differ: the texts, the light data and the name clash, which names the rule.
+// differ: the texts, the light data and the name clash, whose text the
+// library gives and the tasks show unchanged.
 class tst_LocalDeviceRuleTasks : public QObject
 {
     Q_OBJECT

@@ -204,9 +204,10 @@ void tst_KlovStorage::nameClash()
 
     KLOV::RulesFile &rules = KLOV::RulesFile::instance();
     rules.add(rule("r"));
-    QCOMPARE(thrown([&] { rules.add(rule("r")); }), QByteArray("SettingNameException"));
+    // A rule's clash is told in words, naming the rule.
+    QCOMPARE(thrown([&] { rules.add(rule("r")); }), QByteArray("Device access control rule \"r\" already exists."));
     rules.add(rule("s"));
-    QCOMPARE(thrown([&] { rules.update("s", rule("r")); }), QByteArray("SettingNameException"));
+    QCOMPARE(thrown([&] { rules.update("s", rule("r")); }), QByteArray("Device access control rule \"r\" already exists."));
 }
 
 // A list read loads the table and empties it; a create right after it must

@@ -14,6 +14,15 @@ public:
     const char *what() const noexcept override;
 };
 
+// add or update of a rule found the new name taken by another stored rule.
+// Its text names the rule: "Device access control rule "NAME" already
+// exists."
+class RuleNameException : public std::runtime_error
+{
+public:
+    explicit RuleNameException(const std::string &name);
+};
+
 // The item to store holds a name, expression or field that the storage
 // cannot hold (empty name, control character, invalid UTF-8, mode out of
 // range). Nothing is stored.

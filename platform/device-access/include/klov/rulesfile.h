@@ -14,7 +14,7 @@ namespace KLOV {
 // load() reads the stored rules into the table; add(), update() and
 // remove() change the storage itself: each takes the storage's lock file,
 // reads what is stored now, checks it (a name clash throws
-// SettingNameException) and writes the whole file back in one atomic
+// RuleNameException) and writes the whole file back in one atomic
 // replace, all under the lock, so neither other processes nor other threads
 // can slip a change in between. They neither read nor change the table.
 //
@@ -42,10 +42,10 @@ public:
     // Replaces the table with the stored rules. On failure the table is
     // left as it was.
     virtual void load();
-    // Stores a new rule; SettingNameException when its name is taken.
+    // Stores a new rule; RuleNameException when its name is taken.
     virtual void add(const Rule &rule);
     // Replaces the stored rule oldName with rule (which may rename it);
-    // SettingNameException when the new name is another rule's,
+    // RuleNameException when the new name is another rule's,
     // NotFoundException when oldName is not stored.
     virtual void update(const std::string &oldName, const Rule &rule);
     // Removes the stored rule; NotFoundException when it is not stored.
