@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
 
 // The fixed path is one constant, but it is mapped into the system root at
@@ -68,7 +70,7 @@ public:
     bool next()
     {
         m_runStart = m_position;
-        const int keyword = m_data.indexOf(keywordText(), m_position);
+        const int keyword = findKeyword();
         if (keyword < 0) {
             m_lineStart = m_lineEnd = m_data.size();
             return false;
@@ -85,10 +87,16 @@ public:
     QByteArray line() const { return QByteArray::fromRawData(m_data.constData() + m_lineStart, m_lineEnd - m_lineStart); }
 
 private:
-    static const QByteArray &keywordText()
+    // The offset of the next keyword from the current position, or -1. The
+    // C library's search is several times faster on a large file than
+    // QByteArray::indexOf, whose skip-table loop is most of a read's time.
+    int findKeyword() const
     {
-        static const QByteArray keyword("login_local");
-        return keyword;
+        static const char keyword[] = "login_local";
+        const char *const begin = m_data.constData();
+        const void *const found = ::memmem(begin + m_position, std::size_t(m_data.size() - m_position), keyword,
+                                           sizeof keyword - 1);
+        return found ? int(static_cast<const char *>(found) - begin) : -1;
     }
 
     const QByteArray &m_data;
@@ -98,16 +106,63 @@ private:
     int m_lineEnd = 0;
 };
 
-// Appends data[from, to) to output, every line ended by a line feed (the
-// last line of the file may have none).
-void appendLines(QByteArray *output, const QByteArray &data, int from, int to)
+// The new contents on their way to the rewriter. Runs of unchanged lines,
+// nearly all of a large file, are written straight from the old file's
+// bytes rather than copied once more; the short pieces between them are
+// gathered first, so that a file of many settings still takes few writes.
+// After a failed write nothing more is written, and finish() says so.
+class RewriteOutput
 {
-    if (from >= to)
-        return;
-    output->append(data.constData() + from, to - from);
-    if (data.at(to - 1) != '\n')
-        output->append('\n');
-}
+public:
+    explicit RewriteOutput(FileRewriter &rewriter)
+        : m_rewriter(rewriter)
+    {
+    }
+
+    // data[from, to), every line ended by a line feed (the last line of the
+    // file may have none).
+    void appendLines(const QByteArray &data, int from, int to)
+    {
+        if (from >= to)
+            return;
+        if (to - from < directRun) {
+            m_pending.append(data.constData() + from, to - from);
+        } else {
+            flush();
+            write(QByteArray::fromRawData(data.constData() + from, to - from));
+        }
+        if (data.at(to - 1) != '\n')
+            m_pending.append('\n');
+    }
+
+    void append(const QByteArray &bytes) { m_pending.append(bytes); }
+    void append(char byte) { m_pending.append(byte); }
+
+    bool finish()
+    {
+        flush();
+        return m_ok;
+    }
+
+private:
+    static constexpr int directRun = 64 * 1024;
+
+    void flush()
+    {
+        write(m_pending);
+        m_pending.clear();
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        if (m_ok && !bytes.isEmpty())
+            m_ok = m_rewriter.write(bytes);
+    }
+
+    FileRewriter &m_rewriter;
+    QByteArray m_pending;
+    bool m_ok = true;
+};
 
 // The text of a line for matching, decoded in the locale's encoding. Only
 // the match uses it: lines are written back from their original bytes, so a
@@ -173,36 +228,35 @@ void VelcorConfFile::writeValue(const QString &fileName, int mode)
         throw OpenFileException(fileName, rewriter.errorString(), QIODevice::WriteOnly);
 
     const QByteArray setting = QStringLiteral("login_local %1").arg(valueName(mode)).toLocal8Bit();
-    QByteArray output;
-    output.reserve(data.size() + setting.size() + 2);
+    RewriteOutput output(rewriter);
     bool written = false;
     SettingLines lines(data);
     while (lines.next()) {
-        appendLines(&output, data, lines.runStart(), lines.lineStart());
+        output.appendLines(data, lines.runStart(), lines.lineStart());
         const QByteArray line = lines.line();
         const QRegularExpressionMatch match = settingPattern().match(lineText(line));
         if (!match.hasMatch()) {
-            output += line;
+            output.append(line);
         } else if (written || !match.capturedRef(QStringLiteral("comment")).isEmpty()) {
             // A line with its own comment is never replaced: the comment may
             // say something about the old value.
-            output += '#';
-            output += line;
+            output.append('#');
+            output.append(line);
         } else {
-            output += setting;
+            output.append(setting);
             written = true;
         }
-        output += '\n';
+        output.append('\n');
     }
-    appendLines(&output, data, lines.runStart(), data.size());
+    output.appendLines(data, lines.runStart(), data.size());
     if (!written) {
-        output += setting;
-        output += '\n';
+        output.append(setting);
+        output.append('\n');
     }
 
-    // The rewriter checks the write and the commit; on failure it drops the
-    // temporary file and the old file stays as it was.
-    if (!rewriter.write(output) || !rewriter.commit())
+    // The rewriter checks every write and the commit; on failure it drops
+    // the temporary file and the old file stays as it was.
+    if (!output.finish() || !rewriter.commit())
         throw WriteFileException(fileName, rewriter.errorString());
 }
 

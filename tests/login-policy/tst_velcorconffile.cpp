@@ -31,6 +31,16 @@ bool putFile(const QString &fileName, const QByteArray &data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
 }
 
+// Lines of other settings, more than the rewrite gathers before writing;
+// the tag tells the runs of one file apart.
+QByteArray longRun(const QByteArray &tag, int size = 80 * 1024)
+{
+    QByteArray run;
+    for (int i = 0; run.size() < size; ++i)
+        run += "option_" + tag + QByteArray::number(i) + " = " + QByteArray(40, 'v') + '\n';
+    return run;
+}
+
 QString errorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -114,6 +124,7 @@ private slots:
     void replacementCannotBeOpened_data();
     void replacementCannotBeOpened();
     void failedCommitLeavesFile();
+    void fullDiskLeavesFile_data();
     void fullDiskLeavesFile();
     void keepsOwnerGroupAndMode();
 
@@ -216,6 +227,15 @@ void tst_VelcorConfFile::readAndWrite_data()
     QTest::newRow("crlf: setting matched, other lines kept")
         << QByteArray("a=1\r\nlogin_local no\r\nlogin_local all\r\n") << 1
         << 2 << QByteArray("a=1\r\nlogin_local admin\n#login_local all\r\n");
+    QTest::newRow("long runs between settings, last line without line feed")
+        << longRun("a") + "login_local no\n" + longRun("b") + "login_local admin\n" + longRun("c") + "tail = 1" << 2
+        << 3 << longRun("a") + "login_local no\n" + longRun("b") + "#login_local admin\n" + longRun("c") + "tail = 1\n";
+    QTest::newRow("long file without setting or last line feed")
+        << longRun("a") + "tail = 1" << 0
+        << 2 << longRun("a") + "tail = 1\nlogin_local admin\n";
+    QTest::newRow("long run after a setting on the first line")
+        << "login_local all\n" + longRun("a") << 1
+        << 2 << "login_local admin\n" + longRun("a");
     // Latin-1 bytes and bytes that are never valid UTF-8, under a UTF-8
     // locale: they come back exactly as they were, also in a line that is
     // commented out.
@@ -344,17 +364,25 @@ void tst_VelcorConfFile::failedCommitLeavesFile()
     QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
 }
 
+void tst_VelcorConfFile::fullDiskLeavesFile_data()
+{
+    QTest::addColumn<QByteArray>("fsOptions");
+    QTest::addColumn<int>("fileSize");
+    // Each big enough that a second copy does not fit: the rewrite runs out
+    // of space part way through, in its only write or in one of several.
+    QTest::newRow("in the only write") << QByteArray("size=64k") << 40 * 1024;
+    QTest::newRow("in one of several writes") << QByteArray("size=512k") << 300 * 1024;
+}
+
 void tst_VelcorConfFile::fullDiskLeavesFile()
 {
-    TmpfsMount fs(confDir(), "size=64k");
+    QFETCH(QByteArray, fsOptions);
+    QFETCH(int, fileSize);
+    TmpfsMount fs(confDir(), fsOptions.constData());
     if (!fs.isMounted())
         QSKIP("mounting a small tmpfs is not allowed here");
 
-    // Big enough that a second copy does not fit: the rewrite runs out of
-    // space part way through.
-    QByteArray old = "# Security subsystem settings\nlogin_local admin\n";
-    for (int i = 0; old.size() < 40 * 1024; ++i)
-        old += "option_" + QByteArray::number(i) + " = " + QByteArray(64, 'v') + '\n';
+    const QByteArray old = "# Security subsystem settings\nlogin_local admin\n" + longRun("x", fileSize);
     QVERIFY(putFile(confFile(), old));
 
     const VelcorConfFile::OperationResult written = VelcorConfFile::writeLoginLocal(3);
