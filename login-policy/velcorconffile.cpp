@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -36,18 +37,48 @@ const QRegularExpression &settingPattern()
     return pattern;
 }
 
-// The whole file. Reading it at once means a read error is seen before
+// The buffer a thread reads the file into, kept for the thread's next read.
+// Fresh pages for a large file cost more to fault in than the read itself,
+// and one change reads the file three times in the same task thread (for
+// the page, for the rewrite and for the page again). The pool ends idle
+// threads, and with them their buffers.
+QByteArray &readBuffer()
+{
+    thread_local QByteArray buffer;
+    return buffer;
+}
+
+// The whole file, in the calling thread's read buffer: valid until the
+// thread reads again. Reading it at once means a read error is seen before
 // anything is rewritten, so a failed read never turns into a shortened file.
-QByteArray readFile(const QString &fileName)
+const QByteArray &readFile(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         throw FileNotExistException(fileName);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw OpenFileException(fileName, file.errorString(), QIODevice::ReadOnly);
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw OpenFileException(fileName, file.errorString(), QIODevice::ReadOnly);
+    QByteArray &data = readBuffer();
+    // A byte more than the size found, so that the read that fills the
+    // buffer also sees the end of a file that has not grown meanwhile.
+    qint64 capacity = qMax<qint64>(file.size() + 1, 4096);
+    qint64 size = 0;
+    for (;;) {
+        // Past what a QByteArray holds the file cannot be rewritten whole:
+        // it is not read at all.
+        if (capacity > std::numeric_limits<int>::max() / 2)
+            throw OpenFileException(fileName, QString(), QIODevice::ReadOnly);
+        data.resize(int(capacity));
+        const qint64 got = file.read(data.data() + size, capacity - size);
+        if (got < 0)
+            throw OpenFileException(fileName, file.errorString(), QIODevice::ReadOnly);
+        if (got == 0)
+            break;
+        size += got;
+        if (size == capacity)
+            capacity *= 2;
+    }
+    data.resize(int(size));
     return data;
 }
 
@@ -205,7 +236,7 @@ QString VelcorConfFile::valueName(int mode)
 int VelcorConfFile::readValue(const QString &fileName)
 {
     int mode = NotDefined;
-    const QByteArray data = readFile(fileName);
+    const QByteArray &data = readFile(fileName);
     SettingLines lines(data);
     while (lines.next()) {
         const QString text = lineText(lines.line());
@@ -221,7 +252,7 @@ int VelcorConfFile::readValue(const QString &fileName)
 
 void VelcorConfFile::writeValue(const QString &fileName, int mode)
 {
-    const QByteArray data = readFile(fileName);
+    const QByteArray &data = readFile(fileName);
 
     FileRewriter rewriter(fileName);
     if (!rewriter.open())

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -121,6 +122,7 @@ private slots:
     void readAndWrite();
     void missingFile();
     void unreadableFile();
+    void readsFileOfUnknownSize();
     void replacementCannotBeOpened_data();
     void replacementCannotBeOpened();
     void failedCommitLeavesFile();
@@ -304,6 +306,23 @@ void tst_VelcorConfFile::unreadableFile()
     QVERIFY(!written.errors.first().details.isEmpty());
     QVERIFY(QFileInfo(confFile()).isDir());
     QCOMPARE(confDirEntries(), QStringList{"velcor.conf"});
+}
+
+void tst_VelcorConfFile::readsFileOfUnknownSize()
+{
+    // A pipe tells no size: the read grows its buffer until the end, where
+    // the setting that counts is.
+    QVERIFY(::mkfifo(QFile::encodeName(confFile()).constData(), 0600) == 0);
+    const QByteArray text = "login_local admin\n" + longRun("p", 40 * 1024) + "login_local no\n";
+    std::thread writer([this, &text] {
+        QFile pipe(confFile());
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(text);
+    });
+    const VelcorConfFile::OperationResult read = VelcorConfFile::readLoginLocal();
+    writer.join();
+    QVERIFY(read.errors.isEmpty());
+    QCOMPARE(read.value, 3);
 }
 
 void tst_VelcorConfFile::replacementCannotBeOpened_data()
