@@ -26,17 +26,18 @@ QJsonArray toArray(const QStringList &texts)
     return array;
 }
 
-QJsonObject recordToJson(const DeviceRecord &record)
+// "records": one row a record (an fstab may have 100,000 lines).
+ElementDataJson::Rows recordRows(const QList<DeviceRecord *> &records)
 {
-    // In the object's own (sorted) key order, so each insert appends.
-    QJsonObject object;
-    object.insert(QLatin1String("cleanCount"), record.cleanCount);
-    object.insert(QLatin1String("cleanType"), record.cleanType);
-    object.insert(QLatin1String("device"), record.device);
-    object.insert(QLatin1String("fsSpec"), record.fsSpec);
-    object.insert(QLatin1String("fsType"), record.fsType);
-    object.insert(QLatin1String("mountPoint"), record.mountPoint);
-    return object;
+    ElementDataJson::Rows rows;
+    rows.keys = QStringList{QStringLiteral("cleanCount"), QStringLiteral("cleanType"), QStringLiteral("device"),
+                            QStringLiteral("fsSpec"), QStringLiteral("fsType"), QStringLiteral("mountPoint")};
+    rows.values.reserve(records.size() * rows.keys.size());
+    for (const DeviceRecord *record : records) {
+        rows.values << record->cleanCount << record->cleanType << record->device << record->fsSpec
+                    << record->fsType << record->mountPoint;
+    }
+    return rows;
 }
 
 bool isWholeNumber(const QJsonValue &value)
@@ -203,13 +204,9 @@ void CleanMemoryElementData::registerJsonForm()
         kindName(),
         [](const ElementData &data, QJsonObject &object) {
             const auto &memory = static_cast<const CleanMemoryElementData &>(data);
-            QJsonArray records;
-            for (const DeviceRecord *record : memory.records)
-                records.append(recordToJson(*record));
             QStringList nodes;
             for (const SwapDeviceTreeNode *node : memory.swapNodes)
                 nodes.append(node->device());
-            object.insert(QStringLiteral("records"), records);
             object.insert(enabledField, memory.swapCleanupEnabled);
             object.insert(ignoredField, toArray(sorted(memory.ignoredSwaps)));
             object.insert(QStringLiteral("fstabSwaps"), toArray(sorted(memory.fstabSwaps)));
@@ -265,4 +262,7 @@ void CleanMemoryElementData::registerJsonForm()
             data->setProperty(givenProperty, given);
             return data.release();
         });
+    ElementDataJson::registerRows(kindName(), QStringLiteral("records"), [](const ElementData &data) {
+        return recordRows(static_cast<const CleanMemoryElementData &>(data).records);
+    });
 }

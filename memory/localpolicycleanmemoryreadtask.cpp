@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QObject>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,6 +28,21 @@ const QString LocalPolicyCleanMemoryReadTask::optionPattern = QStringLiteral("(s
 const QString LocalPolicyCleanMemoryReadTask::swapwiperPattern = QStringLiteral("(\\S+)\\s*=\\s*(\\S+.*)");
 
 namespace {
+
+// Whether the locale's 8-bit encoding reads ASCII bytes as ASCII (as
+// Latin-1 does).
+bool localeKeepsAscii()
+{
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    const int mib = codec ? codec->mibEnum() : 0;
+    return mib == 106 /* UTF-8 */ || mib == 4 /* Latin-1 */ || mib == 3 /* US-ASCII */;
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 const QString labelPrefix = QStringLiteral("LABEL=");
 const QString uuidPrefix = QStringLiteral("UUID=");
 } // namespace
@@ -45,27 +63,32 @@ bool LocalPolicyCleanMemoryReadTask::mayBeFstabLine(const QByteArray &line)
     // Blanks as the pattern's \s sees them in ASCII; any other byte below
     // 32 or above 126 leaves the decision to the pattern.
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-    for (const char c : line) {
-        if ((c < 32 || c > 126) && !isBlank(c))
-            return true;
-    }
-    int at = 0;
-    const int size = line.size();
-    QByteArray field;
+    const auto isPlain = [](char c) { return c >= 32 && c <= 126; };
+    const char *at = line.constData();
+    const char *const end = at + line.size();
+    const char *type = nullptr;
+    int typeSize = 0;
     for (int n = 0; n < 3; ++n) {
-        while (at < size && isBlank(line[at]))
+        while (at != end && isBlank(*at))
             ++at;
-        const int start = at;
-        while (at < size && !isBlank(line[at]))
+        const char *const start = at;
+        while (at != end && !isBlank(*at)) {
+            if (!isPlain(*at))
+                return true;
             ++at;
+        }
         if (start == at)
             return false; // fewer than three fields: no match
-        if (n == 2)
-            field = line.mid(start, at - start);
+        type = start;
+        typeSize = int(at - start);
+    }
+    for (; at != end; ++at) {
+        if (!isPlain(*at) && !isBlank(*at))
+            return true;
     }
     static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
-    for (const char *type : types) {
-        if (field == type)
+    for (const char *known : types) {
+        if (qstrlen(known) == uint(typeSize) && std::memcmp(known, type, size_t(typeSize)) == 0)
             return true;
     }
     return false;
@@ -73,33 +96,58 @@ bool LocalPolicyCleanMemoryReadTask::mayBeFstabLine(const QByteArray &line)
 
 bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByteArray *)
 {
-    const QString fsSpec = cap(1);
-    const QString type = cap(3);
+    const QStringView type = capView(3);
     if (type.startsWith(QLatin1String("swap"))) {
-        m_data->fstabSwaps.insert(fsSpec);
+        m_data->fstabSwaps.insert(cap(1));
         return true;
     }
     auto *record = new DeviceRecord;
-    record->fsSpec = fsSpec;
+    record->fsSpec = cap(1);
     record->mountPoint = cap(2);
-    record->fsType = type;
+    // One shared text for each of the few types.
+    static const QString types[] = {QStringLiteral("ext2"), QStringLiteral("ext3"), QStringLiteral("ext4"),
+                                    QStringLiteral("xfs"), QStringLiteral("auto")};
+    const auto known = std::find_if(std::begin(types), std::end(types),
+                                    [type](const QString &name) { return type == name; });
+    record->fsType = known != std::end(types) ? *known : type.toString();
 
     // Searched anywhere in each option (QRegExp syntax, as the fstab
     // pattern; matching is reentrant, so reads may share it).
     static const QRegularExpression option(optionPattern, QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList options = cap(4).split(QLatin1Char(','));
-    for (const QString &text : options) {
-        // The pattern needs the word; most options have none.
-        if (!text.contains(QLatin1String("secdel")))
-            continue;
-        const QRegularExpressionMatch found = option.match(text);
-        if (!found.hasMatch())
-            continue;
-        record->cleanType = found.captured(1) == QLatin1String("secdel") ? DeviceRecord::CleanSignature
-                                                                         : DeviceRecord::CleanRandom;
-        // No digits, "0" or a number too large for an int all read as 0,
-        // and a cleaned file system is cleaned at least once.
-        const int count = found.captured(2).toInt();
+    const QStringView options = capView(4);
+    // The pattern needs the word; most lines have none.
+    int from = options.indexOf(QLatin1String("secdel"));
+    while (from >= 0) {
+        // The option holding the word: from the comma before it to the next.
+        const int begin = options.lastIndexOf(QLatin1Char(','), from) + 1;
+        int end = options.indexOf(QLatin1Char(','), from);
+        if (end < 0)
+            end = options.size();
+        const QStringView text = options.mid(begin, end - begin);
+        bool random = false;
+        // No digits, "0" or a number too large for an int all read as 0.
+        int count = 0;
+        if (isAscii(text)) {
+            // What the pattern takes from the word on, where \d is 0 to 9.
+            int at = from - begin + 6;
+            random = text.mid(at, 3) == QLatin1String("rnd");
+            at += random ? 3 : 0;
+            at += at < text.size() && text.at(at) == QLatin1Char('=') ? 1 : 0;
+            int last = at;
+            while (last < text.size() && text.at(last).unicode() >= '0' && text.at(last).unicode() <= '9')
+                ++last;
+            count = text.mid(at, last - at).toInt();
+        } else {
+            const QRegularExpressionMatch found = option.match(text.toString());
+            if (!found.hasMatch()) {
+                from = options.indexOf(QLatin1String("secdel"), end);
+                continue;
+            }
+            random = found.capturedView(1) != QLatin1String("secdel");
+            count = found.capturedView(2).toInt();
+        }
+        record->cleanType = random ? DeviceRecord::CleanRandom : DeviceRecord::CleanSignature;
+        // A cleaned file system is cleaned at least once.
         record->cleanCount = count > 0 ? count : 1;
         break;
     }
@@ -155,6 +203,44 @@ void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, Dis
     // point at block devices (a copy's at nothing), so every entry but
     // folders counts.
     const QString root = SystemRoot::root();
+    const QString rootSlash = root + QLatin1Char('/');
+    // A relative link the way udev makes them ("../../sda2": some "../" and
+    // a name) is the folder's ancestor and the name; the ancestors of a
+    // clean folder path are known before the first link. Any other target
+    // goes through QDir::cleanPath().
+    QStringList ancestors; // with the root taken off, each ending in '/'
+    if (path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path) {
+        for (QString folder = path;;) {
+            QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+            if (!root.isEmpty() && prefix.startsWith(rootSlash))
+                prefix = prefix.mid(root.size());
+            ancestors.append(prefix);
+            if (folder == QLatin1String("/"))
+                break;
+            const int slash = folder.lastIndexOf(QLatin1Char('/'));
+            folder = slash == 0 ? QStringLiteral("/") : folder.left(slash);
+        }
+    }
+    const bool keepsAscii = localeKeepsAscii();
+    // QFile::decodeName(), for a name of ASCII without the codec's overhead.
+    const auto decoded = [keepsAscii](const char *bytes, int size) {
+        const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; });
+        return keepsAscii && ascii ? QString::fromLatin1(bytes, size)
+                                   : QFile::decodeName(QByteArray::fromRawData(bytes, size));
+    };
+    // The quick form of a relative target, or a null string.
+    const auto joined = [&](const char *bytes, int size) {
+        int up = 0;
+        while (size - 3 * up >= 3 && std::memcmp(bytes + 3 * up, "../", 3) == 0)
+            ++up;
+        const char *const name = bytes + 3 * up;
+        const int nameSize = size - 3 * up;
+        // Above "/", or a name that is none: cleanPath() decides.
+        if (up >= ancestors.size() || nameSize == 0 || std::memchr(name, '/', size_t(nameSize))
+            || (name[0] == '.' && (nameSize == 1 || (nameSize == 2 && name[1] == '.'))))
+            return QString();
+        return ancestors.at(up) + decoded(name, nameSize);
+    };
     const int fd = ::dirfd(dir);
     char target[PATH_MAX];
     while (const dirent *entry = ::readdir(dir)) {
@@ -174,15 +260,19 @@ void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, Dis
         if (type == DT_LNK) {
             const ssize_t length = ::readlinkat(fd, name, target, sizeof target);
             if (length > 0 && size_t(length) < sizeof target) {
-                device = QFile::decodeName(QByteArray(target, int(length)));
-                if (!device.startsWith(QLatin1Char('/')))
-                    device = QDir::cleanPath(path + QLatin1Char('/') + device);
-                // The system's own path, not the path inside the root.
-                if (!root.isEmpty() && device.startsWith(root + QLatin1Char('/')))
-                    device = device.mid(root.size());
+                if (target[0] != '/')
+                    device = joined(target, int(length));
+                if (device.isNull()) {
+                    device = decoded(target, int(length));
+                    if (!device.startsWith(QLatin1Char('/')))
+                        device = QDir::cleanPath(path + QLatin1Char('/') + device);
+                    // The system's own path, not the path inside the root.
+                    if (!root.isEmpty() && device.startsWith(rootSlash))
+                        device = device.mid(root.size());
+                }
             }
         }
-        map->insert(QFile::decodeName(name), device);
+        map->insert(decoded(name, int(std::strlen(name))), device);
     }
     ::closedir(dir);
 }

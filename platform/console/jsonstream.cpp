@@ -8,6 +8,9 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 // Keys no document of the console uses (a control character begins them),
@@ -15,6 +18,18 @@ namespace {
 const QString nodeKey = QStringLiteral("\x01tesk-node");
 const QString childrenKey = QStringLiteral("\x01tesk-children");
 const QString stringsKey = QStringLiteral("\x01tesk-strings");
+const QString rowsKey = QStringLiteral("\x01tesk-rows");
+
+// The number of the rows a placeholder stands for, or -1.
+int rowsPlaceholder(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return -1;
+    const QJsonObject object = value.toObject();
+    if (object.size() != 1 || object.begin().key() != rowsKey)
+        return -1;
+    return object.begin().value().toInt();
+}
 
 // Written out once this much is buffered (at a line end, so that the
 // stream never gets part of a UTF-8 sequence).
@@ -32,6 +47,36 @@ QJsonObject JsonStream::node(TreeNode *node)
 {
     m_nodes.append(node);
     return QJsonObject{{nodeKey, m_nodes.size() - 1}};
+}
+
+QJsonValue JsonStream::rows(const ElementDataJson::Rows &rows)
+{
+    const int number = m_nextRows++;
+    m_rows.insert(number, rows);
+    return QJsonObject{{rowsKey, number}};
+}
+
+QJsonValue JsonStream::resolved(const QJsonValue &data) const
+{
+    if (!data.isObject())
+        return data;
+    QJsonObject object = data.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const int number = rowsPlaceholder(it.value());
+        if (number >= 0)
+            it.value() = ElementDataJson::rowsToArray(m_rows.value(number));
+    }
+    return object;
+}
+
+void JsonStream::forget(const QJsonValue &data)
+{
+    const QJsonObject object = data.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const int number = rowsPlaceholder(it.value());
+        if (number >= 0)
+            m_rows.remove(number);
+    }
 }
 
 void JsonStream::write(const QJsonObject &document)
@@ -63,6 +108,10 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
         }
         if (object.size() == 1 && object.begin().key() == stringsKey) {
             writeStrings(m_lists.at(object.begin().value().toInt()), indent);
+            return;
+        }
+        if (object.size() == 1 && object.begin().key() == rowsKey) {
+            writeRows(m_rows.value(object.begin().value().toInt()), indent);
             return;
         }
         writeObject(object, indent, nullptr);
@@ -143,6 +192,68 @@ void JsonStream::writeStrings(const QStringList &strings, int indent)
     }
     indentTo(indent);
     m_buffer += ']';
+}
+
+void JsonStream::writeRows(const ElementDataJson::Rows &rows, int indent)
+{
+    // As writeArray() writes ElementDataJson::rowsToArray(rows): the members
+    // of each object in key order. The text around the values is the same
+    // in every row, so it is made once.
+    const int columns = rows.keys.size();
+    QVector<int> order(columns);
+    for (int column = 0; column < columns; ++column)
+        order[column] = column;
+    std::sort(order.begin(), order.end(), [&rows](int a, int b) { return rows.keys.at(a) < rows.keys.at(b); });
+    QVector<QByteArray> keys; // each key line up to its value
+    for (int i = 0; i < columns; ++i) {
+        const int from = m_buffer.size();
+        if (i > 0)
+            m_buffer += ",\n";
+        indentTo(indent + 2);
+        writeString(rows.keys.at(order.at(i)));
+        m_buffer += ": ";
+        keys.append(m_buffer.mid(from));
+        m_buffer.truncate(from);
+    }
+    const QByteArray open = QByteArray(4 * (indent + 1), ' ') + "{\n";
+    const QByteArray close = '\n' + QByteArray(4 * (indent + 1), ' ') + '}';
+    // Rows without members are no rows (as rowsToArray() takes them).
+    const int count = columns == 0 ? 0 : rows.values.size() / columns;
+    m_buffer += "[\n";
+    for (int row = 0; row < count; ++row) {
+        m_buffer += open;
+        for (int i = 0; i < columns; ++i) {
+            m_buffer += keys.at(i);
+            writeCell(rows.values.at(row * columns + order.at(i)), indent + 2);
+        }
+        m_buffer += close;
+        m_buffer += row + 1 == count ? "\n" : ",\n";
+        if (m_buffer.size() > flushSize)
+            flushLines(false);
+    }
+    indentTo(indent);
+    m_buffer += ']';
+}
+
+void JsonStream::writeCell(const QVariant &value, int indent)
+{
+    // The common types straight; any other as ElementDataJson converts it.
+    switch (value.userType()) {
+    case QMetaType::QString:
+        writeString(*static_cast<const QString *>(value.constData()));
+        return;
+    case QMetaType::Int: {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *static_cast<const int *>(value.constData()));
+        m_buffer.append(digits, int(end.ptr - digits));
+        return;
+    }
+    case QMetaType::Bool:
+        m_buffer += value.toBool() ? "true" : "false";
+        return;
+    default:
+        writeValue(ElementDataJson::variantToJson(value), indent);
+    }
 }
 
 void JsonStream::writeChildren(TreeNode *node, int indent)

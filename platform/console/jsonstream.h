@@ -1,8 +1,10 @@
 #pragma once
 
+#include "elementdatajson.h"
 #include "nodejson.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -27,6 +29,15 @@ public:
     // write() is written as null.
     QJsonObject node(TreeNode *node);
 
+    // A placeholder for the rows of element data (ElementDataJson::Rows),
+    // kept until forget() is given the data holding it; write() puts the
+    // list of objects the rows stand for in its place.
+    QJsonValue rows(const ElementDataJson::Rows &rows);
+    // data with the rows of its placeholders as QJsonArrays.
+    QJsonValue resolved(const QJsonValue &data) const;
+    // Drops the rows of the placeholders in data.
+    void forget(const QJsonValue &data);
+
     // Writes document and flushes the stream.
     void write(const QJsonObject &document);
 
@@ -37,6 +48,8 @@ private:
     void writeNode(TreeNode *node, int indent);
     void writeChildren(TreeNode *node, int indent);
     void writeStrings(const QStringList &strings, int indent);
+    void writeRows(const ElementDataJson::Rows &rows, int indent);
+    void writeCell(const QVariant &value, int indent);
     void writeString(const QString &text);
     void writeScalar(const QJsonValue &value);
     void indentTo(int indent);
@@ -46,5 +59,7 @@ private:
     const NodeJson::DataOverrides &m_readData;
     QVector<QPointer<TreeNode>> m_nodes;
     QVector<QStringList> m_lists; // of the nodes being written
+    QHash<int, ElementDataJson::Rows> m_rows; // of the data read
+    int m_nextRows = 0;
     QByteArray m_buffer;
 };

@@ -87,12 +87,15 @@ void ScriptSession::recordRead(Element *element, const ElementData *data)
 {
     if (!element)
         return;
-    m_reads.insert(element, data ? QJsonValue(ElementDataJson::toJson(*data)) : QJsonValue(QJsonValue::Null));
+    // Long lists of rows stay rows until the document is written.
+    const auto sink = [this](const ElementDataJson::Rows &rows) { return m_stream->rows(rows); };
+    m_stream->forget(m_reads.value(element));
+    m_reads.insert(element, data ? QJsonValue(ElementDataJson::toJson(*data, sink)) : QJsonValue(QJsonValue::Null));
     if (!m_watched.contains(element)) {
         m_watched.insert(element);
         // A node made later at the same address must not show this data.
         connect(element, &QObject::destroyed, this, [this, element]() {
-            m_reads.remove(element);
+            m_stream->forget(m_reads.take(element));
             m_watched.remove(element);
         });
     }
@@ -270,12 +273,12 @@ int ScriptSession::finishRefused(QJsonObject result, const QString &path, const 
 
 void ScriptSession::forgetRead(const Element *element)
 {
-    m_reads.remove(element);
+    m_stream->forget(m_reads.take(element));
 }
 
 QJsonValue ScriptSession::readData(const Element *element) const
 {
-    return m_reads.value(element, QJsonValue(QJsonValue::Undefined));
+    return m_stream->resolved(m_reads.value(element, QJsonValue(QJsonValue::Undefined)));
 }
 
 bool ScriptSession::tasksFailedSince(int first) const

@@ -17,6 +17,11 @@ struct KindForm {
     ElementDataJson::Reader reader;
 };
 
+struct RowsForm {
+    QString member;
+    ElementDataJson::RowsWriter writer;
+};
+
 struct PropertyForm {
     QString typeName;
     ElementDataJson::PropertyWriter writer;
@@ -26,6 +31,7 @@ struct PropertyForm {
 struct Registry {
     QMutex mutex;
     QHash<QString, KindForm> kinds;
+    QHash<QString, RowsForm> rows;
     QHash<int, PropertyForm> propertiesById;
     QHash<QString, int> propertyIds;
 
@@ -82,6 +88,28 @@ void ElementDataJson::registerKind(const QString &kind, const Writer &writer, co
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
     r.kinds.insert(kind, {writer, reader});
+}
+
+void ElementDataJson::registerRows(const QString &kind, const QString &member, const RowsWriter &rowsWriter)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.rows.insert(kind, {member, rowsWriter});
+}
+
+QJsonArray ElementDataJson::rowsToArray(const Rows &rows)
+{
+    QJsonArray array;
+    const int columns = rows.keys.size();
+    if (columns == 0)
+        return array;
+    for (int at = 0; at + columns <= rows.values.size(); at += columns) {
+        QJsonObject object;
+        for (int column = 0; column < columns; ++column)
+            object.insert(rows.keys.at(column), variantToJson(rows.values.at(at + column)));
+        array.append(object);
+    }
+    return array;
 }
 
 bool ElementDataJson::hasKind(const QString &kind)
@@ -242,6 +270,11 @@ QVariant ElementDataJson::jsonToVariant(const QJsonValue &value, bool *ok)
 
 QJsonObject ElementDataJson::toJson(const ElementData &data)
 {
+    return toJson(data, nullptr);
+}
+
+QJsonObject ElementDataJson::toJson(const ElementData &data, const RowsSink &sink)
+{
     QJsonObject object;
     object.insert(QStringLiteral("kind"), data.kind());
     object.insert(QStringLiteral("name"), data.name());
@@ -250,13 +283,20 @@ QJsonObject ElementDataJson::toJson(const ElementData &data)
         properties.insert(it.key(), variantToJson(it.value()));
     object.insert(QStringLiteral("properties"), properties);
     Writer writer;
+    RowsForm rows;
     {
         Registry &r = registry();
         QMutexLocker lock(&r.mutex);
-        writer = r.kinds.value(data.kind()).writer;
+        const QString kind = data.kind();
+        writer = r.kinds.value(kind).writer;
+        rows = r.rows.value(kind);
     }
     if (writer)
         writer(data, object);
+    if (rows.writer) {
+        const Rows given = rows.writer(data);
+        object.insert(rows.member, sink ? sink(given) : QJsonValue(rowsToArray(given)));
+    }
     return object;
 }
 

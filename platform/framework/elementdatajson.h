@@ -2,8 +2,12 @@
 
 #include "elementdata.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -26,6 +30,23 @@ public:
     static void registerKind(const QString &kind, const Writer &writer, const Reader &reader);
     static bool hasKind(const QString &kind);
 
+    // A long list of flat objects with the same members (the rows of a
+    // table): the member names and the values row after row, keys.size()
+    // values a row, each written as variantToJson() writes it. Its JSON form
+    // is a list of objects like any other, but the console's output writes
+    // the rows straight from here: 100,000 rows built as QJsonObjects cost
+    // several times the read that made them.
+    struct Rows {
+        QStringList keys;
+        QVector<QVariant> values;
+    };
+    using RowsWriter = std::function<Rows(const ElementData &data)>;
+    // The kind's member `member` is given by rowsWriter, which toJson()
+    // calls after the kind's writer (which leaves the member out).
+    static void registerRows(const QString &kind, const QString &member, const RowsWriter &rowsWriter);
+    // The list of objects rows stands for.
+    static QJsonArray rowsToArray(const Rows &rows);
+
     // A property type carried in QVariant (for example a list of a plug-in's
     // value type): its JSON form is {"type": typeName, "value": ...}.
     using PropertyWriter = std::function<QJsonValue(const QVariant &value)>;
@@ -34,6 +55,10 @@ public:
                                      const PropertyReader &reader);
 
     static QJsonObject toJson(const ElementData &data);
+    // The same, but a member given as rows is what sink returns for the rows
+    // (a stand-in the caller writes them in place of).
+    using RowsSink = std::function<QJsonValue(const Rows &rows)>;
+    static QJsonObject toJson(const ElementData &data, const RowsSink &sink);
     // "kind" picks the class; a missing kind means ElementData.
     static ElementData *fromJson(const QJsonObject &object, QString *error = nullptr);
 

@@ -102,6 +102,10 @@ class tst_CleanMemoryTasks : public QObject
 private slots:
     void fstabLine_data();
     void fstabLine();
+    void quickLineTest_data();
+    void quickLineTest();
+    void linkTargets_data();
+    void linkTargets();
     void missingLinksAndFolders();
     void unreadableFiles_data();
     void unreadableFiles();
@@ -141,6 +145,9 @@ void tst_CleanMemoryTasks::fstabLine_data()
                                     << QStringList();
     QTest::newRow("no option") << QByteArray("/dev/x /x ext4 defaults 0 0") << "/dev/x|/dev/x|/x|ext4|0|0"
                                << QStringList();
+    // A line that is not ASCII is matched with Unicode's blanks.
+    QTest::newRow("no-break space between fields") << QByteArray("/dev/x\xc2\xa0/x ext4 secdel=3")
+                                                   << "/dev/x|/dev/x|/x|ext4|1|3" << QStringList();
     QTest::newRow("btrfs") << QByteArray("/dev/x /x btrfs secdel 0 0") << "" << QStringList();
     QTest::newRow("vfat") << QByteArray("/dev/x /x vfat secdel 0 0") << "" << QStringList();
     QTest::newRow("ext5") << QByteArray("/dev/x /x ext5 secdel 0 0") << "" << QStringList();
@@ -184,6 +191,78 @@ void tst_CleanMemoryTasks::fstabLine()
     QCOMPARE(result.records, row.isEmpty() ? QStringList() : QStringList{row});
     QCOMPARE(result.swapNodes, swapNodes);
     QCOMPARE(result.fstabSwapsLeft, 0);
+}
+
+void tst_CleanMemoryTasks::quickLineTest_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("mayBe");
+    QTest::newRow("plain") << QByteArray("/dev/x /x ext4 defaults 0 0") << true;
+    QTest::newRow("swap") << QByteArray("/dev/x none swap sw") << true;
+    QTest::newRow("every ASCII blank") << QByteArray(" \t/dev/x\v/x\fxfs\rdefaults") << true;
+    QTest::newRow("type at the end") << QByteArray("/dev/x /x auto") << true;
+    QTest::newRow("other type") << QByteArray("/dev/x /x vfat auto 0 0") << false;
+    QTest::newRow("longer type") << QByteArray("/dev/x /x ext4dev defaults") << false;
+    QTest::newRow("type in capitals") << QByteArray("/dev/x /x EXT4 defaults") << false;
+    QTest::newRow("two fields") << QByteArray("/dev/x /x") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    // The pattern's \s and \S are Unicode's: other bytes leave it to the
+    // pattern, wherever they are.
+    QTest::newRow("no-break space between fields") << QByteArray("/dev/x\xc2\xa0/x ext4 defaults") << true;
+    QTest::newRow("no-break space in the type") << QByteArray("/dev/x /x ext4\xc2\xa0 defaults") << true;
+    QTest::newRow("Cyrillic mount point") << QByteArray("/dev/x /\xd0\xb4 vfat defaults") << true;
+    QTest::newRow("Cyrillic option") << QByteArray("/dev/x /x vfat \xd0\xb4") << true;
+    QTest::newRow("control byte") << QByteArray("/dev/x /x vfat de\x01" "faults") << true;
+}
+
+void tst_CleanMemoryTasks::quickLineTest()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, mayBe);
+    QCOMPARE(LocalPolicyCleanMemoryReadTask::mayBeFstabLine(line), mayBe);
+    // Never false where the pattern (as the reader anchors it) matches.
+    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(LocalPolicyCleanMemoryReadTask::fstabPattern),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    if (pattern.match(QString::fromUtf8(line)).hasMatch())
+        QVERIFY(mayBe);
+}
+
+void tst_CleanMemoryTasks::linkTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("device"); // "@" stands for the root
+    QTest::newRow("as udev makes them") << "../../sda2" << "/dev/sda2";
+    QTest::newRow("one up") << "../sdb1" << "/dev/disk/sdb1";
+    QTest::newRow("beside it") << "sdc" << "/dev/disk/by-label/sdc";
+    QTest::newRow("with a dot folder") << "./sdd" << "/dev/disk/by-label/sdd";
+    QTest::newRow("down and up") << "../x/../sdf" << "/dev/disk/sdf";
+    QTest::newRow("trailing slash") << "../../sda2/" << "/dev/sda2";
+    QTest::newRow("double slash") << "..//sdg" << "/dev/disk/sdg";
+    QTest::newRow("to a folder") << "../.." << "/dev";
+    QTest::newRow("dots as a name") << "../..." << "/dev/disk/...";
+    QTest::newRow("absolute, outside the root") << "/dev/sdh" << "/dev/sdh";
+    QTest::newRow("absolute, inside the root") << "@/dev/sdi" << "/dev/sdi";
+}
+
+void tst_CleanMemoryTasks::linkTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, device);
+    MemoryTestRoot root;
+    target.replace(QLatin1Char('@'), root.path());
+    QVERIFY(root.link(QStringLiteral("/dev/disk/by-label"), {{"it", target}}));
+    LocalPolicyCleanMemoryReadTask::DiskLinkMap map;
+    QString errorText;
+    LocalPolicyCleanMemoryReadTask::readDiskLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
+    QCOMPARE(errorText, QString());
+    QCOMPARE(map, (LocalPolicyCleanMemoryReadTask::DiskLinkMap{{"it", device}}));
+
+    // Above the file system's top: as QDir::cleanPath() takes it, outside the root.
+    const QString far = QStringLiteral("../").repeated(root.file("/dev/disk/by-label").count(QLatin1Char('/')) + 2);
+    QVERIFY(root.link(QStringLiteral("/dev/disk/by-label"), {{"far", far + "sdz"}}));
+    map.clear();
+    LocalPolicyCleanMemoryReadTask::readDiskLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
+    QCOMPARE(map.value(QStringLiteral("far")), QDir::cleanPath(root.file("/dev/disk/by-label/") + far + "sdz"));
 }
 
 void tst_CleanMemoryTasks::missingLinksAndFolders()

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextCodec>
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,24 @@ bool readWhole(const QString &fileName, QByteArray *content, QString *errorText)
         return false;
     }
     return true;
+}
+
+bool isAscii(const QByteArray &line)
+{
+    for (const char c : line) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Whether the locale's 8-bit encoding reads ASCII bytes as ASCII, so that a
+// line of them decodes as Latin-1 does (without the codec's overhead).
+bool localeKeepsAscii()
+{
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    const int mib = codec ? codec->mibEnum() : 0;
+    return mib == 106 /* UTF-8 */ || mib == 4 /* Latin-1 */ || mib == 3 /* US-ASCII */;
 }
 
 bool isComment(const QByteArray &line)
@@ -77,11 +96,13 @@ private:
 RegExpHandler::RegExpHandler(const QString &pattern)
     : m_pattern(pattern)
     , m_anchored(QStringLiteral("^[ \\t]*(?:%1)").arg(pattern), QRegularExpression::UseUnicodePropertiesOption)
+    , m_anchoredAscii(m_anchored.pattern())
 {
     if (!m_anchored.isValid())
         qWarning("RegExpHandler: invalid pattern \"%s\": %s", qPrintable(pattern),
                  qPrintable(m_anchored.errorString()));
     m_anchored.optimize();
+    m_anchoredAscii.optimize();
 }
 
 RegExpHandler::~RegExpHandler() = default;
@@ -96,31 +117,46 @@ bool RegExpHandler::mayMatch(const QByteArray &) const
     return true;
 }
 
-bool RegExpHandler::matches(const QString &text)
+bool RegExpHandler::matches(const QString &text, bool ascii)
 {
-    // Anchored: one start is tried, not every position of the line.
-    m_match = m_anchored.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+    // The expression's "^" anchors it: one start is tried, not every
+    // position of the line. (AnchoredMatchOption would say the same, but
+    // PCRE2 runs a match with that option in its interpreter instead of the
+    // compiled code, several times slower.)
+    m_match = (ascii ? m_anchoredAscii : m_anchored).match(text);
     return m_match.hasMatch();
 }
 
 bool RegExpHandler::handleLines(const QByteArray &content, QByteArray *rewritten)
 {
+    const bool keepsAscii = localeKeepsAscii();
     int start = 0;
     while (start < content.size()) {
         int end = content.indexOf('\n', start);
         const bool hasLineFeed = end >= 0;
         if (!hasLineFeed)
             end = content.size();
-        QByteArray line = content.mid(start, end - start);
-        if (!isComment(line) && mayMatch(line) && matches(QString::fromLocal8Bit(line))) {
+        // Only a line handed over is copied out of content: most lines of a
+        // large file are comments or of no interest to the handler.
+        const QByteArray view = QByteArray::fromRawData(content.constData() + start, end - start);
+        const auto matched = [&]() {
+            if (isComment(view) || !mayMatch(view))
+                return false;
+            if (keepsAscii && isAscii(view))
+                return matches(QString::fromLatin1(view), true);
+            return matches(QString::fromLocal8Bit(view), false);
+        };
+        if (matched()) {
+            QByteArray line(view.constData(), view.size());
             if (!handleRegExp(&line))
                 return false;
+            if (rewritten)
+                rewritten->append(line);
+        } else if (rewritten) {
+            rewritten->append(view);
         }
-        if (rewritten) {
-            rewritten->append(line);
-            if (hasLineFeed)
-                rewritten->append('\n');
-        }
+        if (rewritten && hasLineFeed)
+            rewritten->append('\n');
         start = end + 1;
     }
     return true;

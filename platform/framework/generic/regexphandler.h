@@ -24,6 +24,8 @@
 // Comment lines (first non-blank character '#') are never handed over and a
 // rewrite keeps them as they are. Lines are decoded in the locale's 8-bit
 // encoding for matching; a handler that replaces a line writes its new bytes.
+// The expression's own syntax is PCRE2's with the Unicode properties on; a
+// line of ASCII only is matched without them (the same result, faster).
 class TESK_FRAMEWORK_EXPORT RegExpHandler
 {
     Q_DECLARE_TR_FUNCTIONS(RegExpHandler)
@@ -38,6 +40,8 @@ public:
     QString pattern() const { return m_pattern; }
     // Capture n of the line being handled (numbered as in the expression).
     QString cap(int n) const { return m_match.captured(n); }
+    // The same without a copy: valid while the line is being handled.
+    QStringView capView(int n) const { return m_match.capturedView(n); }
 
     // Called for each line the pattern matched. line holds the line's bytes
     // without its line feed; a rewrite writes back what the handler leaves
@@ -71,8 +75,9 @@ public:
                                            bool keepUnchanged);
 
 private:
-    // Whether the pattern matches text from its first non-blank character.
-    bool matches(const QString &text);
+    // Whether the pattern matches text from its first non-blank character;
+    // ascii: text holds ASCII only.
+    bool matches(const QString &text, bool ascii);
     // Walks the lines of content; with rewritten, collects the new contents.
     // False when the handler stopped the walk.
     bool handleLines(const QByteArray &content, QByteArray *rewritten);
@@ -82,5 +87,9 @@ private:
     // line's start: one start is tried instead of every position of a line
     // that does not match.
     QRegularExpression m_anchored;
+    // The same without Unicode properties, for lines of ASCII only: there
+    // \s, \S, \d and \w mean the same either way, and the compiled match
+    // tests a character itself instead of looking its properties up.
+    QRegularExpression m_anchoredAscii;
     QRegularExpressionMatch m_match;
 };

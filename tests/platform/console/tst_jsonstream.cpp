@@ -1,4 +1,5 @@
 #include "element.h"
+#include "elementdatajson.h"
 #include "jsonstream.h"
 #include "macelementdata.h"
 #include "module.h"
@@ -27,6 +28,8 @@ private slots:
     void nodesAreWrittenInPlace();
     void aDestroyedNodeIsNull();
     void usersOfMacDataAreWrittenInPlace();
+    void rowsAreWrittenInPlace_data();
+    void rowsAreWrittenInPlace();
 };
 
 namespace {
@@ -181,6 +184,51 @@ void JsonStreamTest::usersOfMacDataAreWrittenInPlace()
     });
     QCOMPARE(actual, written(expected, "UTF-8"));
     QVERIFY(actual.contains("\"alice\""));
+}
+
+void JsonStreamTest::rowsAreWrittenInPlace_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("rows"); // how often values repeat
+    // The keys out of order: an object lists its members sorted.
+    const QStringList keys{"name", "count", "on", "Big", "ключ"};
+    QTest::newRow("one row of each type")
+        << keys << QVariantList{QStringLiteral("a \"b\"\t"), -12, true, QVariant::fromValue<qulonglong>(255), 1.5} << 1;
+    QTest::newRow("non-ASCII and empty")
+        << keys << QVariantList{QStringLiteral("Пользователь"), 0, false, QString(), QVariant()} << 2;
+    QTest::newRow("larger than one flush")
+        << QStringList{"device", "cleanCount"} << QVariantList{QStringLiteral("/dev/sda1"), 2147483647} << 5000;
+    QTest::newRow("no rows") << keys << QVariantList() << 1;
+    QTest::newRow("no keys") << QStringList() << QVariantList() << 3;
+}
+
+// Rows of element data are written from the rows themselves, as the list
+// of objects they stand for; a read of the data gets that list.
+void JsonStreamTest::rowsAreWrittenInPlace()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QVariantList, values);
+    QFETCH(int, rows);
+    ElementDataJson::Rows given;
+    given.keys = keys;
+    for (int i = 0; i < rows; ++i)
+        given.values += values.toVector();
+    const QJsonArray list = ElementDataJson::rowsToArray(given);
+    QCOMPARE(list.size(), keys.isEmpty() ? 0 : rows * values.size() / keys.size());
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream out(&buffer);
+    out.setCodec("UTF-8");
+    NodeJson::DataOverrides none;
+    JsonStream stream(out, none);
+    const QJsonObject data{{"kind", "X"}, {"records", stream.rows(given)}};
+    QCOMPARE(stream.resolved(data), QJsonValue(QJsonObject{{"kind", "X"}, {"records", list}}));
+    stream.write(QJsonObject{{"data", data}, {"tasks", QJsonArray()}});
+    QCOMPARE(buffer.data(), written(QJsonObject{{"data", QJsonObject{{"kind", "X"}, {"records", list}}},
+                                                {"tasks", QJsonArray()}},
+                                    "UTF-8"));
 }
 
 QTEST_GUILESS_MAIN(JsonStreamTest)
