@@ -53,45 +53,55 @@ LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::FstabReaderRegExpHandl
 {
 }
 
-bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::mayMatch(const QByteArray &line) const
+RegExpHandler::QuickMatch
+LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::quickMatch(const QByteArray &line, Spans *spans) const
 {
-    return mayBeFstabLine(line);
+    return matchFstabLine(line, spans);
 }
 
-bool LocalPolicyCleanMemoryReadTask::mayBeFstabLine(const QByteArray &line)
+RegExpHandler::QuickMatch LocalPolicyCleanMemoryReadTask::matchFstabLine(const QByteArray &line,
+                                                                         RegExpHandler::Spans *spans)
 {
-    // Blanks as the pattern's \s sees them in ASCII; any other byte below
-    // 32 or above 126 leaves the decision to the pattern.
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-    const auto isPlain = [](char c) { return c >= 32 && c <= 126; };
-    const char *at = line.constData();
-    const char *const end = at + line.size();
-    const char *type = nullptr;
-    int typeSize = 0;
-    for (int n = 0; n < 3; ++n) {
-        while (at != end && isBlank(*at))
+    using Quick = RegExpHandler::QuickMatch;
+    // Of the blanks only the blank and the tab: with them alone \s is a
+    // blank, \S anything else and "." every byte of the line.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const int size = line.size();
+    const char *const text = line.constData();
+    for (int i = 0; i < size; ++i) {
+        if ((text[i] < 32 || text[i] > 126) && text[i] != '\t')
+            return Quick::Unknown;
+    }
+    // "\s*(\S+)\s+(\S+)\s+(type)\s+(\S+)(.*)": four fields (a field ends at
+    // a blank or the line's end), the third exactly one of the types, then
+    // the rest.
+    RegExpHandler::Span fields[4];
+    int at = 0;
+    for (int n = 0; n < 4; ++n) {
+        while (at < size && isBlank(text[at]))
             ++at;
-        const char *const start = at;
-        while (at != end && !isBlank(*at)) {
-            if (!isPlain(*at))
-                return true;
+        fields[n].start = at;
+        while (at < size && !isBlank(text[at]))
             ++at;
+        fields[n].length = at - fields[n].start;
+        if (fields[n].length == 0)
+            return Quick::NoMatch;
+        if (n == 2) {
+            static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
+            const char *const type = text + fields[n].start;
+            const bool known = std::any_of(std::begin(types), std::end(types), [&](const char *name) {
+                return qstrlen(name) == uint(fields[2].length) && std::memcmp(name, type, size_t(fields[2].length)) == 0;
+            });
+            if (!known)
+                return Quick::NoMatch;
         }
-        if (start == at)
-            return false; // fewer than three fields: no match
-        type = start;
-        typeSize = int(at - start);
     }
-    for (; at != end; ++at) {
-        if (!isPlain(*at) && !isBlank(*at))
-            return true;
-    }
-    static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
-    for (const char *known : types) {
-        if (qstrlen(known) == uint(typeSize) && std::memcmp(known, type, size_t(typeSize)) == 0)
-            return true;
-    }
-    return false;
+    spans->clear();
+    spans->append({0, size});
+    for (const RegExpHandler::Span &field : fields)
+        spans->append(field);
+    spans->append({at, size - at});
+    return Quick::Match;
 }
 
 bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByteArray *)

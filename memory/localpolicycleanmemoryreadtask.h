@@ -23,7 +23,7 @@ public:
     public:
         explicit FstabReaderRegExpHandler(CleanMemoryElementData *data);
         bool handleRegExp(QByteArray *line) override;
-        bool mayMatch(const QByteArray &line) const override;
+        QuickMatch quickMatch(const QByteArray &line, Spans *spans) const override;
 
     private:
         CleanMemoryElementData *m_data;
@@ -45,16 +45,17 @@ public:
 
     void run() override;
 
+    // The fstab pattern's answer for a line of printable ASCII, blanks and
+    // tabs (fields split at blanks, the third one of the pattern's types),
+    // as FstabReaderRegExpHandler's quick match; Unknown for a line with
+    // any other byte, whose blanks and "." only the pattern knows.
+    static RegExpHandler::QuickMatch matchFstabLine(const QByteArray &line, RegExpHandler::Spans *spans);
+
     // Fills map from the links in the system directory (/dev/disk/by-label
     // or /dev/disk/by-uuid): the whole entry name, so that a label with a
     // dot is found, to the system path of the link's target ("/dev/sda2",
     // also under a system root). A missing directory adds its line to
     // *errorText and leaves the map empty.
-    // False for a plain ASCII line whose third field is none of the types
-    // the fstab pattern takes (ext2 to ext4, xfs, auto, swap), which the
-    // pattern therefore cannot match; true otherwise.
-    static bool mayBeFstabLine(const QByteArray &line);
-
     static void readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText);
 
     static const QString fstabPattern;

@@ -3,6 +3,7 @@
 #include "localpolicycleanmemoryreadtask.h"
 #include "localpolicycleanmemoryupdatetask.h"
 #include "memorytestroot.h"
+#include "regexphandler.h"
 #include "swapdevicetreenode.h"
 
 #include <QElapsedTimer>
@@ -195,36 +196,52 @@ void tst_CleanMemoryTasks::fstabLine()
 
 void tst_CleanMemoryTasks::quickLineTest_data()
 {
+    using Quick = RegExpHandler::QuickMatch;
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("mayBe");
-    QTest::newRow("plain") << QByteArray("/dev/x /x ext4 defaults 0 0") << true;
-    QTest::newRow("swap") << QByteArray("/dev/x none swap sw") << true;
-    QTest::newRow("every ASCII blank") << QByteArray(" \t/dev/x\v/x\fxfs\rdefaults") << true;
-    QTest::newRow("type at the end") << QByteArray("/dev/x /x auto") << true;
-    QTest::newRow("other type") << QByteArray("/dev/x /x vfat auto 0 0") << false;
-    QTest::newRow("longer type") << QByteArray("/dev/x /x ext4dev defaults") << false;
-    QTest::newRow("type in capitals") << QByteArray("/dev/x /x EXT4 defaults") << false;
-    QTest::newRow("two fields") << QByteArray("/dev/x /x") << false;
-    QTest::newRow("empty") << QByteArray("") << false;
-    // The pattern's \s and \S are Unicode's: other bytes leave it to the
-    // pattern, wherever they are.
-    QTest::newRow("no-break space between fields") << QByteArray("/dev/x\xc2\xa0/x ext4 defaults") << true;
-    QTest::newRow("no-break space in the type") << QByteArray("/dev/x /x ext4\xc2\xa0 defaults") << true;
-    QTest::newRow("Cyrillic mount point") << QByteArray("/dev/x /\xd0\xb4 vfat defaults") << true;
-    QTest::newRow("Cyrillic option") << QByteArray("/dev/x /x vfat \xd0\xb4") << true;
-    QTest::newRow("control byte") << QByteArray("/dev/x /x vfat de\x01" "faults") << true;
+    QTest::addColumn<int>("answer"); // RegExpHandler::QuickMatch
+    QTest::newRow("plain") << QByteArray("/dev/x /x ext4 defaults 0 0") << int(Quick::Match);
+    QTest::newRow("swap") << QByteArray("/dev/x none swap sw") << int(Quick::Match);
+    QTest::newRow("blanks and tabs") << QByteArray(" \t/dev/x\t\t/x  xfs \tdefaults\t ") << int(Quick::Match);
+    QTest::newRow("options only") << QByteArray("/dev/x /x auto secdel=2") << int(Quick::Match);
+    QTest::newRow("type at the end") << QByteArray("/dev/x /x auto") << int(Quick::NoMatch);
+    QTest::newRow("type, blank, nothing") << QByteArray("/dev/x /x auto  ") << int(Quick::NoMatch);
+    QTest::newRow("other type") << QByteArray("/dev/x /x vfat auto 0 0") << int(Quick::NoMatch);
+    QTest::newRow("longer type") << QByteArray("/dev/x /x ext4dev defaults") << int(Quick::NoMatch);
+    QTest::newRow("shorter type") << QByteArray("/dev/x /x ext defaults") << int(Quick::NoMatch);
+    QTest::newRow("type in capitals") << QByteArray("/dev/x /x EXT4 defaults") << int(Quick::NoMatch);
+    QTest::newRow("two fields") << QByteArray("/dev/x /x") << int(Quick::NoMatch);
+    QTest::newRow("blanks only") << QByteArray(" \t ") << int(Quick::NoMatch);
+    QTest::newRow("empty") << QByteArray("") << int(Quick::NoMatch);
+    QTest::newRow("hash inside") << QByteArray("/dev/x#1 /x ext3 a#b") << int(Quick::Match);
+    // Only the pattern knows its other blanks and where "." stops.
+    QTest::newRow("carriage return") << QByteArray("/dev/x /x ext4 defaults 0 0\r") << int(Quick::Unknown);
+    QTest::newRow("vertical tab") << QByteArray("/dev/x\v/x ext4 defaults") << int(Quick::Unknown);
+    QTest::newRow("control byte") << QByteArray("/dev/x /x vfat de\x01" "faults") << int(Quick::Unknown);
+    QTest::newRow("delete") << QByteArray("/dev/x /x ext4 \x7f") << int(Quick::Unknown);
 }
 
 void tst_CleanMemoryTasks::quickLineTest()
 {
     QFETCH(QByteArray, line);
-    QFETCH(bool, mayBe);
-    QCOMPARE(LocalPolicyCleanMemoryReadTask::mayBeFstabLine(line), mayBe);
-    // Never false where the pattern (as the reader anchors it) matches.
+    QFETCH(int, answer);
+    RegExpHandler::Spans spans;
+    const RegExpHandler::QuickMatch quick = LocalPolicyCleanMemoryReadTask::matchFstabLine(line, &spans);
+    QCOMPARE(int(quick), answer);
+    // The pattern, as the reader anchors it, says the same and captures the same.
     const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(LocalPolicyCleanMemoryReadTask::fstabPattern),
                                      QRegularExpression::UseUnicodePropertiesOption);
-    if (pattern.match(QString::fromUtf8(line)).hasMatch())
-        QVERIFY(mayBe);
+    const QString text = QString::fromLatin1(line);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (quick == RegExpHandler::QuickMatch::Unknown)
+        return;
+    QCOMPARE(match.hasMatch(), quick == RegExpHandler::QuickMatch::Match);
+    if (!match.hasMatch())
+        return;
+    QCOMPARE(spans.size(), match.lastCapturedIndex() + 1);
+    for (int n = 0; n < spans.size(); ++n) {
+        QCOMPARE(spans.at(n).start, match.capturedStart(n));
+        QCOMPARE(spans.at(n).length, match.capturedLength(n));
+    }
 }
 
 void tst_CleanMemoryTasks::linkTargets_data()

@@ -112,9 +112,27 @@ bool RegExpHandler::finalHandleRegExp(QByteArray *)
     return false;
 }
 
-bool RegExpHandler::mayMatch(const QByteArray &) const
+RegExpHandler::QuickMatch RegExpHandler::quickMatch(const QByteArray &, Spans *) const
 {
-    return true;
+    return QuickMatch::Unknown;
+}
+
+QString RegExpHandler::cap(int n) const
+{
+    if (!m_quick)
+        return m_match.captured(n);
+    if (n < 0 || n >= m_spans.size() || m_spans.at(n).start < 0)
+        return QString();
+    return m_text.mid(m_spans.at(n).start, m_spans.at(n).length);
+}
+
+QStringView RegExpHandler::capView(int n) const
+{
+    if (!m_quick)
+        return m_match.capturedView(n);
+    if (n < 0 || n >= m_spans.size() || m_spans.at(n).start < 0)
+        return QStringView();
+    return QStringView(m_text).mid(m_spans.at(n).start, m_spans.at(n).length);
 }
 
 bool RegExpHandler::matches(const QString &text, bool ascii)
@@ -140,11 +158,23 @@ bool RegExpHandler::handleLines(const QByteArray &content, QByteArray *rewritten
         // large file are comments or of no interest to the handler.
         const QByteArray view = QByteArray::fromRawData(content.constData() + start, end - start);
         const auto matched = [&]() {
-            if (isComment(view) || !mayMatch(view))
+            m_quick = false;
+            if (isComment(view))
                 return false;
-            if (keepsAscii && isAscii(view))
-                return matches(QString::fromLatin1(view), true);
-            return matches(QString::fromLocal8Bit(view), false);
+            if (!keepsAscii || !isAscii(view))
+                return matches(QString::fromLocal8Bit(view), false);
+            m_spans.clear();
+            switch (quickMatch(view, &m_spans)) {
+            case QuickMatch::NoMatch:
+                return false;
+            case QuickMatch::Match:
+                m_quick = true;
+                m_text = QString::fromLatin1(view);
+                return true;
+            case QuickMatch::Unknown:
+                break;
+            }
+            return matches(QString::fromLatin1(view), true);
         };
         if (matched()) {
             QByteArray line(view.constData(), view.size());

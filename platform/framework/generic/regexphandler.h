@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // A line handler for a system configuration file: one regular expression
 // (QRegExp syntax) that the readers apply to each line of the file.
@@ -39,9 +41,9 @@ public:
     // The handler's expression, as given.
     QString pattern() const { return m_pattern; }
     // Capture n of the line being handled (numbered as in the expression).
-    QString cap(int n) const { return m_match.captured(n); }
+    QString cap(int n) const;
     // The same without a copy: valid while the line is being handled.
-    QStringView capView(int n) const { return m_match.capturedView(n); }
+    QStringView capView(int n) const;
 
     // Called for each line the pattern matched. line holds the line's bytes
     // without its line feed; a rewrite writes back what the handler leaves
@@ -53,10 +55,22 @@ public:
     // The base appends nothing.
     virtual bool finalHandleRegExp(QByteArray *text);
 
-    // A quick test a handler may give for lines its pattern can never match
-    // (false: the line is not matched at all). It must never say false for a
-    // line the pattern matches; the base says true for every line.
-    virtual bool mayMatch(const QByteArray &line) const;
+    // A handler's own answer for a line, in place of the pattern's.
+    enum class QuickMatch { Unknown, NoMatch, Match };
+    // Where a capture lies in the line: its first byte and its length; a
+    // capture that took no part in the match has start -1.
+    struct Span {
+        int start = -1;
+        int length = 0;
+    };
+    using Spans = QVarLengthArray<Span, 8>;
+    // A handler whose pattern is simple may answer for a line itself, at a
+    // fraction of a match's cost: NoMatch for a line the pattern does not
+    // match, Match with (*spans)[n] for capture n ([0] the whole match)
+    // exactly as the pattern captures them, Unknown to leave the line to the
+    // pattern (the base, for every line). Asked only for lines of ASCII (in
+    // a locale whose encoding reads ASCII as ASCII) that are no comments.
+    virtual QuickMatch quickMatch(const QByteArray &line, Spans *spans) const;
 
     // Passes the lines of the system file path (mapped into the system root)
     // to handler. False when the file could not be read, with a line naming
@@ -92,4 +106,8 @@ private:
     // tests a character itself instead of looking its properties up.
     QRegularExpression m_anchoredAscii;
     QRegularExpressionMatch m_match;
+    // The captures of a quick match (m_quick), in m_text, the decoded line.
+    bool m_quick = false;
+    Spans m_spans;
+    QString m_text;
 };
