@@ -13,6 +13,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -64,38 +65,49 @@ RegExpHandler::QuickMatch LocalPolicyCleanMemoryReadTask::matchFstabLine(const Q
 {
     using Quick = RegExpHandler::QuickMatch;
     // Of the blanks only the blank and the tab: with them alone \s is a
-    // blank, \S anything else and "." every byte of the line.
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    // blank, \S anything else and "." every byte of the line. Any other
+    // byte below 33 or above 126 is left to the pattern.
+    enum Kind : char { Other, Blank, Plain };
+    static const auto kinds = [] {
+        std::array<char, 256> table {};
+        for (int c = 33; c <= 126; ++c)
+            table[c] = Plain;
+        table[' '] = Blank;
+        table['\t'] = Blank;
+        return table;
+    }();
+    const auto kind = [](char c) { return kinds[uchar(c)]; };
     const int size = line.size();
     const char *const text = line.constData();
-    for (int i = 0; i < size; ++i) {
-        if ((text[i] < 32 || text[i] > 126) && text[i] != '\t')
-            return Quick::Unknown;
-    }
     // "\s*(\S+)\s+(\S+)\s+(type)\s+(\S+)(.*)": four fields (a field ends at
     // a blank or the line's end), the third exactly one of the types, then
     // the rest.
     RegExpHandler::Span fields[4];
     int at = 0;
     for (int n = 0; n < 4; ++n) {
-        while (at < size && isBlank(text[at]))
+        while (at < size && kind(text[at]) == Blank)
             ++at;
         fields[n].start = at;
-        while (at < size && !isBlank(text[at]))
+        while (at < size && kind(text[at]) == Plain)
             ++at;
+        if (at < size && kind(text[at]) == Other)
+            return Quick::Unknown;
         fields[n].length = at - fields[n].start;
         if (fields[n].length == 0)
             return Quick::NoMatch;
-        if (n == 2) {
-            static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
-            const char *const type = text + fields[n].start;
-            const bool known = std::any_of(std::begin(types), std::end(types), [&](const char *name) {
-                return qstrlen(name) == uint(fields[2].length) && std::memcmp(name, type, size_t(fields[2].length)) == 0;
-            });
-            if (!known)
-                return Quick::NoMatch;
-        }
     }
+    for (int rest = at; rest < size; ++rest) {
+        if (kind(text[rest]) == Other)
+            return Quick::Unknown;
+    }
+    static const char *const types[] = {"ext2", "ext3", "ext4", "xfs", "auto", "swap"};
+    const char *const type = text + fields[2].start;
+    const int typeSize = fields[2].length;
+    const bool known = std::any_of(std::begin(types), std::end(types), [type, typeSize](const char *name) {
+        return int(qstrlen(name)) == typeSize && std::memcmp(name, type, size_t(typeSize)) == 0;
+    });
+    if (!known)
+        return Quick::NoMatch;
     spans->clear();
     spans->append({0, size});
     for (const RegExpHandler::Span &field : fields)

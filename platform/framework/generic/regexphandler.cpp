@@ -39,8 +39,17 @@ bool readWhole(const QString &fileName, QByteArray *content, QString *errorText)
 
 bool isAscii(const QByteArray &line)
 {
-    for (const char c : line) {
-        if (uchar(c) >= 0x80)
+    // Eight bytes at a time: no byte of them has its top bit set.
+    const char *at = line.constData();
+    const char *const end = at + line.size();
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; at != end; ++at) {
+        if (uchar(*at) >= 0x80)
             return false;
     }
     return true;
