@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -209,14 +210,107 @@ LocalPolicyCleanMemoryReadTask::LocalPolicyCleanMemoryReadTask(Element *element)
 
 LocalPolicyCleanMemoryReadTask::~LocalPolicyCleanMemoryReadTask() = default;
 
+namespace {
+
+// The device a link of a udev folder names: the system's own path of its
+// target ("/dev/sda2", also under a system root).
+class LinkTargets
+{
+public:
+    explicit LinkTargets(const QString &path)
+        : m_path(path)
+        , m_root(SystemRoot::root())
+        , m_rootSlash(m_root + QLatin1Char('/'))
+        , m_keepsAscii(localeKeepsAscii())
+    {
+        // A relative link the way udev makes them ("../../sda2": some "../"
+        // and a name) is the folder's ancestor and the name; the ancestors
+        // of a clean folder path are known before the first link. Any other
+        // target goes through QDir::cleanPath().
+        if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path)
+            return;
+        for (QString folder = path;;) {
+            QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+            if (!m_root.isEmpty() && prefix.startsWith(m_rootSlash))
+                prefix = prefix.mid(m_root.size());
+            m_ancestors.append(prefix);
+            if (folder == QLatin1String("/"))
+                break;
+            const int slash = folder.lastIndexOf(QLatin1Char('/'));
+            folder = slash == 0 ? QStringLiteral("/") : folder.left(slash);
+        }
+    }
+
+    // QFile::decodeName(), for a name of ASCII without the codec's overhead.
+    QString decoded(const char *bytes, int size) const
+    {
+        const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; });
+        return m_keepsAscii && ascii ? QString::fromLatin1(bytes, size)
+                                     : QFile::decodeName(QByteArray::fromRawData(bytes, size));
+    }
+
+    // The device of the link named name in the open folder fd; a null
+    // string when it is no link (or none at all). *error is readlink's.
+    QString device(int fd, const char *name, int *error = nullptr) const
+    {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(fd, name, target, sizeof target);
+        if (error)
+            *error = length < 0 ? errno : 0;
+        if (length <= 0 || size_t(length) >= sizeof target)
+            return QString();
+        QString device;
+        if (target[0] != '/')
+            device = joined(target, int(length));
+        if (device.isNull()) {
+            device = decoded(target, int(length));
+            if (!device.startsWith(QLatin1Char('/')))
+                device = QDir::cleanPath(m_path + QLatin1Char('/') + device);
+            // The system's own path, not the path inside the root.
+            if (!m_root.isEmpty() && device.startsWith(m_rootSlash))
+                device = device.mid(m_root.size());
+        }
+        return device;
+    }
+
+private:
+    // The quick form of a relative target, or a null string.
+    QString joined(const char *bytes, int size) const
+    {
+        int up = 0;
+        while (size - 3 * up >= 3 && std::memcmp(bytes + 3 * up, "../", 3) == 0)
+            ++up;
+        const char *const name = bytes + 3 * up;
+        const int nameSize = size - 3 * up;
+        // Above "/", or a name that is none: cleanPath() decides.
+        if (up >= m_ancestors.size() || nameSize == 0 || std::memchr(name, '/', size_t(nameSize))
+            || (name[0] == '.' && (nameSize == 1 || (nameSize == 2 && name[1] == '.'))))
+            return QString();
+        return m_ancestors.at(up) + decoded(name, nameSize);
+    }
+
+    QString m_path;
+    QString m_root;
+    QString m_rootSlash;
+    bool m_keepsAscii;
+    QStringList m_ancestors; // with the root taken off, each ending in '/'
+};
+
+void appendNotFound(const QString &path, QString *errorText)
+{
+    errorText->append(QObject::tr("\"%1\" not found").arg(path));
+    errorText->append(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText)
 {
     const QString path = SystemRoot::path(directory);
     const QByteArray encoded = QFile::encodeName(path);
     DIR *dir = ::opendir(encoded.constData());
     if (!dir) {
-        errorText->append(QObject::tr("\"%1\" not found").arg(path));
-        errorText->append(QLatin1Char('\n'));
+        appendNotFound(path, errorText);
         return;
     }
     // readdir() and readlinkat() on the open folder: a udev folder holds an
@@ -224,47 +318,8 @@ void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, Dis
     // (QDir, QFileInfo) would cost more than the fstab itself. udev's links
     // point at block devices (a copy's at nothing), so every entry but
     // folders counts.
-    const QString root = SystemRoot::root();
-    const QString rootSlash = root + QLatin1Char('/');
-    // A relative link the way udev makes them ("../../sda2": some "../" and
-    // a name) is the folder's ancestor and the name; the ancestors of a
-    // clean folder path are known before the first link. Any other target
-    // goes through QDir::cleanPath().
-    QStringList ancestors; // with the root taken off, each ending in '/'
-    if (path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path) {
-        for (QString folder = path;;) {
-            QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
-            if (!root.isEmpty() && prefix.startsWith(rootSlash))
-                prefix = prefix.mid(root.size());
-            ancestors.append(prefix);
-            if (folder == QLatin1String("/"))
-                break;
-            const int slash = folder.lastIndexOf(QLatin1Char('/'));
-            folder = slash == 0 ? QStringLiteral("/") : folder.left(slash);
-        }
-    }
-    const bool keepsAscii = localeKeepsAscii();
-    // QFile::decodeName(), for a name of ASCII without the codec's overhead.
-    const auto decoded = [keepsAscii](const char *bytes, int size) {
-        const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; });
-        return keepsAscii && ascii ? QString::fromLatin1(bytes, size)
-                                   : QFile::decodeName(QByteArray::fromRawData(bytes, size));
-    };
-    // The quick form of a relative target, or a null string.
-    const auto joined = [&](const char *bytes, int size) {
-        int up = 0;
-        while (size - 3 * up >= 3 && std::memcmp(bytes + 3 * up, "../", 3) == 0)
-            ++up;
-        const char *const name = bytes + 3 * up;
-        const int nameSize = size - 3 * up;
-        // Above "/", or a name that is none: cleanPath() decides.
-        if (up >= ancestors.size() || nameSize == 0 || std::memchr(name, '/', size_t(nameSize))
-            || (name[0] == '.' && (nameSize == 1 || (nameSize == 2 && name[1] == '.'))))
-            return QString();
-        return ancestors.at(up) + decoded(name, nameSize);
-    };
+    const LinkTargets targets(path);
     const int fd = ::dirfd(dir);
-    char target[PATH_MAX];
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
@@ -278,42 +333,88 @@ void LocalPolicyCleanMemoryReadTask::readDiskLinks(const QString &directory, Dis
         }
         if (type == DT_DIR)
             continue;
-        QString device;
-        if (type == DT_LNK) {
-            const ssize_t length = ::readlinkat(fd, name, target, sizeof target);
-            if (length > 0 && size_t(length) < sizeof target) {
-                if (target[0] != '/')
-                    device = joined(target, int(length));
-                if (device.isNull()) {
-                    device = decoded(target, int(length));
-                    if (!device.startsWith(QLatin1Char('/')))
-                        device = QDir::cleanPath(path + QLatin1Char('/') + device);
-                    // The system's own path, not the path inside the root.
-                    if (!root.isEmpty() && device.startsWith(rootSlash))
-                        device = device.mid(root.size());
-                }
-            }
-        }
-        map->insert(decoded(name, int(std::strlen(name))), device);
+        map->insert(targets.decoded(name, int(std::strlen(name))),
+                    type == DT_LNK ? targets.device(fd, name) : QString());
     }
     ::closedir(dir);
 }
+
+// A udev link folder as the read looks the names of fstab up in it: each
+// name with a readlinkat() of its own, so that the folder is neither listed
+// nor held in a map. The names of a folder are decoded as QFile does; where
+// that may lose bytes (a name the decoding replaced characters of, a
+// leading byte order mark) or the encoding is not UTF-8, the names are
+// looked up in the folder's map (readDiskLinks()) instead.
+class LocalPolicyCleanMemoryReadTask::LinkFolder
+{
+public:
+    LinkFolder(const QString &directory, QString *errorText)
+        : m_directory(directory)
+        , m_path(SystemRoot::path(directory))
+        , m_targets(m_path)
+        , m_fd(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , m_utf8(QTextCodec::codecForLocale() && QTextCodec::codecForLocale()->mibEnum() == 106)
+    {
+        if (m_fd < 0)
+            appendNotFound(m_path, errorText);
+    }
+    ~LinkFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LinkFolder(const LinkFolder &) = delete;
+    LinkFolder &operator=(const LinkFolder &) = delete;
+
+    // The device of the link name; a null string when there is none.
+    QString device(const QString &name)
+    {
+        if (m_fd < 0)
+            return QString();
+        if (!m_utf8 || name.contains(QChar::ReplacementCharacter) || name.startsWith(QChar::ByteOrderMark)) {
+            if (!m_mapRead) {
+                QString ignored; // the folder was there a moment ago
+                readDiskLinks(m_directory, &m_map, &ignored);
+                m_mapRead = true;
+            }
+            // An entry that is no link names no device either.
+            const QString device = m_map.value(name);
+            return device.isEmpty() ? QString() : device;
+        }
+        // No entry of a folder has such a name.
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+            || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+            return QString();
+        const QByteArray encoded = QFile::encodeName(name);
+        int error = 0;
+        QString device = m_targets.device(m_fd, encoded.constData(), &error);
+        // Decoding drops a byte order mark at the start of a name.
+        if (error == ENOENT)
+            device = m_targets.device(m_fd, QByteArray("\xef\xbb\xbf" + encoded).constData());
+        return device.isEmpty() ? QString() : device;
+    }
+
+private:
+    QString m_directory;
+    QString m_path;
+    LinkTargets m_targets;
+    int m_fd;
+    bool m_utf8;
+    DiskLinkMap m_map;
+    bool m_mapRead = false;
+};
 
 QString LocalPolicyCleanMemoryReadTask::resolve(const QString &fsSpec, QString *errorText)
 {
     const bool label = fsSpec.startsWith(labelPrefix);
     if (!label && !fsSpec.startsWith(uuidPrefix))
         return fsSpec;
-    DiskLinkMap &map = label ? m_labels : m_uuids;
-    bool &read = label ? m_labelsRead : m_uuidsRead;
-    if (!read) {
-        readDiskLinks(label ? QStringLiteral("/dev/disk/by-label") : QStringLiteral("/dev/disk/by-uuid"), &map,
-                      errorText);
-        read = true;
+    std::unique_ptr<LinkFolder> &folder = label ? m_labels : m_uuids;
+    if (!folder) {
+        folder = std::make_unique<LinkFolder>(
+            label ? QStringLiteral("/dev/disk/by-label") : QStringLiteral("/dev/disk/by-uuid"), errorText);
     }
-    const auto found = map.constFind(fsSpec.mid(label ? labelPrefix.size() : uuidPrefix.size()));
-    // An entry that is no link names no device either.
-    return found != map.constEnd() && !found.value().isEmpty() ? found.value() : QString();
+    return folder->device(fsSpec.mid(label ? labelPrefix.size() : uuidPrefix.size()));
 }
 
 void LocalPolicyCleanMemoryReadTask::run()
@@ -353,6 +454,8 @@ void LocalPolicyCleanMemoryReadTask::run()
     for (const QString &device : qAsConst(swaps))
         memory->swapNodes.append(new SwapDeviceTreeNode(device));
     memory->fstabSwaps.clear();
+    m_labels.reset();
+    m_uuids.reset();
 
     if (errorText.isEmpty()) {
         setStatus(TaskStatus::Done);

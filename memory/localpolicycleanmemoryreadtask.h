@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 class CleanMemoryElementData;
 
 // Reads the clean-memory policy (code 32): the secure-deletion options of
@@ -67,8 +69,8 @@ private:
     // when the link map has no such name.
     QString resolve(const QString &fsSpec, QString *errorText);
 
-    DiskLinkMap m_labels;
-    DiskLinkMap m_uuids;
-    bool m_labelsRead = false;
-    bool m_uuidsRead = false;
+    class LinkFolder;
+    // Opened at the first name of their kind, closed at the end of run().
+    std::unique_ptr<LinkFolder> m_labels;
+    std::unique_ptr<LinkFolder> m_uuids;
 };

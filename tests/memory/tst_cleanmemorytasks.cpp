@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -20,6 +21,8 @@ const QString swapwiper = QStringLiteral("/etc/velcor/swap_wiper.conf");
 const QByteArray swapwiperText = "# wiper\nENABLED=N\nIGNORE=\"/dev/sda5\"\n";
 
 // The links of the read fixture; two labels share the part before their dot.
+// A name that starts with a byte order mark and one that is no UTF-8 are
+// known by their decoded names; a folder is no link.
 bool linkDisks(const MemoryTestRoot &root)
 {
     return root.link(QStringLiteral("/dev/disk/by-label"), {{"data.2", "../../sdb2"},
@@ -27,7 +30,10 @@ bool linkDisks(const MemoryTestRoot &root)
                                                              {"backup.1", "../../sdd1"},
                                                              {"backup.2", "../../sdd2"},
                                                              {"swap.old", "../../sde2"},
-                                                             {"home", "../../sda3"}})
+                                                             {"home", "../../sda3"},
+                                                             {QStringLiteral("\uFEFFbom"), "../../sdg1"}})
+        && ::symlink("../../sdh1", QFile::encodeName(root.file("/dev/disk/by-label/")) + "caf\xff") == 0
+        && root.write(QStringLiteral("/dev/disk/by-label/folder/inside"), "")
         && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}});
 }
 
@@ -170,6 +176,20 @@ void tst_CleanMemoryTasks::fstabLine_data()
                                                  << "LABEL=data|/dev/sdc9|/d|xfs|0|0" << QStringList();
     QTest::newRow("second of two dotted labels") << QByteArray("LABEL=backup.1 /b ext4 secdel")
                                                  << "LABEL=backup.1|/dev/sdd1|/b|ext4|1|1" << QStringList();
+    QTest::newRow("label with a byte order mark before it") << QByteArray("LABEL=bom /b ext4 defaults")
+                                                            << "LABEL=bom|/dev/sdg1|/b|ext4|0|0" << QStringList();
+    QTest::newRow("label that is no UTF-8") << QByteArray("LABEL=caf\xff /c ext4 defaults")
+                                            << QString::fromUtf8("LABEL=caf\xef\xbf\xbd|/dev/sdh1|/c|ext4|0|0")
+                                            << QStringList();
+    QTest::newRow("a folder") << QByteArray("LABEL=folder /f ext4 defaults") << "LABEL=folder|Not found|/f|ext4|0|0"
+                              << QStringList();
+    // No name of a folder holds a slash or is "." or "..".
+    QTest::newRow("label with a slash") << QByteArray("LABEL=../by-uuid/0a1b /s ext4 defaults")
+                                        << "LABEL=../by-uuid/0a1b|Not found|/s|ext4|0|0" << QStringList();
+    QTest::newRow("label ..") << QByteArray("LABEL=.. /s ext4 defaults") << "LABEL=..|Not found|/s|ext4|0|0"
+                              << QStringList();
+    QTest::newRow("empty label") << QByteArray("LABEL= /s ext4 defaults") << "LABEL=|Not found|/s|ext4|0|0"
+                                 << QStringList();
     QTest::newRow("missing label") << QByteArray("LABEL=missing /m ext4 defaults")
                                    << "LABEL=missing|Not found|/m|ext4|0|0" << QStringList();
     QTest::newRow("missing UUID") << QByteArray("UUID=ffff /m ext4 defaults") << "UUID=ffff|Not found|/m|ext4|0|0"
