@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 
 constexpr int passwdFieldCount = 7;
@@ -16,31 +18,29 @@ bool isPerson(int id)
     return id >= firstPersonId && id != nobodyId;
 }
 
-// The login name (field 0) and the user id (field 2) of a passwd line, up to
-// its first NUL byte. False for a line with fewer than seven fields, an id
-// that is not a decimal number, or no name. The fields are cut from the
-// bytes: ':' is one byte in the local 8-bit encodings (UTF-8 too), so this
-// is the same as splitting the decoded line, without a string per field.
-bool parsePasswdLine(const QByteArray &line, QByteArray *name, int *id)
+// The login name (field 0) and the user id (field 2) of a passwd line (its
+// bytes without the line feed), up to its first NUL byte. False for a line
+// with fewer than seven fields, an id that is not a decimal number, or no
+// name. The fields are cut from the bytes: ':' is one byte in the local 8-bit
+// encodings (UTF-8 too), so this is the same as splitting the decoded line,
+// without a string per field.
+bool parsePasswdLine(const char *line, int size, int *nameSize, int *id)
 {
-    int end = line.indexOf('\0');
-    if (end < 0)
-        end = line.size();
-    if (end > 0 && line.at(end - 1) == '\n')
-        --end;
+    const char *nul = static_cast<const char *>(std::memchr(line, '\0', std::size_t(size)));
+    const int end = nul ? int(nul - line) : size;
     int separators[passwdFieldCount - 1];
     int found = 0;
     for (int i = 0; i < end && found < passwdFieldCount - 1; ++i) {
-        if (line.at(i) == ':')
+        if (line[i] == ':')
             separators[found++] = i;
     }
     if (found < passwdFieldCount - 1 || separators[0] == 0)
         return false;
     bool isNumber = false;
-    *id = line.mid(separators[1] + 1, separators[2] - separators[1] - 1).toInt(&isNumber);
+    *id = QByteArray::fromRawData(line + separators[1] + 1, separators[2] - separators[1] - 1).toInt(&isNumber);
     if (!isNumber)
         return false;
-    *name = line.left(separators[0]);
+    *nameSize = separators[0];
     return true;
 }
 
@@ -57,16 +57,28 @@ bool UserListReader::readUserList()
     if (!macDb)
         return false;
 
-    while (!passwd.atEnd()) {
-        const QByteArray line = passwd.readLine();
-        QByteArray name;
+    // The whole file at once, cut into lines in place: a read per line
+    // would allocate and shrink a buffer for every line.
+    QByteArray text = passwd.readAll();
+    char *const data = text.data();
+    const int size = text.size();
+    for (int start = 0; start < size;) {
+        const char *lineFeed = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
+        const int end = lineFeed ? int(lineFeed - data) : size;
+        char *const line = data + start;
+        const int lineSize = end - start;
+        start = end + 1;
+        int nameSize = 0;
         int id = 0;
-        if (!parsePasswdLine(line, &name, &id) || !isPerson(id))
+        if (!parsePasswdLine(line, lineSize, &nameSize, &id) || !isPerson(id))
             continue;
 
+        // The name's ':' becomes the NUL that ends it for the lookup; the
+        // line is not looked at again.
+        line[nameSize] = '\0';
         UserLabelRecord record;
-        record.name = QString::fromLocal8Bit(name);
-        const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), name.constData()));
+        record.name = QString::fromLocal8Bit(line, nameSize);
+        const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), line));
         if (entry) {
             record.minLabel = entry->min;
             record.maxLabel = entry->max;

@@ -2,8 +2,8 @@
 
 #include "userlabelrecord.h"
 
-#include <QList>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +20,7 @@ public:
     // passwd file or the label database could not be opened.
     bool readUserList();
 
-    QList<UserLabelRecord> userLabels;
+    QVector<UserLabelRecord> userLabels;
 
 protected:
     // The users lists of all 64 categories in one pass over userLabels:

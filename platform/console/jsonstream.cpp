@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -35,12 +36,43 @@ int rowsPlaceholder(const QJsonValue &value)
 // stream never gets part of a UTF-8 sequence).
 constexpr int flushSize = 1 << 16;
 
+// How many names ahead writeStrings() asks for a name's memory.
+constexpr int prefetchDistance = 16;
+
+// Asks for the memory of text (its header, with the characters after it)
+// without waiting for it. data_ptr() only hands out the pointer.
+inline void prefetch(const QString &text)
+{
+    __builtin_prefetch(const_cast<QString &>(text).data_ptr());
+}
+
+// Writes text as a JSON string, quotes included, to out (text.size() + 2
+// bytes) when it is printable ASCII without quote and backslash, which then
+// stands as it is; false for anything else, which Qt's own writer escapes
+// and encodes. One pass copies and checks at once.
+bool copyPlain(const QString &text, char *out)
+{
+    *out++ = '"';
+    const ushort *c = text.utf16();
+    const ushort *const end = c + text.size();
+    bool plain = true;
+    for (; c != end; ++c) {
+        const ushort u = *c;
+        plain &= u >= 0x20 && u < 0x7f && u != '"' && u != '\\';
+        *out++ = char(u);
+    }
+    *out = '"';
+    return plain;
+}
+
 } // namespace
 
 JsonStream::JsonStream(QTextStream &out, const NodeJson::DataOverrides &readData)
     : m_out(out)
     , m_readData(readData)
 {
+    // Reserved, the buffer keeps its memory when a flush empties it.
+    m_buffer.reserve(2 * flushSize);
 }
 
 QJsonObject JsonStream::node(TreeNode *node)
@@ -183,12 +215,35 @@ void JsonStream::writeNode(TreeNode *node, int indent)
 
 void JsonStream::writeStrings(const QStringList &strings, int indent)
 {
-    // As writeArray() writes a QJsonArray of these strings.
+    // As writeArray() writes a QJsonArray of these strings. A category's
+    // users are many thousand names, so each line goes into the buffer in
+    // one step, and the buffer is written out as it fills, so that it stays
+    // in the cache.
     m_buffer += "[\n";
-    for (int i = 0; i < strings.size(); ++i) {
-        indentTo(indent + 1);
-        writeString(strings.at(i));
-        m_buffer += i + 1 == strings.size() ? "\n" : ",\n";
+    const int pad = 4 * (indent + 1);
+    const int count = strings.size();
+    for (int i = 0; i < count; ++i) {
+        // The names lie all over the heap: waiting for each one's memory in
+        // turn was most of the time of writing them, so the memory of a name
+        // some lines ahead is asked for early.
+        if (i + prefetchDistance < count)
+            prefetch(strings.at(i + prefetchDistance));
+        const QString &text = strings.at(i);
+        const char *const tail = i + 1 == count ? "\n" : ",\n";
+        const int tailSize = i + 1 == count ? 1 : 2;
+        const int start = m_buffer.size();
+        m_buffer.resize(start + pad + text.size() + 2 + tailSize);
+        char *const line = m_buffer.data() + start;
+        std::memset(line, ' ', std::size_t(pad));
+        if (copyPlain(text, line + pad)) {
+            std::memcpy(line + pad + text.size() + 2, tail, std::size_t(tailSize));
+        } else {
+            m_buffer.resize(start + pad);
+            writeScalar(QJsonValue(text));
+            m_buffer.append(tail, tailSize);
+        }
+        if (m_buffer.size() > flushSize)
+            flushLines(false);
     }
     indentTo(indent);
     m_buffer += ']';
@@ -271,24 +326,9 @@ void JsonStream::writeChildren(TreeNode *node, int indent)
 
 void JsonStream::writeString(const QString &text)
 {
-    // Printable ASCII without quote and backslash stands as it is; anything
-    // else is escaped and encoded by Qt's own writer.
-    // One pass copies and checks at once; a string that needs Qt is taken
-    // back out.
     const int start = m_buffer.size();
     m_buffer.resize(start + text.size() + 2);
-    char *out = m_buffer.data() + start;
-    *out++ = '"';
-    const ushort *c = reinterpret_cast<const ushort *>(text.constData());
-    const ushort *const end = c + text.size();
-    bool plain = true;
-    for (; c != end; ++c) {
-        const ushort u = *c;
-        plain &= u >= 0x20 && u < 0x7f && u != '"' && u != '\\';
-        *out++ = char(u);
-    }
-    *out = '"';
-    if (!plain) {
+    if (!copyPlain(text, m_buffer.data() + start)) {
         m_buffer.resize(start);
         writeScalar(QJsonValue(text));
     }
