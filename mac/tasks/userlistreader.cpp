@@ -4,6 +4,7 @@
 #include "systemroot.h"
 
 #include <QFile>
+#include <QTextCodec>
 
 #include <cstring>
 
@@ -12,10 +13,47 @@ namespace {
 constexpr int passwdFieldCount = 7;
 constexpr int firstPersonId = 1000;
 constexpr int nobodyId = 65534;
+constexpr int utf8Mib = 106;
 
 bool isPerson(int id)
 {
     return id >= firstPersonId && id != nobodyId;
+}
+
+// A user id as QByteArray::toInt() reads it. Plain digits, the usual case,
+// are read here; anything else (a sign, blanks, ten digits or more) is left
+// to Qt, so that the two always agree.
+bool parseId(const char *text, int size, int *id)
+{
+    constexpr int safeDigits = 9; // cannot leave the range of int
+    if (size > 0 && size <= safeDigits) {
+        int value = 0;
+        int i = 0;
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10 + (text[i] - '0');
+        if (i == size) {
+            *id = value;
+            return true;
+        }
+    }
+    bool isNumber = false;
+    *id = QByteArray::fromRawData(text, size).toInt(&isNumber);
+    return isNumber;
+}
+
+// A login name as QString::fromLocal8Bit() decodes it. With a UTF-8 locale
+// an ASCII name is its own Latin-1 text, which Qt decodes without the
+// codec's set-up for every name.
+QString decodeName(const char *name, int size, bool localeIsUtf8)
+{
+    if (localeIsUtf8) {
+        bool ascii = true;
+        for (int i = 0; i < size; ++i)
+            ascii &= static_cast<unsigned char>(name[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(name, size);
+    }
+    return QString::fromLocal8Bit(name, size);
 }
 
 // The login name (field 0) and the user id (field 2) of a passwd line (its
@@ -36,9 +74,7 @@ bool parsePasswdLine(const char *line, int size, int *nameSize, int *id)
     }
     if (found < passwdFieldCount - 1 || separators[0] == 0)
         return false;
-    bool isNumber = false;
-    *id = QByteArray::fromRawData(line + separators[1] + 1, separators[2] - separators[1] - 1).toInt(&isNumber);
-    if (!isNumber)
+    if (!parseId(line + separators[1] + 1, separators[2] - separators[1] - 1, id))
         return false;
     *nameSize = separators[0];
     return true;
@@ -62,6 +98,8 @@ bool UserListReader::readUserList()
     QByteArray text = passwd.readAll();
     char *const data = text.data();
     const int size = text.size();
+    const QTextCodec *locale = QTextCodec::codecForLocale();
+    const bool localeIsUtf8 = locale && locale->mibEnum() == utf8Mib;
     for (int start = 0; start < size;) {
         const char *lineFeed = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
         const int end = lineFeed ? int(lineFeed - data) : size;
@@ -77,7 +115,7 @@ bool UserListReader::readUserList()
         // line is not looked at again.
         line[nameSize] = '\0';
         UserLabelRecord record;
-        record.name = QString::fromLocal8Bit(line, nameSize);
+        record.name = decodeName(line, nameSize, localeIsUtf8);
         const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), line));
         if (entry) {
             record.minLabel = entry->min;

@@ -53,7 +53,7 @@ inline void prefetch(const QString &text)
 bool copyPlain(const QString &text, char *out)
 {
     *out++ = '"';
-    const ushort *c = text.utf16();
+    const ushort *c = reinterpret_cast<const ushort *>(text.constData());
     const ushort *const end = c + text.size();
     bool plain = true;
     for (; c != end; ++c) {

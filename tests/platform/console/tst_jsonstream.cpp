@@ -179,11 +179,13 @@ void JsonStreamTest::usersOfMacDataAreWrittenInPlace()
     list.append({child, empty});
 
     const QJsonObject expected{{"node", NodeJson::toJson(&list)}};
-    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
-        return QJsonObject{{"node", stream.node(&list)}};
-    });
-    QCOMPARE(actual, written(expected, "UTF-8"));
-    QVERIFY(actual.contains("\"alice\""));
+    for (const char *codec : {"UTF-8", "ISO-8859-1"}) {
+        const QByteArray actual = streamed(QJsonObject(), codec, [&](JsonStream &stream) {
+            return QJsonObject{{"node", stream.node(&list)}};
+        });
+        QCOMPARE(actual, written(expected, codec));
+        QVERIFY(actual.contains("\"alice\""));
+    }
 }
 
 void JsonStreamTest::rowsAreWrittenInPlace_data()
