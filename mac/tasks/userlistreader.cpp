@@ -67,12 +67,15 @@ bool parsePasswdLine(const char *line, int size, int *nameSize, int *id)
     const char *nul = static_cast<const char *>(std::memchr(line, '\0', std::size_t(size)));
     const int end = nul ? int(nul - line) : size;
     int separators[passwdFieldCount - 1];
-    int found = 0;
-    for (int i = 0; i < end && found < passwdFieldCount - 1; ++i) {
-        if (line[i] == ':')
-            separators[found++] = i;
+    int from = 0;
+    for (int &separator : separators) {
+        const void *colon = std::memchr(line + from, ':', std::size_t(end - from));
+        if (!colon)
+            return false;
+        separator = int(static_cast<const char *>(colon) - line);
+        from = separator + 1;
     }
-    if (found < passwdFieldCount - 1 || separators[0] == 0)
+    if (separators[0] == 0)
         return false;
     if (!parseId(line + separators[1] + 1, separators[2] - separators[1] - 1, id))
         return false;

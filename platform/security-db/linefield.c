@@ -7,19 +7,20 @@
 
 int linefield_split(const char *line, size_t len, linefield *fields, size_t count)
 {
-    size_t n = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= len; ++i) {
-        if (i < len && line[i] != ':')
-            continue;
-        if (n == count)
-            return -1;
-        fields[n].text = line + start;
-        fields[n].len = i - start;
-        ++n;
-        start = i + 1;
+    /* memchr finds each ':' a word at a time; a label line is split for
+     * every person at every open. */
+    const char *start = line;
+    const char *const end = line + len;
+    for (size_t n = 0; n < count; ++n) {
+        const char *colon = memchr(start, ':', (size_t)(end - start));
+        const char *const stop = colon ? colon : end;
+        fields[n].text = start;
+        fields[n].len = (size_t)(stop - start);
+        if (!colon)
+            return n + 1 == count ? 0 : -1;
+        start = colon + 1;
     }
-    return n == count ? 0 : -1;
+    return -1;
 }
 
 int linefield_decimal(linefield field, uint64_t max, uint64_t *value)
@@ -44,13 +45,12 @@ int linefield_decimal(linefield field, uint64_t max, uint64_t *value)
 
 static int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const unsigned digit = (unsigned)(unsigned char)c - '0';
+    if (digit < 10)
+        return (int)digit;
+    /* 'A' to 'F' and 'a' to 'f' in one test: bit 5 makes a letter small. */
+    const unsigned letter = ((unsigned)(unsigned char)c | 0x20u) - 'a';
+    return letter < 6 ? (int)letter + 10 : -1;
 }
 
 int linefield_hex(linefield field, uint64_t max, uint64_t *value)

@@ -338,6 +338,15 @@ void tst_VelcorMic::mac_data()
                return afterEdit(macFile, "carol:0:0x0:3:0x10000000000000000\n", [] { return getMac("carol"); });
            })
         << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:3:0x10000000000000000\n");
+    QTest::newRow("hexadecimal digits in either case")
+        << Probe([] { return afterEdit(macFile, "carol:0:0X1F:3:0xAbC\n", [] { return getMac("carol"); }); })
+        << "carol 0:0x1f 3:0xabc" << QByteArray(macFixture + "carol:0:0X1F:3:0xAbC\n");
+    QTest::newRow("a letter beyond f is no entry")
+        << Probe([] { return afterEdit(macFile, "carol:0:0x0:3:0x5g\n", [] { return getMac("carol"); }); })
+        << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:3:0x5g\n");
+    QTest::newRow("0x without digits is no entry")
+        << Probe([] { return afterEdit(macFile, "carol:0:0x:3:0x5\n", [] { return getMac("carol"); }); })
+        << "null ENOENT" << QByteArray(macFixture + "carol:0:0x:3:0x5\n");
     QTest::newRow("put replaces, unused bytes read back zero")
         << Probe([] {
                MacLabel min = label(1, 2);
