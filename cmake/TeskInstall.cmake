@@ -8,6 +8,8 @@ include(GNUInstallDirs)
 # platform's libraries, which must never shadow a real system library, so
 # they stay out of the linker's search path.
 set(TESK_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tesk-console)
+# The console's own helper programs (the starter of program runs).
+set(TESK_INSTALL_STARTER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tesk-console)
 # The deliverables: the folder the installed console loads by default.
 set(TESK_INSTALL_PLUGIN_DIR ${TESK_INSTALL_PRIVATE_LIBDIR}/plugins)
 # The sample system with the stand-in programs. It holds programs built for

@@ -1,12 +1,17 @@
 #include "programrun.h"
 
 #include "abstracttask.h"
+#include "groupstarter.h"
 #include "systemroot.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <memory>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -32,7 +37,9 @@ QString errorOutput(const QByteArray &standardError)
 //
 // The program also ends when the console dies (SIGKILL on the parent's
 // death): a console that is killed leaves no program behind that would go
-// on changing the system after it.
+// on changing the system after it. Used when the starter (GroupStarter),
+// which does the same without the hazard of a forked child that waits for
+// the console, is not installed.
 class GroupProcess : public QProcess
 {
 protected:
@@ -103,7 +110,16 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
     result.program = SystemRoot::program(program);
     result.arguments = arguments;
 
-    GroupProcess process;
+    // The group starter when it is there; else a start with the same set-up
+    // in the child, which a console killed while it forks can leave waiting
+    // for ever (GroupStarter).
+    const QString starter = groupStarter();
+    std::unique_ptr<QProcess> owner;
+    if (starter.isEmpty())
+        owner = std::make_unique<GroupProcess>();
+    else
+        owner = std::make_unique<QProcess>();
+    QProcess &process = *owner;
     if (!options.environment.isEmpty())
         process.setProcessEnvironment(options.environment);
     // Read as the data comes, inside the waits, so that a program that
@@ -115,7 +131,17 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
         drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
     });
 
-    process.start(result.program, arguments, options.mode);
+    if (starter.isEmpty()) {
+        process.start(result.program, arguments, options.mode);
+    } else {
+        // A program that cannot be started is told apart before the starter
+        // runs, in the words the process start would use.
+        if (::access(QFile::encodeName(result.program).constData(), X_OK) != 0) {
+            result.errorString = startErrorText(errno);
+            return result;
+        }
+        process.start(starter, GroupStarter::arguments(result.program, arguments), options.mode);
+    }
     if (!process.waitForStarted(options.waitMs)) {
         result.errorString = process.errorString();
         process.kill();
@@ -144,7 +170,28 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
     drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
     result.normalExit = result.finished && process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
+    // The program went between the check and the start: the starter said so.
+    if (!starter.isEmpty() && result.normalExit && result.exitCode == GroupStarter::StartFailed && result.standardOutput.isEmpty()
+        && result.standardError.startsWith("execvp: ") && result.standardError.count('\n') == 1
+        && result.standardError.endsWith('\n')) {
+        result.started = false;
+        result.finished = false;
+        result.normalExit = false;
+        result.exitCode = -1;
+        result.errorString = QString::fromLocal8Bit(result.standardError.chopped(1));
+        result.standardError.clear();
+    }
     return result;
+}
+
+QString ProgramRun::groupStarter()
+{
+    return GroupStarter::path();
+}
+
+QString ProgramRun::startErrorText(int error)
+{
+    return QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString ProgramRun::notStartedMessage(const QString &program, const QStringList &arguments, const QString &error)

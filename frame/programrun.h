@@ -16,7 +16,12 @@ class AbstractTask;
 //   so a copy of a system never starts the host's programs;
 // - it runs in a process group of its own; when it ends, the group is
 //   killed, so children it left behind go with it; when it does not finish
-//   in time, the group gets SIGTERM, then SIGKILL after a second;
+//   in time, the group gets SIGTERM, then SIGKILL after a second; it gets
+//   SIGKILL when the console dies. The console's starter tesk-run-group
+//   sets this up and then becomes the program, so that the console's own
+//   start of a process stays the plain one (a subclass of QProcess makes Qt
+//   fork a child that waits for the console's word, and waits for ever when
+//   the console is killed at that moment);
 // - at most the first 64 KiB of each output stream are kept (the rest is
 //   read and dropped), and the result says when a stream was cut.
 //
@@ -76,6 +81,12 @@ public:
     static QString cutNote();
 
     static Result run(const QString &program, const QStringList &arguments, const Options &options);
+
+    // The console's own starter (GroupStarter::path()); empty when it is
+    // not installed.
+    static QString groupStarter();
+    // "execvp: " and the system's text of error, as a failed start says it.
+    static QString startErrorText(int error);
     static Result run(const QString &program, const QStringList &arguments) { return run(program, arguments, Options()); }
 
     // Follow-up variant: the task's change is already made and its status

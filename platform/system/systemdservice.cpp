@@ -1,8 +1,12 @@
 #include "systemdservice.h"
 
+#include "groupstarter.h"
 #include "systemroot.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <memory>
 
 #include <csignal>
 
@@ -25,7 +29,7 @@ int timeoutMs()
 }
 
 // systemctl in a process group of its own, so that the run can end it with
-// whatever it started.
+// whatever it started; used when the starter is not installed.
 class GroupProcess : public QProcess
 {
 protected:
@@ -58,14 +62,30 @@ bool SystemdService::run(const QString &command) const
     // An empty or option-like name would be taken as something else.
     if (m_unit.isEmpty() || m_unit.startsWith(QLatin1Char('-')))
         return false;
-    GroupProcess process;
+    // The starter when it is there (GroupStarter), else the same set-up in
+    // the child of a QProcess subclass.
+    const QString starter = GroupStarter::path();
+    std::unique_ptr<QProcess> owner;
+    if (starter.isEmpty())
+        owner = std::make_unique<GroupProcess>();
+    else
+        owner = std::make_unique<QProcess>();
+    QProcess &process = *owner;
     // Only the exit code matters.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     // Inside the system root only: a copy of a system never reaches the
     // host's service manager. A systemctl missing from the root does not
     // start, so the unit counts as not running.
-    process.start(SystemRoot::program(QStringLiteral("systemctl")), {command, m_unit});
+    const QString systemctl = SystemRoot::program(QStringLiteral("systemctl"));
+    const QStringList arguments{command, m_unit};
+    if (starter.isEmpty()) {
+        process.start(systemctl, arguments);
+    } else {
+        if (::access(QFile::encodeName(systemctl).constData(), X_OK) != 0)
+            return false;
+        process.start(starter, GroupStarter::arguments(systemctl, arguments));
+    }
     if (!process.waitForStarted(timeoutMs()))
         return false;
     const pid_t group = pid_t(process.processId());

@@ -7,6 +7,8 @@
 //                       child's process id to PIDFILE and exits with 0
 //   stubborn MS PIDFILE as sleep, but ignores SIGTERM
 //   flood BYTES         writes BYTES bytes to each output stream, exits 1
+//   setup               prints whether it leads its process group, its
+//                       parent-death signal and SIGXFSZ's disposition
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <sys/types.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 static void writePid(const char *fileName, pid_t pid)
@@ -44,6 +47,15 @@ static std::string unescape(const char *text)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "setup") == 0) {
+        int deathSignal = 0;
+        prctl(PR_GET_PDEATHSIG, &deathSignal);
+        struct sigaction action;
+        sigaction(SIGXFSZ, nullptr, &action);
+        std::printf("leader %d deathsig %d xfsz %s\n", getpgrp() == getpid() ? 1 : 0, deathSignal,
+                    action.sa_handler == SIG_IGN ? "ignored" : "default");
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "exit") == 0) {
         if (argc >= 4) {
             const std::string text = unescape(argv[3]);

@@ -47,6 +47,8 @@ private slots:
     void outputIsCutAtTheLimit();
     void programsAreTakenFromTheRootOnly_data();
     void programsAreTakenFromTheRootOnly();
+    void programIsSetUpByTheStarter();
+    void programThatCannotStartIsNotStarted();
 };
 
 void tst_ProgramRun::followUp_data()
@@ -292,6 +294,41 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly()
     QVERIFY2(task.message().startsWith(QString("Process: \"%1 -c exit 0\".").arg(root.path() + started)),
              qPrintable(task.message()));
     QVERIFY(task.message().endsWith("\"Not started\""));
+}
+
+// The starter puts the program in its own group, with SIGKILL on the
+// console's death and SIGXFSZ back at its default (the console ignores it).
+void tst_ProgramRun::programIsSetUpByTheStarter()
+{
+    QVERIFY2(!ProgramRun::groupStarter().isEmpty(), "tesk-run-group is built beside the tests");
+    void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const ProgramRun::Result result = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("setup")});
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(result.succeeded());
+    QCOMPARE(result.standardOutput, QByteArray("leader 1 deathsig 9 xfsz default\n"));
+}
+
+// A program whose start fails after the check (here: its interpreter is
+// missing) is not started, in the words of a failed start, and the
+// starter's own text does not show as the program's.
+void tst_ProgramRun::programThatCannotStartIsNotStarted()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/nonexistent/interpreter\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const ProgramRun::Result result = ProgramRun::run(script, {});
+    QVERIFY(!result.started);
+    QCOMPARE(result.errorString, QStringLiteral("execvp: No such file or directory"));
+    QVERIFY(result.standardError.isEmpty());
+    ProbeTask task;
+    QVERIFY(!ProgramRun::runDecisive(&task, script, {}));
+    QVERIFY2(task.message().endsWith("\"Not started\""), qPrintable(task.message()));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramRun)
