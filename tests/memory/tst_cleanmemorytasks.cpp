@@ -7,6 +7,7 @@
 #include "swapdevicetreenode.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <signal.h>
@@ -111,6 +112,7 @@ private slots:
     void fstabLine();
     void quickLineTest_data();
     void quickLineTest();
+    void quickLineAgreesWithThePattern();
     void linkTargets_data();
     void linkTargets();
     void missingLinksAndFolders();
@@ -262,6 +264,48 @@ void tst_CleanMemoryTasks::quickLineTest()
         QCOMPARE(spans.at(n).start, match.capturedStart(n));
         QCOMPARE(spans.at(n).length, match.capturedLength(n));
     }
+}
+
+// Lines made at random from fstab's pieces (the types and near misses,
+// blanks, tabs, a comment sign, bytes the quick test leaves to the pattern):
+// wherever the quick test answers, the pattern answers the same and
+// captures the same.
+void tst_CleanMemoryTasks::quickLineAgreesWithThePattern()
+{
+    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(LocalPolicyCleanMemoryReadTask::fstabPattern),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    const QByteArrayList pieces{"ext2", "ext3", "ext4", "xfs", "auto", "swap", "ext", "ext4dev", "EXT4", "vfat",
+                                "/dev/sda1", "/", "defaults", "secdel=2", "0", "#", "=", ",", "a"};
+    const QByteArrayList blanks{" ", "\t", "  ", " \t", "\r", "\v", "\x01", "\x7f", ""};
+    QRandomGenerator random(20261219);
+    int answered = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray line;
+        const int parts = random.bounded(1, 8);
+        for (int n = 0; n < parts; ++n) {
+            // Mostly plain blanks, now and then another byte.
+            line += random.bounded(6) == 0 ? blanks.at(random.bounded(blanks.size())) : blanks.at(random.bounded(2));
+            line += pieces.at(random.bounded(pieces.size()));
+        }
+        if (random.bounded(3) == 0)
+            line += blanks.at(random.bounded(blanks.size()));
+        RegExpHandler::Spans spans;
+        const RegExpHandler::QuickMatch quick = LocalPolicyCleanMemoryReadTask::matchFstabLine(line, &spans);
+        if (quick == RegExpHandler::QuickMatch::Unknown)
+            continue;
+        ++answered;
+        const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(line));
+        QVERIFY2(match.hasMatch() == (quick == RegExpHandler::QuickMatch::Match), line.constData());
+        if (!match.hasMatch())
+            continue;
+        QCOMPARE(spans.size(), match.lastCapturedIndex() + 1);
+        for (int n = 0; n < spans.size(); ++n) {
+            QVERIFY2(spans.at(n).start == match.capturedStart(n) && spans.at(n).length == match.capturedLength(n),
+                     line.constData());
+        }
+    }
+    // The quick test answered for most lines, so the comparison means something.
+    QVERIFY(answered > 10000);
 }
 
 void tst_CleanMemoryTasks::linkTargets_data()
