@@ -5,17 +5,11 @@
 #include "systemroot.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <memory>
 
 #include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,34 +25,6 @@ QString errorOutput(const QByteArray &standardError)
     const int nul = standardError.indexOf('\0');
     return QString::fromLocal8Bit(nul < 0 ? standardError : standardError.left(nul));
 }
-
-// A process that leads a process group of its own, so that the whole group
-// (the program and whatever it starts) can be ended at once.
-//
-// The program also ends when the console dies (SIGKILL on the parent's
-// death): a console that is killed leaves no program behind that would go
-// on changing the system after it. Used when the starter (GroupStarter),
-// which does the same without the hazard of a forked child that waits for
-// the console, is not installed.
-class GroupProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override
-    {
-        // In the child, between fork and exec: only async-signal-safe calls.
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The console may have died before the line above.
-        if (::getppid() != m_console)
-            ::_exit(127);
-        // The console ignores SIGXFSZ for itself; the program gets the
-        // default back.
-        ::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    const pid_t m_console = ::getpid();
-};
 
 // Appends what is waiting on the channel to kept, up to the limit; the rest
 // is read and dropped, so that the pipe never fills up.
@@ -110,15 +76,8 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
     result.program = SystemRoot::program(program);
     result.arguments = arguments;
 
-    // The group starter when it is there; else a start with the same set-up
-    // in the child, which a console killed while it forks can leave waiting
-    // for ever (GroupStarter).
-    const QString starter = groupStarter();
-    std::unique_ptr<QProcess> owner;
-    if (starter.isEmpty())
-        owner = std::make_unique<GroupProcess>();
-    else
-        owner = std::make_unique<QProcess>();
+    // Through the starter, in a process group of its own (GroupStarter).
+    const std::unique_ptr<QProcess> owner = GroupStarter::newProcess();
     QProcess &process = *owner;
     if (!options.environment.isEmpty())
         process.setProcessEnvironment(options.environment);
@@ -131,17 +90,8 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
         drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
     });
 
-    if (starter.isEmpty()) {
-        process.start(result.program, arguments, options.mode);
-    } else {
-        // A program that cannot be started is told apart before the starter
-        // runs, in the words the process start would use.
-        if (::access(QFile::encodeName(result.program).constData(), X_OK) != 0) {
-            result.errorString = startErrorText(errno);
-            return result;
-        }
-        process.start(starter, GroupStarter::arguments(result.program, arguments), options.mode);
-    }
+    if (!GroupStarter::start(process, result.program, arguments, options.mode, &result.errorString))
+        return result;
     if (!process.waitForStarted(options.waitMs)) {
         result.errorString = process.errorString();
         process.kill();
@@ -171,7 +121,7 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
     result.normalExit = result.finished && process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     // The program went between the check and the start: the starter said so.
-    if (!starter.isEmpty() && result.normalExit && result.exitCode == GroupStarter::StartFailed && result.standardOutput.isEmpty()
+    if (!GroupStarter::path().isEmpty() && result.normalExit && result.exitCode == GroupStarter::StartFailed && result.standardOutput.isEmpty()
         && result.standardError.startsWith("execvp: ") && result.standardError.count('\n') == 1
         && result.standardError.endsWith('\n')) {
         result.started = false;
@@ -182,16 +132,6 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
         result.standardError.clear();
     }
     return result;
-}
-
-QString ProgramRun::groupStarter()
-{
-    return GroupStarter::path();
-}
-
-QString ProgramRun::startErrorText(int error)
-{
-    return QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString ProgramRun::notStartedMessage(const QString &program, const QStringList &arguments, const QString &error)

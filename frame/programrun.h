@@ -81,12 +81,6 @@ public:
     static QString cutNote();
 
     static Result run(const QString &program, const QStringList &arguments, const Options &options);
-
-    // The console's own starter (GroupStarter::path()); empty when it is
-    // not installed.
-    static QString groupStarter();
-    // "execvp: " and the system's text of error, as a failed start says it.
-    static QString startErrorText(int error);
     static Result run(const QString &program, const QStringList &arguments) { return run(program, arguments, Options()); }
 
     // Follow-up variant: the task's change is already made and its status

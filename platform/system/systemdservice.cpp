@@ -3,12 +3,10 @@
 #include "groupstarter.h"
 #include "systemroot.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <memory>
 
-#include <csignal>
 
 #include <signal.h>
 #include <unistd.h>
@@ -27,18 +25,6 @@ int timeoutMs()
     const int wait = qEnvironmentVariableIntValue("TESK_PROGRAM_WAIT_MS", &ok);
     return ok && wait > 0 ? wait : defaultTimeoutMs;
 }
-
-// systemctl in a process group of its own, so that the run can end it with
-// whatever it started; used when the starter is not installed.
-class GroupProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override
-    {
-        ::setpgid(0, 0);
-        ::signal(SIGXFSZ, SIG_DFL);
-    }
-};
 
 } // namespace
 
@@ -62,14 +48,8 @@ bool SystemdService::run(const QString &command) const
     // An empty or option-like name would be taken as something else.
     if (m_unit.isEmpty() || m_unit.startsWith(QLatin1Char('-')))
         return false;
-    // The starter when it is there (GroupStarter), else the same set-up in
-    // the child of a QProcess subclass.
-    const QString starter = GroupStarter::path();
-    std::unique_ptr<QProcess> owner;
-    if (starter.isEmpty())
-        owner = std::make_unique<GroupProcess>();
-    else
-        owner = std::make_unique<QProcess>();
+    // In a process group of its own, through the starter (GroupStarter).
+    const std::unique_ptr<QProcess> owner = GroupStarter::newProcess();
     QProcess &process = *owner;
     // Only the exit code matters.
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -77,15 +57,10 @@ bool SystemdService::run(const QString &command) const
     // Inside the system root only: a copy of a system never reaches the
     // host's service manager. A systemctl missing from the root does not
     // start, so the unit counts as not running.
-    const QString systemctl = SystemRoot::program(QStringLiteral("systemctl"));
-    const QStringList arguments{command, m_unit};
-    if (starter.isEmpty()) {
-        process.start(systemctl, arguments);
-    } else {
-        if (::access(QFile::encodeName(systemctl).constData(), X_OK) != 0)
-            return false;
-        process.start(starter, GroupStarter::arguments(systemctl, arguments));
-    }
+    QString error;
+    if (!GroupStarter::start(process, SystemRoot::program(QStringLiteral("systemctl")), {command, m_unit},
+                             QIODevice::ReadWrite, &error))
+        return false;
     if (!process.waitForStarted(timeoutMs()))
         return false;
     const pid_t group = pid_t(process.processId());

@@ -1,6 +1,7 @@
 #include "programrun.h"
 
 #include "abstracttask.h"
+#include "groupstarter.h"
 
 #include <QtTest>
 
@@ -300,7 +301,7 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly()
 // console's death and SIGXFSZ back at its default (the console ignores it).
 void tst_ProgramRun::programIsSetUpByTheStarter()
 {
-    QVERIFY2(!ProgramRun::groupStarter().isEmpty(), "tesk-run-group is built beside the tests");
+    QVERIFY2(!GroupStarter::path().isEmpty(), "tesk-run-group is built beside the tests");
     void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     const ProgramRun::Result result = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("setup")});
     std::signal(SIGXFSZ, previous);
