@@ -1,5 +1,6 @@
 #include "jsonstream.h"
 
+#include "element.h"
 #include "treenode.h"
 
 #include <QFileDevice>
@@ -17,7 +18,6 @@ namespace {
 // Keys no document of the console uses (a control character begins them),
 // so a placeholder cannot be mistaken for data.
 const QString nodeKey = QStringLiteral("\x01tesk-node");
-const QString childrenKey = QStringLiteral("\x01tesk-children");
 const QString stringsKey = QStringLiteral("\x01tesk-strings");
 const QString rowsKey = QStringLiteral("\x01tesk-rows");
 
@@ -114,7 +114,7 @@ void JsonStream::forget(const QJsonValue &data)
 void JsonStream::write(const QJsonObject &document)
 {
     // As QJsonDocument::toJson(Indented): the top object ends with a line feed.
-    writeObject(document, 0, nullptr);
+    writeObject(document, 0);
     m_buffer += '\n';
     flushLines(true);
     m_out.flush();
@@ -146,7 +146,7 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
             writeRows(m_rows.value(object.begin().value().toInt()), indent);
             return;
         }
-        writeObject(object, indent, nullptr);
+        writeObject(object, indent);
         return;
     }
     case QJsonValue::Array:
@@ -160,17 +160,14 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
     }
 }
 
-void JsonStream::writeObject(const QJsonObject &object, int indent, TreeNode *owner)
+void JsonStream::writeObject(const QJsonObject &object, int indent)
 {
     m_buffer += "{\n";
     for (auto it = object.begin(); it != object.end();) {
         indentTo(indent + 1);
         writeString(it.key());
         m_buffer += ": ";
-        if (owner && it.key() == QLatin1String("children") && it.value().toObject().contains(childrenKey))
-            writeChildren(owner, indent + 1);
-        else
-            writeValue(it.value(), indent + 1);
+        writeValue(it.value(), indent + 1);
         ++it;
         m_buffer += it == object.end() ? "\n" : ",\n";
         if (m_buffer.size() > flushSize)
@@ -198,19 +195,124 @@ void JsonStream::writeNode(TreeNode *node, int indent)
         m_buffer += "null";
         return;
     }
-    // The lists of this node stay until it is written; its children (written
-    // before its "data", in key order) add theirs above them and take them
-    // away again.
+    // The members of NodeJson::toJson(), written straight from the node in
+    // the key order of a QJsonObject: building an object for each of
+    // 100,000 nodes cost several times the read that made them.
+    const auto *element = qobject_cast<const Element *>(node);
+    m_buffer += "{\n";
+    indentTo(indent + 1);
+    m_buffer += "\"caption\": ";
+    writeString(element ? element->caption() : QString());
+    m_buffer += ",\n";
+    if (NodeJson::showsChildren(node)) {
+        indentTo(indent + 1);
+        m_buffer += "\"children\": ";
+        writeChildren(node, indent + 1);
+        m_buffer += ",\n";
+    }
+    indentTo(indent + 1);
+    m_buffer += "\"data\": ";
+    const auto delivered = m_readData.constFind(node);
+    if (delivered != m_readData.constEnd())
+        writeValue(*delivered, indent + 1);
+    else if (element && element->elementData())
+        writeData(*element->elementData(), indent + 1);
+    else
+        m_buffer += "null";
+    m_buffer += ",\n";
+    indentTo(indent + 1);
+    m_buffer += "\"name\": ";
+    writeString(node->nodeName());
+    m_buffer += ",\n";
+    indentTo(indent + 1);
+    m_buffer += "\"operations\": \"0x";
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits,
+                                   quint64(element ? element->availableOperations() : 0), 16);
+    m_buffer.append(digits, int(end.ptr - digits));
+    m_buffer += "\",\n";
+    indentTo(indent + 1);
+    m_buffer += "\"title\": ";
+    writeString(element ? element->title() : QString());
+    m_buffer += ",\n";
+    indentTo(indent + 1);
+    m_buffer += "\"type\": ";
+    writeString(element ? element->operationType() : QString());
+    m_buffer += '\n';
+    indentTo(indent);
+    m_buffer += '}';
+    if (m_buffer.size() > flushSize)
+        flushLines(false);
+}
+
+void JsonStream::writeData(const ElementData &data, int indent)
+{
+    // As writeObject() writes ElementDataJson::toJson(data): "kind", "name"
+    // and "properties" (in this order) merged by key with the kind's own
+    // members, which take the place of one of the three of the same name.
+    // The lists of this data stay until it is written.
     const int lists = m_lists.size();
-    QJsonObject object = NodeJson::fields(node, m_readData, [this](const QStringList &list) -> QJsonValue {
+    const QJsonObject own = NodeJson::dataFields(data, [this](const QStringList &list) -> QJsonValue {
         m_lists.append(list);
         return QJsonObject{{stringsKey, m_lists.size() - 1}};
     });
-    // The children take their place among the members in key order.
-    if (NodeJson::showsChildren(node))
-        object.insert(QStringLiteral("children"), QJsonObject{{childrenKey, true}});
-    writeObject(object, indent, node);
+    enum Fixed { Kind, Name, Properties, None };
+    static const QString fixedKeys[] = {QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("properties")};
+    int fixed = Kind;
+    bool first = true;
+    const auto member = [&](const QString &key) {
+        m_buffer += first ? "\n" : ",\n";
+        first = false;
+        indentTo(indent + 1);
+        writeString(key);
+        m_buffer += ": ";
+    };
+    const auto writeFixed = [&](int which) {
+        member(fixedKeys[which]);
+        switch (which) {
+        case Kind:
+            writeString(data.kind());
+            break;
+        case Name:
+            writeString(data.name());
+            break;
+        default:
+            writeProperties(data.properties(), indent + 1);
+        }
+    };
+    m_buffer += '{';
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        const QString key = it.key();
+        for (; fixed != None && fixedKeys[fixed] < key; ++fixed)
+            writeFixed(fixed);
+        if (fixed != None && fixedKeys[fixed] == key)
+            ++fixed;
+        member(key);
+        writeValue(it.value(), indent + 1);
+    }
+    for (; fixed != None; ++fixed)
+        writeFixed(fixed);
+    m_buffer += '\n';
+    indentTo(indent);
+    m_buffer += '}';
     m_lists.resize(lists);
+}
+
+void JsonStream::writeProperties(const QVariantMap &properties, int indent)
+{
+    // As writeObject() writes them as a QJsonObject: a QVariantMap is in
+    // the same key order.
+    m_buffer += "{\n";
+    for (auto it = properties.cbegin(); it != properties.cend();) {
+        indentTo(indent + 1);
+        writeString(it.key());
+        m_buffer += ": ";
+        writeValue(ElementDataJson::variantToJson(it.value()), indent + 1);
+        ++it;
+        m_buffer += it == properties.cend() ? "\n" : ",\n";
+    }
+    indentTo(indent);
+    m_buffer += '}';
 }
 
 void JsonStream::writeStrings(const QStringList &strings, int indent)

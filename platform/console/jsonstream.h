@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QVector>
 
 class QTextStream;
@@ -43,9 +44,11 @@ public:
 
 private:
     void writeValue(const QJsonValue &value, int indent);
-    void writeObject(const QJsonObject &object, int indent, TreeNode *owner);
+    void writeObject(const QJsonObject &object, int indent);
     void writeArray(const QJsonArray &array, int indent);
     void writeNode(TreeNode *node, int indent);
+    void writeData(const ElementData &data, int indent);
+    void writeProperties(const QVariantMap &properties, int indent);
     void writeChildren(TreeNode *node, int indent);
     void writeStrings(const QStringList &strings, int indent);
     void writeRows(const ElementDataJson::Rows &rows, int indent);
@@ -58,7 +61,7 @@ private:
     QTextStream &m_out;
     const NodeJson::DataOverrides &m_readData;
     QVector<QPointer<TreeNode>> m_nodes;
-    QVector<QStringList> m_lists; // of the nodes being written
+    QVector<QStringList> m_lists; // of the element data being written
     QHash<int, ElementDataJson::Rows> m_rows; // of the data read
     int m_nextRows = 0;
     QByteArray m_buffer;

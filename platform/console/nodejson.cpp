@@ -8,25 +8,21 @@
 
 #include <QJsonArray>
 
-namespace {
-
-QJsonObject dataJson(const ElementData &data, const NodeJson::ListSink &users)
+QJsonObject NodeJson::dataFields(const ElementData &data, const ListSink &users)
 {
     const auto *mac = dynamic_cast<const MacElementData *>(&data);
     if (!users || !mac || mac->kind() != QLatin1String("MacElementData") || mac->users().isEmpty())
-        return ElementDataJson::toJson(data);
+        return ElementDataJson::kindFields(data);
     // The same members from a copy without the users, then the users'
     // stand-in in their place.
     std::unique_ptr<ElementData> copy(data.clone());
     static_cast<MacElementData *>(copy.get())->setUsers(QStringList());
-    QJsonObject object = ElementDataJson::toJson(*copy);
+    QJsonObject object = ElementDataJson::kindFields(*copy);
     object.insert(QStringLiteral("users"), users(mac->users()));
     return object;
 }
 
-} // namespace
-
-QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData, const ListSink &users)
+QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData)
 {
     QJsonObject object;
     if (!node)
@@ -42,7 +38,7 @@ QJsonObject NodeJson::fields(TreeNode *node, const DataOverrides &readData, cons
     if (delivered != readData.constEnd())
         object.insert(QStringLiteral("data"), *delivered);
     else if (element && element->elementData())
-        object.insert(QStringLiteral("data"), dataJson(*element->elementData(), users));
+        object.insert(QStringLiteral("data"), ElementDataJson::toJson(*element->elementData()));
     else
         object.insert(QStringLiteral("data"), QJsonValue::Null);
     return object;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class ElementData;
 class TreeNode;
 
 // The JSON form of a node for the scripting interface:
@@ -23,14 +24,18 @@ public:
 
     static QJsonObject toJson(TreeNode *node, const DataOverrides &readData = DataOverrides());
 
+    // The members of toJson() but "children", and whether it has them.
+    // JsonStream writes the same members itself, straight from the node: a
+    // list of 100,000 users built as QJsonObjects node by node cost several
+    // times the read that made it.
+    static QJsonObject fields(TreeNode *node, const DataOverrides &readData);
     // Stands in for a list of strings in the JSON form (JsonStream writes
     // the list itself in its place).
     using ListSink = std::function<QJsonValue(const QStringList &list)>;
-
-    // The members of toJson() but "children", and whether it has them: what
-    // JsonStream writes a node from without holding its subtree. With a
-    // sink, the users of MAC element data (a category's users may be most
-    // of 100,000) go to the sink instead of into a QJsonArray.
-    static QJsonObject fields(TreeNode *node, const DataOverrides &readData, const ListSink &users = nullptr);
+    // The members of the element data's JSON form but "kind", "name" and
+    // "properties" (ElementDataJson::kindFields()). With a sink, the users
+    // of MAC element data (a category's users may be most of 100,000) go to
+    // the sink instead of into a QJsonArray.
+    static QJsonObject dataFields(const ElementData &data, const ListSink &users);
     static bool showsChildren(const TreeNode *node);
 };

@@ -282,6 +282,19 @@ QJsonObject ElementDataJson::toJson(const ElementData &data, const RowsSink &sin
     for (auto it = data.properties().cbegin(); it != data.properties().cend(); ++it)
         properties.insert(it.key(), variantToJson(it.value()));
     object.insert(QStringLiteral("properties"), properties);
+    addKindFields(data, sink, object);
+    return object;
+}
+
+QJsonObject ElementDataJson::kindFields(const ElementData &data, const RowsSink &sink)
+{
+    QJsonObject object;
+    addKindFields(data, sink, object);
+    return object;
+}
+
+void ElementDataJson::addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object)
+{
     Writer writer;
     RowsForm rows;
     {
@@ -297,7 +310,6 @@ QJsonObject ElementDataJson::toJson(const ElementData &data, const RowsSink &sin
         const Rows given = rows.writer(data);
         object.insert(rows.member, sink ? sink(given) : QJsonValue(rowsToArray(given)));
     }
-    return object;
 }
 
 ElementData *ElementDataJson::fromJson(const QJsonObject &object, QString *error)

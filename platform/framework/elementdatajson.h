@@ -59,6 +59,11 @@ public:
     // (a stand-in the caller writes them in place of).
     using RowsSink = std::function<QJsonValue(const Rows &rows)>;
     static QJsonObject toJson(const ElementData &data, const RowsSink &sink);
+    // The members toJson() gives but "kind", "name" and "properties": what
+    // the kind's writer and rows add (a member of the same name as those
+    // three stands in its place). The console's output writes the three
+    // itself, without an object of its own for each node.
+    static QJsonObject kindFields(const ElementData &data, const RowsSink &sink = nullptr);
     // "kind" picks the class; a missing kind means ElementData.
     static ElementData *fromJson(const QJsonObject &object, QString *error = nullptr);
 
@@ -68,4 +73,7 @@ public:
     static QString hex(quint64 value);
     // A "0x..." string or a non-negative integral JSON number.
     static bool toUInt64(const QJsonValue &value, quint64 *result);
+
+private:
+    static void addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object);
 };

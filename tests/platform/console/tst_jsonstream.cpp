@@ -28,6 +28,8 @@ private slots:
     void nodesAreWrittenInPlace();
     void aDestroyedNodeIsNull();
     void usersOfMacDataAreWrittenInPlace();
+    void elementsAreWrittenAsTheirJson_data();
+    void elementsAreWrittenAsTheirJson();
     void rowsAreWrittenInPlace_data();
     void rowsAreWrittenInPlace();
 };
@@ -75,6 +77,25 @@ MacElementData *macData(int value, const QStringList &users)
     data->setProperty(QStringLiteral("note"), QStringLiteral("kept"));
     return data;
 }
+
+// Element data whose kind's own members are what probeMembers holds.
+QJsonObject probeMembers;
+
+class ProbeData : public ElementData
+{
+public:
+    QString kind() const override { return QStringLiteral("ProbeData"); }
+    ElementData *clone() const override { return new ProbeData(*this); }
+};
+
+const bool probeRegistered = (ElementDataJson::registerKind(
+                                  QStringLiteral("ProbeData"),
+                                  [](const ElementData &, QJsonObject &object) {
+                                      for (auto it = probeMembers.begin(); it != probeMembers.end(); ++it)
+                                          object.insert(it.key(), it.value());
+                                  },
+                                  [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData; }),
+                              true);
 
 QJsonObject parse(const char *json)
 {
@@ -186,6 +207,57 @@ void JsonStreamTest::usersOfMacDataAreWrittenInPlace()
         QCOMPARE(actual, written(expected, codec));
         QVERIFY(actual.contains("\"alice\""));
     }
+}
+
+void JsonStreamTest::elementsAreWrittenAsTheirJson_data()
+{
+    QTest::addColumn<QJsonObject>("members");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::newRow("no members of its own") << QJsonObject() << QVariantMap();
+    // Sorted in among "kind", "name" and "properties".
+    QTest::newRow("members before, between and after")
+        << parse(R"({"a": 1, "level": "x", "none": null, "zz": [true, {"b": []}], "Z": {}, "ключ": "значение"})")
+        << QVariantMap{{"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
+    // A member of the same name takes the place of the data's own.
+    QTest::newRow("members named as the data's own")
+        << parse(R"({"kind": "Other", "name": 7, "properties": "none"})") << QVariantMap{{"kept", 1}};
+}
+
+// An element is written from itself in the members and key order of its
+// QJsonObject form, whatever its data's kind gives.
+void JsonStreamTest::elementsAreWrittenAsTheirJson()
+{
+    QFETCH(QJsonObject, members);
+    QFETCH(QVariantMap, properties);
+    QVERIFY(probeRegistered);
+    probeMembers = members;
+    Module module(QStringLiteral("Probe"), nullptr);
+    Element list(&module, always, Element::ContainerKind);
+    list.setElementName(QStringLiteral("List"));
+    list.setTitle(QStringLiteral("Список \"всех\""));
+    list.setOperationType(QStringLiteral("ProbeList"));
+    list.setFetched(true);
+    auto *item = new Element(&module, always, Element::OrdinaryKind);
+    item->setElementName(QStringLiteral("item"));
+    item->setOperationType(QStringLiteral("ProbeItem"));
+    auto *data = new ProbeData;
+    data->setName(QStringLiteral("item"));
+    data->properties() = properties;
+    item->setElementData(data);
+    auto *read = new Element(&module, always, Element::OrdinaryKind);
+    read->setElementData(new ProbeData);
+    list.append({item, read, new Element(&module, always, Element::ContainerKind)});
+    // What a read delivered stands in place of the element data.
+    NodeJson::DataOverrides delivered{{read, QJsonObject{{"kind", "Delivered"}, {"rows", QJsonArray{1, 2}}}}};
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream out(&buffer);
+    out.setCodec("UTF-8");
+    JsonStream stream(out, delivered);
+    stream.write(QJsonObject{{"node", stream.node(&list)}});
+    QCOMPARE(buffer.data(), written(QJsonObject{{"node", NodeJson::toJson(&list, delivered)}}, "UTF-8"));
+    QVERIFY(buffer.data().contains("\"operations\": \"0x"));
 }
 
 void JsonStreamTest::rowsAreWrittenInPlace_data()
