@@ -250,52 +250,80 @@ void JsonStream::writeData(const ElementData &data, int indent)
     // As writeObject() writes ElementDataJson::toJson(data): "kind", "name"
     // and "properties" (in this order) merged by key with the kind's own
     // members, which take the place of one of the three of the same name.
-    // The lists of this data stay until it is written.
+    // The kind's members come as a row when it gives them so (no object to
+    // build), else as an object; the lists of this data stay until it is
+    // written.
     const int lists = m_lists.size();
-    const QJsonObject own = NodeJson::dataFields(data, [this](const QStringList &list) -> QJsonValue {
-        m_lists.append(list);
-        return QJsonObject{{stringsKey, m_lists.size() - 1}};
-    });
+    ElementDataJson::Rows row;
+    QJsonObject own;
+    const bool asRow = ElementDataJson::kindMembers(data, &row);
+    if (!asRow) {
+        own = NodeJson::dataFields(data, [this](const QStringList &list) -> QJsonValue {
+            m_lists.append(list);
+            return QJsonObject{{stringsKey, m_lists.size() - 1}};
+        });
+    }
+    QVector<int> order(asRow ? qMin(row.keys.size(), row.values.size()) : 0);
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&row](int a, int b) { return row.keys.at(a) < row.keys.at(b); });
+
     enum Fixed { Kind, Name, Properties, None };
     static const QString fixedKeys[] = {QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("properties")};
     int fixed = Kind;
     bool first = true;
     const auto member = [&](const QString &key) {
-        m_buffer += first ? "\n" : ",\n";
-        first = false;
-        indentTo(indent + 1);
-        writeString(key);
-        m_buffer += ": ";
-    };
-    const auto writeFixed = [&](int which) {
-        member(fixedKeys[which]);
-        switch (which) {
-        case Kind:
-            writeString(data.kind());
-            break;
-        case Name:
-            writeString(data.name());
-            break;
-        default:
-            writeProperties(data.properties(), indent + 1);
-        }
-    };
-    m_buffer += '{';
-    for (auto it = own.begin(); it != own.end(); ++it) {
-        const QString key = it.key();
+        // The three before key, key in place of the one of its name.
         for (; fixed != None && fixedKeys[fixed] < key; ++fixed)
-            writeFixed(fixed);
+            writeFixed(data, fixed, &first, indent);
         if (fixed != None && fixedKeys[fixed] == key)
             ++fixed;
-        member(key);
-        writeValue(it.value(), indent + 1);
+        writeKey(key, &first, indent);
+    };
+    m_buffer += '{';
+    if (asRow) {
+        for (const int i : qAsConst(order)) {
+            member(row.keys.at(i));
+            writeCell(row.values.at(i), indent + 1);
+        }
+    } else {
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            member(it.key());
+            writeValue(it.value(), indent + 1);
+        }
     }
     for (; fixed != None; ++fixed)
-        writeFixed(fixed);
+        writeFixed(data, fixed, &first, indent);
     m_buffer += '\n';
     indentTo(indent);
     m_buffer += '}';
     m_lists.resize(lists);
+}
+
+void JsonStream::writeKey(const QString &key, bool *first, int indent)
+{
+    m_buffer += *first ? "\n" : ",\n";
+    *first = false;
+    indentTo(indent + 1);
+    writeString(key);
+    m_buffer += ": ";
+}
+
+void JsonStream::writeFixed(const ElementData &data, int which, bool *first, int indent)
+{
+    switch (which) {
+    case 0:
+        writeKey(QStringLiteral("kind"), first, indent);
+        writeString(data.kind());
+        break;
+    case 1:
+        writeKey(QStringLiteral("name"), first, indent);
+        writeString(data.name());
+        break;
+    default:
+        writeKey(QStringLiteral("properties"), first, indent);
+        writeProperties(data.properties(), indent + 1);
+    }
 }
 
 void JsonStream::writeProperties(const QVariantMap &properties, int indent)
@@ -408,6 +436,16 @@ void JsonStream::writeCell(const QVariant &value, int indent)
     case QMetaType::Bool:
         m_buffer += value.toBool() ? "true" : "false";
         return;
+    case QMetaType::ULongLong: {
+        // As ElementDataJson::hex().
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits,
+                                       *static_cast<const qulonglong *>(value.constData()), 16);
+        m_buffer += "\"0x";
+        m_buffer.append(digits, int(end.ptr - digits));
+        m_buffer += '"';
+        return;
+    }
     default:
         writeValue(ElementDataJson::variantToJson(value), indent);
     }

@@ -48,6 +48,8 @@ private:
     void writeArray(const QJsonArray &array, int indent);
     void writeNode(TreeNode *node, int indent);
     void writeData(const ElementData &data, int indent);
+    void writeKey(const QString &key, bool *first, int indent);
+    void writeFixed(const ElementData &data, int which, bool *first, int indent);
     void writeProperties(const QVariantMap &properties, int indent);
     void writeChildren(TreeNode *node, int indent);
     void writeStrings(const QStringList &strings, int indent);

@@ -15,6 +15,7 @@ namespace {
 struct KindForm {
     ElementDataJson::Writer writer;
     ElementDataJson::Reader reader;
+    ElementDataJson::RowsWriter members;
 };
 
 struct RowsForm {
@@ -53,7 +54,8 @@ Registry::Registry()
 {
     kinds.insert(QStringLiteral("ElementData"),
                  {[](const ElementData &, QJsonObject &) {},
-                  [](const QJsonObject &, QString *) -> ElementData * { return new ElementData; }});
+                  [](const QJsonObject &, QString *) -> ElementData * { return new ElementData; },
+                  nullptr});
     kinds.insert(QStringLiteral("MacElementData"),
                  {[](const ElementData &data, QJsonObject &object) {
                       const auto &mac = static_cast<const MacElementData &>(data);
@@ -78,7 +80,8 @@ Registry::Registry()
                           users.append(user.toString());
                       mac->setUsers(users);
                       return mac;
-                  }});
+                  },
+                  nullptr});
 }
 
 } // namespace
@@ -87,7 +90,14 @@ void ElementDataJson::registerKind(const QString &kind, const Writer &writer, co
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    r.kinds.insert(kind, {writer, reader});
+    r.kinds.insert(kind, {writer, reader, nullptr});
+}
+
+void ElementDataJson::registerKindMembers(const QString &kind, const RowsWriter &members, const Reader &reader)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.kinds.insert(kind, {nullptr, reader, members});
 }
 
 void ElementDataJson::registerRows(const QString &kind, const QString &member, const RowsWriter &rowsWriter)
@@ -293,19 +303,41 @@ QJsonObject ElementDataJson::kindFields(const ElementData &data, const RowsSink 
     return object;
 }
 
+bool ElementDataJson::kindMembers(const ElementData &data, Rows *members)
+{
+    RowsWriter writer;
+    {
+        Registry &r = registry();
+        QMutexLocker lock(&r.mutex);
+        const QString kind = data.kind();
+        if (r.rows.contains(kind))
+            return false;
+        writer = r.kinds.value(kind).members;
+    }
+    if (!writer)
+        return false;
+    *members = writer(data);
+    return true;
+}
+
 void ElementDataJson::addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object)
 {
-    Writer writer;
+    KindForm form;
     RowsForm rows;
     {
         Registry &r = registry();
         QMutexLocker lock(&r.mutex);
         const QString kind = data.kind();
-        writer = r.kinds.value(kind).writer;
+        form = r.kinds.value(kind);
         rows = r.rows.value(kind);
     }
-    if (writer)
-        writer(data, object);
+    if (form.writer)
+        form.writer(data, object);
+    if (form.members) {
+        const Rows given = form.members(data);
+        for (int i = 0; i < given.keys.size() && i < given.values.size(); ++i)
+            object.insert(given.keys.at(i), variantToJson(given.values.at(i)));
+    }
     if (rows.writer) {
         const Rows given = rows.writer(data);
         object.insert(rows.member, sink ? sink(given) : QJsonValue(rowsToArray(given)));

@@ -44,6 +44,14 @@ public:
     // The kind's member `member` is given by rowsWriter, which toJson()
     // calls after the kind's writer (which leaves the member out).
     static void registerRows(const QString &kind, const QString &member, const RowsWriter &rowsWriter);
+    // A kind whose own members are one row (distinct keys, the values as
+    // variantToJson() writes them) in place of a Writer: the console's
+    // output writes them straight from the row, without a QJsonObject for
+    // each of 100,000 nodes.
+    static void registerKindMembers(const QString &kind, const RowsWriter &members, const Reader &reader);
+    // The row of a kind registered so (and without rows); false for any
+    // other kind, whose members kindFields() gives.
+    static bool kindMembers(const ElementData &data, Rows *members);
     // The list of objects rows stands for.
     static QJsonArray rowsToArray(const Rows &rows);
 

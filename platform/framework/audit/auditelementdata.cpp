@@ -43,13 +43,17 @@ ElementData *AuditElementData::clone() const
 
 void AuditElementData::registerJson()
 {
-    ElementDataJson::registerKind(
+    // Given as a row: the lists of every user's and group's settings are
+    // written from the rows.
+    ElementDataJson::registerKindMembers(
         QStringLiteral("AuditElementData"),
-        [](const ElementData &data, QJsonObject &object) {
+        [](const ElementData &data) {
             const auto &audit = static_cast<const AuditElementData &>(data);
-            object.insert(QStringLiteral("successAudit"), ElementDataJson::hex(audit.successAudit()));
-            object.insert(QStringLiteral("failAudit"), ElementDataJson::hex(audit.failAudit()));
-            object.insert(QStringLiteral("valid"), audit.isValid());
+            static const QStringList keys{QStringLiteral("successAudit"), QStringLiteral("failAudit"),
+                                          QStringLiteral("valid")};
+            return ElementDataJson::Rows{keys,
+                                         {QVariant::fromValue<qulonglong>(audit.successAudit()),
+                                          QVariant::fromValue<qulonglong>(audit.failAudit()), audit.isValid()}};
         },
         [](const QJsonObject &object, QString *error) -> ElementData * {
             quint64 success = 0;

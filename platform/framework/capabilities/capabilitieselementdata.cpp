@@ -7,12 +7,16 @@
 
 namespace {
 
-void writeCapabilities(const ElementData &data, QJsonObject &object)
+// Given as a row: the list of users with capabilities is written from the
+// rows.
+ElementDataJson::Rows capabilitiesMembers(const ElementData &data)
 {
     const auto &capabilities = static_cast<const CapabilitiesElementData &>(data);
-    object.insert(QStringLiteral("linuxCapabilities"), ElementDataJson::hex(capabilities.linuxCapabilities()));
-    object.insert(QStringLiteral("velcorCapabilities"), ElementDataJson::hex(capabilities.velcorCapabilities()));
-    object.insert(QStringLiteral("valid"), capabilities.isValid());
+    static const QStringList keys{QStringLiteral("linuxCapabilities"), QStringLiteral("velcorCapabilities"),
+                                  QStringLiteral("valid")};
+    return {keys,
+            {QVariant::fromValue<qulonglong>(capabilities.linuxCapabilities()),
+             QVariant::fromValue<qulonglong>(capabilities.velcorCapabilities()), capabilities.isValid()}};
 }
 
 // A set that is given must be a "0x..." string or a whole JSON number; one
@@ -56,7 +60,8 @@ ElementData *readCapabilities(const QJsonObject &object, QString *error)
 
 // The JSON form is known as soon as the framework is loaded.
 const bool registered = [] {
-    ElementDataJson::registerKind(QStringLiteral("CapabilitiesElementData"), &writeCapabilities, &readCapabilities);
+    ElementDataJson::registerKindMembers(QStringLiteral("CapabilitiesElementData"), &capabilitiesMembers,
+                                         &readCapabilities);
     return true;
 }();
 

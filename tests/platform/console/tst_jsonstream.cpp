@@ -13,6 +13,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 // The scripting output is written by JsonStream in place of
@@ -78,14 +79,22 @@ MacElementData *macData(int value, const QStringList &users)
     return data;
 }
 
-// Element data whose kind's own members are what probeMembers holds.
+// Element data whose kind's own members are what probeMembers holds: as an
+// object (ProbeData) or as a row (RowProbeData).
 QJsonObject probeMembers;
 
 class ProbeData : public ElementData
 {
 public:
-    QString kind() const override { return QStringLiteral("ProbeData"); }
+    explicit ProbeData(bool asRow = false)
+        : m_asRow(asRow)
+    {
+    }
+    QString kind() const override { return m_asRow ? QStringLiteral("RowProbeData") : QStringLiteral("ProbeData"); }
     ElementData *clone() const override { return new ProbeData(*this); }
+
+private:
+    bool m_asRow;
 };
 
 const bool probeRegistered = (ElementDataJson::registerKind(
@@ -95,6 +104,20 @@ const bool probeRegistered = (ElementDataJson::registerKind(
                                           object.insert(it.key(), it.value());
                                   },
                                   [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData; }),
+                              ElementDataJson::registerKindMembers(
+                                  QStringLiteral("RowProbeData"),
+                                  [](const ElementData &) {
+                                      ElementDataJson::Rows row;
+                                      for (auto it = probeMembers.begin(); it != probeMembers.end(); ++it) {
+                                          row.keys.append(it.key());
+                                          row.values.append(ElementDataJson::jsonToVariant(it.value()));
+                                      }
+                                      // Out of key order: the row's order is the kind's.
+                                      std::reverse(row.keys.begin(), row.keys.end());
+                                      std::reverse(row.values.begin(), row.values.end());
+                                      return row;
+                                  },
+                                  [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData(true); }),
                               true);
 
 QJsonObject parse(const char *json)
@@ -211,22 +234,29 @@ void JsonStreamTest::usersOfMacDataAreWrittenInPlace()
 
 void JsonStreamTest::elementsAreWrittenAsTheirJson_data()
 {
+    QTest::addColumn<bool>("asRow");
     QTest::addColumn<QJsonObject>("members");
     QTest::addColumn<QVariantMap>("properties");
-    QTest::newRow("no members of its own") << QJsonObject() << QVariantMap();
-    // Sorted in among "kind", "name" and "properties".
-    QTest::newRow("members before, between and after")
-        << parse(R"({"a": 1, "level": "x", "none": null, "zz": [true, {"b": []}], "Z": {}, "ключ": "значение"})")
-        << QVariantMap{{"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
-    // A member of the same name takes the place of the data's own.
-    QTest::newRow("members named as the data's own")
-        << parse(R"({"kind": "Other", "name": 7, "properties": "none"})") << QVariantMap{{"kept", 1}};
+    for (const bool asRow : {false, true}) {
+        const char *const form = asRow ? "row: " : "object: ";
+        QTest::addRow("%sno members of its own", form) << asRow << QJsonObject() << QVariantMap();
+        // Sorted in among "kind", "name" and "properties".
+        QTest::addRow("%smembers before, between and after", form)
+            << asRow
+            << parse(R"({"a": 1, "level": "x", "none": null, "mask": "0xff", "zz": [true, {"b": []}], "Z": {},
+                         "ключ": "значение \"в кавычках\""})")
+            << QVariantMap{{"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
+        // A member of the same name takes the place of the data's own.
+        QTest::addRow("%smembers named as the data's own", form)
+            << asRow << parse(R"({"kind": "Other", "name": 7, "properties": "none"})") << QVariantMap{{"kept", 1}};
+    }
 }
 
 // An element is written from itself in the members and key order of its
 // QJsonObject form, whatever its data's kind gives.
 void JsonStreamTest::elementsAreWrittenAsTheirJson()
 {
+    QFETCH(bool, asRow);
     QFETCH(QJsonObject, members);
     QFETCH(QVariantMap, properties);
     QVERIFY(probeRegistered);
@@ -240,7 +270,7 @@ void JsonStreamTest::elementsAreWrittenAsTheirJson()
     auto *item = new Element(&module, always, Element::OrdinaryKind);
     item->setElementName(QStringLiteral("item"));
     item->setOperationType(QStringLiteral("ProbeItem"));
-    auto *data = new ProbeData;
+    auto *data = new ProbeData(asRow);
     data->setName(QStringLiteral("item"));
     data->properties() = properties;
     item->setElementData(data);
