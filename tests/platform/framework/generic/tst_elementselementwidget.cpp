@@ -131,14 +131,15 @@ void tst_ElementsElementWidget::namesColumnFitsItemsAddedLater()
     QVERIFY(metrics.horizontalAdvance(first) > emptyWidth);
     OrdinaryElement *longName = item(&module, first);
     list.append(longName);
-    QVERIFY2(view->columnWidth(0) > metrics.horizontalAdvance(first),
-             qPrintable(QString::number(view->columnWidth(0))));
+    // Fitted once the event loop has run (one fit for a batch of changes).
+    QTRY_VERIFY2(view->columnWidth(0) > metrics.horizontalAdvance(first),
+                 qPrintable(QString::number(view->columnWidth(0))));
 
     // A renamed item widens the column too.
     const QString longer = "a-user-with-an-even-longer-login-name-than-the-first";
     longName->setTitle(longer);
     longName->emitNodeDataChanged();
-    QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(longer));
+    QTRY_VERIFY(view->columnWidth(0) > metrics.horizontalAdvance(longer));
 }
 
 QTEST_MAIN(tst_ElementsElementWidget)
