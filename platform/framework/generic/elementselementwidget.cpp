@@ -1,11 +1,11 @@
 #include "elementselementwidget.h"
 
 #include "element.h"
+#include "namecolumnfitter.h"
 #include "treenodemodel.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -26,19 +26,9 @@ ElementsElementWidget::ElementsElementWidget(Module *module, AccessPredicate acc
     m_view->setUniformRowHeights(true);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->header()->setStretchLastSection(true);
-    // The names are short and the captions long: the first column follows its
-    // texts as the list fills (a read adds the items after the page is shown).
-    // Once for a batch of changes, when the event loop next runs: a read
-    // that appends its items one by one would otherwise measure the column
-    // anew for each of thousands of items.
-    auto *fitTimer = new QTimer(this);
-    fitTimer->setSingleShot(true);
-    fitTimer->setInterval(0);
-    connect(fitTimer, &QTimer::timeout, this, [this] { m_view->resizeColumnToContents(0); });
-    const auto fitNames = [fitTimer] { fitTimer->start(); };
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, fitNames);
-    connect(m_model, &QAbstractItemModel::modelReset, this, fitNames);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, fitNames);
+    // The first column follows its texts as the list fills (a read adds the
+    // items after the page is shown).
+    new NameColumnFitter(m_view, m_model);
     connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         if (TreeNode *node = m_model->node(index))
             node->emitSetCurrentNode();
