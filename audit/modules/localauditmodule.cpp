@@ -45,7 +45,7 @@ SupplementElementsElementWidget *listPage(LocalAuditModule *module, const QStrin
     page->model()->setColumnTitles({LocalAuditModule::tr("Name"), LocalAuditModule::tr("Name"),
                                     LocalAuditModule::tr("Audit on success"),
                                     LocalAuditModule::tr("Audit on failure")});
-    page->view()->setColumnHidden(1, true);
+    page->setColumnHidden(1, true);
     return page;
 }
 

@@ -1,5 +1,6 @@
 #include "macelementwidget.h"
 
+#include "deferredviewmodel.h"
 #include "element.h"
 #include "elementdata.h"
 #include "mackernel.h"
@@ -22,7 +23,7 @@ MacElementWidget::MacElementWidget(Module *module, AccessPredicate access, QWidg
     setElementType(QStringLiteral("Mac"));
     setObjectName(QStringLiteral("MacElementWidget"));
     m_ui->setupUi(this);
-    m_ui->m_servicesTreeView->setModel(m_servicesModel);
+    DeferredViewModel::setModel(m_ui->m_servicesTreeView, m_servicesModel);
 
     // Queued: the state object may emit from a task's thread.
     Mac::MacKernel *kernel = Mac::MacKernel::instance();

@@ -19,10 +19,16 @@ public:
     QString title() const { return m_title; }
     void setCurrentElement(Element *element) override;
 
+    // The view gets its model when first shown: column settings go through
+    // the page, which keeps them until then.
     QTreeView *view() const { return m_view; }
     TreeNodeModel *model() const { return m_model; }
+    void setColumnHidden(int column, bool hide);
 
 private:
+    void applyHiddenColumns();
+
+    QList<int> m_hiddenColumns;
     QString m_title;
     QLabel *m_titleLabel;
     QTreeView *m_view;

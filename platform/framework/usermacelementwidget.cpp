@@ -1,5 +1,7 @@
 #include "usermacelementwidget.h"
 
+#include "deferredviewmodel.h"
+
 #include "element.h"
 #include "integrityadministrators.h"
 #include "macelementdata.h"
@@ -73,13 +75,25 @@ const MacElementData *macData(const TreeNodeModel *model, int row)
     return element ? dynamic_cast<const MacElementData *>(element->elementData()) : nullptr;
 }
 
-void setUpCategoriesView(QTreeView *view, OneCheckTreeNodeModel *model)
+// The view gets its model when first shown (DeferredViewModel), and then
+// its sections' modes and the saved header state (`state`).
+void setUpCategoriesView(QTreeView *view, OneCheckTreeNodeModel *model, const QByteArray *state)
 {
     model->setColumnTitles({UserMacElementWidget::tr("Category"), UserMacElementWidget::tr("Digit")});
-    view->setModel(model);
     view->header()->setStretchLastSection(false);
-    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    DeferredViewModel::setModel(view, model, [view, state]() {
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        if (!state->isEmpty())
+            view->header()->restoreState(*state);
+    });
+}
+
+// A view's header state to keep: the header's own once the view has its
+// model, else the state it has not taken yet.
+QByteArray headerState(const QTreeView *view, const QByteArray &waiting)
+{
+    return DeferredViewModel::isWaiting(view) ? waiting : view->header()->saveState();
 }
 
 } // namespace
@@ -94,8 +108,8 @@ UserMacElementWidget::UserMacElementWidget(Module *module, AccessPredicate acces
     , m_levelsModel(new TreeNodeModel(this))
 {
     m_ui->setupUi(this);
-    setUpCategoriesView(m_ui->m_minCategoriesTreeView, m_minCategoriesModel);
-    setUpCategoriesView(m_ui->m_maxCategoriesTreeView, m_categoriesModel);
+    setUpCategoriesView(m_ui->m_minCategoriesTreeView, m_minCategoriesModel, &m_minHeaderState);
+    setUpCategoriesView(m_ui->m_maxCategoriesTreeView, m_categoriesModel, &m_maxHeaderState);
     m_ui->m_warningLabel->hide();
     m_ui->m_integrityGroupBox->setVisible(m_mode == LabelAndIntegrityMode);
 
@@ -140,20 +154,23 @@ void UserMacElementWidget::loadSettings()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    const QByteArray minState = settings.value(QStringLiteral("minCategoriesHeader")).toByteArray();
-    const QByteArray maxState = settings.value(QStringLiteral("maxCategoriesHeader")).toByteArray();
-    if (!minState.isEmpty())
-        m_ui->m_minCategoriesTreeView->header()->restoreState(minState);
-    if (!maxState.isEmpty())
-        m_ui->m_maxCategoriesTreeView->header()->restoreState(maxState);
+    m_minHeaderState = settings.value(QStringLiteral("minCategoriesHeader")).toByteArray();
+    m_maxHeaderState = settings.value(QStringLiteral("maxCategoriesHeader")).toByteArray();
+    // A view that has its model takes the state now, the others when shown.
+    if (!m_minHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_ui->m_minCategoriesTreeView))
+        m_ui->m_minCategoriesTreeView->header()->restoreState(m_minHeaderState);
+    if (!m_maxHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_ui->m_maxCategoriesTreeView))
+        m_ui->m_maxCategoriesTreeView->header()->restoreState(m_maxHeaderState);
 }
 
 void UserMacElementWidget::saveSettings() const
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("minCategoriesHeader"), m_ui->m_minCategoriesTreeView->header()->saveState());
-    settings.setValue(QStringLiteral("maxCategoriesHeader"), m_ui->m_maxCategoriesTreeView->header()->saveState());
+    settings.setValue(QStringLiteral("minCategoriesHeader"),
+                      headerState(m_ui->m_minCategoriesTreeView, m_minHeaderState));
+    settings.setValue(QStringLiteral("maxCategoriesHeader"),
+                      headerState(m_ui->m_maxCategoriesTreeView, m_maxHeaderState));
 }
 
 QString UserMacElementWidget::userName() const

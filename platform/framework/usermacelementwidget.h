@@ -115,6 +115,9 @@ private:
     OneCheckTreeNodeModel *m_minCategoriesModel;
     TreeNodeModel *m_iLevelsModel;
     TreeNodeModel *m_levelsModel;
+    // The saved header states of the category views, until they are shown.
+    QByteArray m_minHeaderState;
+    QByteArray m_maxHeaderState;
 
     QString m_readName;
     int m_minLevel = 0;

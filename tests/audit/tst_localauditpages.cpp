@@ -18,6 +18,7 @@
 #include "supplementelementselementwidget.h"
 
 #include <QLabel>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -182,6 +183,13 @@ void tst_LocalAuditPages::listPages()
     // No page for new items: the lists are only read.
     QVERIFY(!m_auditModule->element(type)->elementWidget(CreateRole));
     QCOMPARE(m_auditModule->element(type)->availableOperations(), Operation::ReadChildren);
+    // Column 1 repeats the name and stays hidden, also though the view gets
+    // its model only when shown.
+    list->show();
+    QVERIFY(list->view()->model());
+    QVERIFY(list->view()->isColumnHidden(1));
+    QVERIFY(!list->view()->isColumnHidden(2));
+    list->hide();
 }
 
 QTEST_MAIN(tst_LocalAuditPages)

@@ -4,6 +4,7 @@
 #include "auditelementdata.h"
 #include "auditeventnode.h"
 #include "auditeventtreemodel.h"
+#include "deferredviewmodel.h"
 #include "element.h"
 #include "elementdatajson.h"
 #include "taskobserver.h"
@@ -22,14 +23,21 @@ namespace {
 
 const char settingsGroup[] = "ObjectAuditElementWidget";
 
-QTreeView *makeEventView(AuditEventTreeModel *model, QWidget *parent)
+// The view gets its model when first shown (DeferredViewModel); its saved
+// header state waits in `state` until then.
+QTreeView *makeEventView(AuditEventTreeModel *model, const QByteArray *state, QWidget *parent)
 {
     auto *view = new QTreeView(parent);
-    view->setModel(model);
     view->setHeaderHidden(true);
     view->setUniformRowHeights(true);
-    // A new catalogue shows its groups open.
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view]() { view->expandToDepth(0); });
+    DeferredViewModel::setModel(view, model, [view, model, state]() {
+        if (!state->isEmpty())
+            view->header()->restoreState(*state);
+        view->expandToDepth(0);
+        // A new catalogue shows its groups open: connected after the view's
+        // own handler of the reset, which closes every group.
+        QObject::connect(model, &QAbstractItemModel::modelReset, view, [view]() { view->expandToDepth(0); });
+    });
     return view;
 }
 
@@ -47,8 +55,8 @@ ObjectAuditElementWidget::ObjectAuditElementWidget(Element *defaultElement, Modu
     , m_defaultLabel(new QLabel(this))
     , m_successBox(new QGroupBox(tr("Audit on success"), this))
     , m_failureBox(new QGroupBox(tr("Audit on failure"), this))
-    , m_successView(makeEventView(m_successModel, m_successBox))
-    , m_failureView(makeEventView(m_failureModel, m_failureBox))
+    , m_successView(makeEventView(m_successModel, &m_successHeaderState, m_successBox))
+    , m_failureView(makeEventView(m_failureModel, &m_failureHeaderState, m_failureBox))
 {
     setWindowTitle(tr("Audit"));
     QFont font = m_captionLabel->font();
@@ -114,12 +122,13 @@ void ObjectAuditElementWidget::loadSettings()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    const QByteArray success = settings.value(QStringLiteral("successHeader")).toByteArray();
-    const QByteArray failure = settings.value(QStringLiteral("failureHeader")).toByteArray();
-    if (!success.isEmpty())
-        m_successView->header()->restoreState(success);
-    if (!failure.isEmpty())
-        m_failureView->header()->restoreState(failure);
+    m_successHeaderState = settings.value(QStringLiteral("successHeader")).toByteArray();
+    m_failureHeaderState = settings.value(QStringLiteral("failureHeader")).toByteArray();
+    // A view that has its model takes the state now, the others when shown.
+    if (!m_successHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_successView))
+        m_successView->header()->restoreState(m_successHeaderState);
+    if (!m_failureHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_failureView))
+        m_failureView->header()->restoreState(m_failureHeaderState);
 }
 
 void ObjectAuditElementWidget::saveSettings() const

@@ -104,6 +104,9 @@ private:
     QLabel *m_defaultLabel;
     QGroupBox *m_successBox;
     QGroupBox *m_failureBox;
+    // The saved header states, declared before the views that read them.
+    QByteArray m_successHeaderState;
+    QByteArray m_failureHeaderState;
     QTreeView *m_successView;
     QTreeView *m_failureView;
 

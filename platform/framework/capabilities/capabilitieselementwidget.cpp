@@ -110,39 +110,38 @@ void CapabilitiesElementWidget::fillList(QStandardItemModel *model, ChoiceTreeNo
         choices->setCheckedBlockedNames({}, {});
         return;
     }
-    // The rows are filled while the list's view does not see the model, and
-    // it takes them in one reset: row by row, its header (sized to the
-    // contents) would measure every text again for each row.
-    choices->setSourceModel(nullptr);
-    model->removeRows(0, model->rowCount());
-    unsigned long long listed = 0;
+    // The rows are filled in one reset of the choices (ChoiceTreeNodeProxyModel::resetSource).
     QSet<QString> checked;
-    const auto append = [model, set, &checked](int bit, const QString &name, const QString &description) {
-        auto *nameItem = new QStandardItem(name);
-        nameItem->setData(bitName(bit), BitRole);
-        nameItem->setEditable(false);
-        nameItem->setToolTip(description);
-        auto *descriptionItem = new QStandardItem(description);
-        descriptionItem->setEditable(false);
-        descriptionItem->setToolTip(description);
-        model->appendRow({nameItem, descriptionItem});
-        if (set & bitMask(bit))
-            checked.insert(bitName(bit));
-    };
-    for (const CapabilityNames::Capability &capability : known) {
-        if (capability.bit < 0 || capability.bit > 63)
-            continue;
-        append(capability.bit, capability.name, capability.description);
-        listed |= bitMask(capability.bit);
-    }
-    // Set bits without a name are shown too, so nothing the user holds is
-    // hidden.
-    for (int bit = 0; bit < 64; ++bit) {
-        if ((set & bitMask(bit)) && !(listed & bitMask(bit)))
-            append(bit, unnamed.arg(bit), tr("Not known to this system"));
-    }
-    choices->setCheckedBlockedNames(checked, {});
-    choices->setSourceModel(model);
+    choices->resetSource(
+        [&]() {
+            model->removeRows(0, model->rowCount());
+            unsigned long long listed = 0;
+            const auto append = [model, set, &checked](int bit, const QString &name, const QString &description) {
+                auto *nameItem = new QStandardItem(name);
+                nameItem->setData(bitName(bit), BitRole);
+                nameItem->setEditable(false);
+                nameItem->setToolTip(description);
+                auto *descriptionItem = new QStandardItem(description);
+                descriptionItem->setEditable(false);
+                descriptionItem->setToolTip(description);
+                model->appendRow({nameItem, descriptionItem});
+                if (set & bitMask(bit))
+                    checked.insert(bitName(bit));
+            };
+            for (const CapabilityNames::Capability &capability : known) {
+                if (capability.bit < 0 || capability.bit > 63)
+                    continue;
+                append(capability.bit, capability.name, capability.description);
+                listed |= bitMask(capability.bit);
+            }
+            // Set bits without a name are shown too, so nothing the user holds
+            // is hidden.
+            for (int bit = 0; bit < 64; ++bit) {
+                if ((set & bitMask(bit)) && !(listed & bitMask(bit)))
+                    append(bit, unnamed.arg(bit), tr("Not known to this system"));
+            }
+        },
+        checked, {});
 }
 
 unsigned long long CapabilitiesElementWidget::unoffered(const QList<CapabilityNames::Capability> &known,

@@ -2,6 +2,7 @@
 
 #include "choicetreenodeproxymodel.h"
 #include "choicewidget.h"
+#include "deferredviewmodel.h"
 #include "deviceheavyelementdata.h"
 #include "element.h"
 #include "expressionrecord.h"
@@ -157,7 +158,7 @@ void DeviceElementWidget::init()
     m_level = new QComboBox;
     auto *categories = new QTreeView;
     m_categoryModel->setColumnTitles({tr("Category"), tr("Digit")});
-    categories->setModel(m_categoryModel);
+    DeferredViewModel::setModel(categories, m_categoryModel);
     categories->setRootIsDecorated(false);
     macLayout->addRow(tr("Level:"), m_level);
     macLayout->addRow(tr("Categories:"), categories);

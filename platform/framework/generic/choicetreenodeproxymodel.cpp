@@ -1,5 +1,7 @@
 #include "choicetreenodeproxymodel.h"
 
+#include <QSignalBlocker>
+
 ChoiceTreeNodeProxyModel::ChoiceTreeNodeProxyModel(int checkColumn, int nameRole, int blockedRole, QObject *parent)
     : QIdentityProxyModel(parent)
     , m_checkColumn(checkColumn)
@@ -26,6 +28,19 @@ void ChoiceTreeNodeProxyModel::setCheckedBlockedNames(const QSet<QString> &check
     m_checked = checked;
     m_blocked = blocked;
     emitAllChanged();
+}
+
+void ChoiceTreeNodeProxyModel::resetSource(const std::function<void()> &fill, const QSet<QString> &checked,
+                                           const QSet<QString> &blocked)
+{
+    beginResetModel();
+    {
+        const QSignalBlocker blocker(sourceModel());
+        fill();
+    }
+    m_checked = checked;
+    m_blocked = blocked;
+    endResetModel();
 }
 
 void ChoiceTreeNodeProxyModel::setCheckable(bool checkable)

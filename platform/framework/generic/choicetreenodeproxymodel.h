@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // Check boxes over a tree model (a TreeNodeModel, for example): each row is
 // a choice named by a text, and the model keeps the names of the checked
 // choices, so the checks survive a reload of the tree that replaces its
@@ -33,6 +35,13 @@ public:
     QSet<QString> blockedNames() const { return m_blocked; }
     // Sets both sets at once; no stateChanged() (this is no user's choice).
     void setCheckedBlockedNames(const QSet<QString> &checked, const QSet<QString> &blocked);
+
+    // Lets `fill` rebuild the source model, then sets both sets, in one reset
+    // of this model: the source's row-by-row signals are held back, so a view
+    // over this model takes the new rows at once (a header sized to its
+    // contents would measure every text again for each row).
+    void resetSource(const std::function<void()> &fill, const QSet<QString> &checked,
+                     const QSet<QString> &blocked);
 
     // Whether the checks may be toggled at all (blocked ones never).
     bool isCheckable() const { return m_checkable; }

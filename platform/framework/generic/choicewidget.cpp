@@ -1,6 +1,7 @@
 #include "choicewidget.h"
 
 #include "choicetreenodeproxymodel.h"
+#include "deferredviewmodel.h"
 
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ ChoiceWidget::~ChoiceWidget() = default;
 void ChoiceWidget::setModel(ChoiceTreeNodeProxyModel *model)
 {
     m_model = model;
-    m_view->setModel(model);
+    DeferredViewModel::setModel(m_view, model);
     if (model)
         model->setCheckable(m_choiceEnabled);
 }

@@ -1,5 +1,6 @@
 #include "elementselementwidget.h"
 
+#include "deferredviewmodel.h"
 #include "element.h"
 #include "namecolumnfitter.h"
 #include "treenodemodel.h"
@@ -21,14 +22,16 @@ ElementsElementWidget::ElementsElementWidget(Module *module, AccessPredicate acc
     QFont font = m_heading->font();
     font.setBold(true);
     m_heading->setFont(font);
-    m_view->setModel(m_model);
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->header()->setStretchLastSection(true);
-    // The first column follows its texts as the list fills (a read adds the
-    // items after the page is shown).
-    new NameColumnFitter(m_view, m_model);
+    DeferredViewModel::setModel(m_view, m_model, [this]() {
+        m_view->resizeColumnToContents(0);
+        // The first column follows its texts as the list fills (a read adds
+        // the items after the page is shown).
+        new NameColumnFitter(m_view, m_model);
+    });
     connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         if (TreeNode *node = m_model->node(index))
             node->emitSetCurrentNode();
@@ -45,7 +48,8 @@ void ElementsElementWidget::setCurrentElement(Element *element)
 {
     ViewEditElementWidget::setCurrentElement(element);
     m_model->setRootNodes(element ? QList<TreeNode *>{element} : QList<TreeNode *>(), true);
-    m_view->resizeColumnToContents(0);
+    if (!DeferredViewModel::isWaiting(m_view))
+        m_view->resizeColumnToContents(0);
     updateHeading();
 }
 

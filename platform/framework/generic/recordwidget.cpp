@@ -1,5 +1,6 @@
 #include "recordwidget.h"
 
+#include "deferredviewmodel.h"
 #include "recordmodel.h"
 
 #include <QHBoxLayout>
@@ -48,12 +49,19 @@ void RecordWidget::setModel(RecordModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    m_view->setModel(model);
-    if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, &RecordWidget::fitColumnsToFirstRows);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &RecordWidget::fitColumnsToFirstRows);
-    }
-    restoreHeaderState();
+    // The view takes the model when first shown; the kept header state and
+    // the fit to the first rows wait for it. The fit follows the model's
+    // changes after the view does, connected after the view's own handlers.
+    DeferredViewModel::setModel(m_view, model, [this, model]() {
+        if (model) {
+            connect(model, &QAbstractItemModel::modelReset, this, &RecordWidget::fitColumnsToFirstRows,
+                    Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &RecordWidget::fitColumnsToFirstRows,
+                    Qt::UniqueConnection);
+        }
+        restoreHeaderState();
+        fitColumnsToFirstRows();
+    });
     updateButtons();
 }
 
@@ -79,7 +87,7 @@ void RecordWidget::setEditEnabled(bool enabled)
 
 void RecordWidget::restoreHeaderState()
 {
-    if (m_settingsKey.isEmpty() || !m_model)
+    if (m_settingsKey.isEmpty() || !m_model || DeferredViewModel::isWaiting(m_view))
         return;
     const QByteArray state = QSettings().value(m_settingsKey).toByteArray();
     if (state.isEmpty())
@@ -96,7 +104,7 @@ void RecordWidget::fitColumnsToFirstRows()
     // Without a kept state the columns start at one width for all, which cuts
     // longer headers and texts (translated ones above all): size them to the
     // first rows once. From then on the user's widths are kept.
-    if (!m_fitPending || !m_model || m_model->rowCount() == 0)
+    if (!m_fitPending || !m_model || m_model->rowCount() == 0 || DeferredViewModel::isWaiting(m_view))
         return;
     m_fitPending = false;
     m_view->resizeColumnsToContents();
@@ -122,6 +130,7 @@ void RecordWidget::addRow()
 {
     if (!m_model || !m_editEnabled)
         return;
+    DeferredViewModel::bindNow(m_view);
     const int row = m_model->rowCount();
     if (m_model->insertRows(row, 1))
         m_view->setCurrentIndex(m_model->index(row, 0));
@@ -129,7 +138,10 @@ void RecordWidget::addRow()
 
 void RecordWidget::removeSelectedRows()
 {
-    if (!m_model || !m_editEnabled || !m_view->selectionModel())
+    if (!m_model || !m_editEnabled)
+        return;
+    DeferredViewModel::bindNow(m_view);
+    if (!m_view->selectionModel())
         return;
     QList<int> rows;
     for (const QModelIndex &index : m_view->selectionModel()->selectedRows())

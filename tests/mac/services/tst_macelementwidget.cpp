@@ -71,6 +71,13 @@ private:
     {
         return m_page->findChild<T *>(QString::fromLatin1(name));
     }
+    // The services list as the user sees it: the view takes its model when
+    // the page is shown.
+    QAbstractItemModel *shownServices() const
+    {
+        m_page->show();
+        return child<QTreeView>("m_servicesTreeView")->model();
+    }
 
     MacTestRoot m_root;
     MacTestTree m_tree;
@@ -122,6 +129,9 @@ void tst_MacElementWidget::form()
     QCOMPARE(view->maximumHeight(), 90);
     QCOMPARE(view->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::DoubleClicked));
     QVERIFY(!view->rootIsDecorated());
+    // The services view gets its model when the page is first shown.
+    QVERIFY(!view->model());
+    m_page->show();
     QVERIFY(view->model());
 }
 
@@ -132,7 +142,7 @@ void tst_MacElementWidget::readFillsPage()
     // The state reaches the page through queued connections.
     QTRY_COMPARE(child<QLabel>("m_statusLabel")->text(), QString("Subsystem is <b>enabled</b>"));
     QTRY_VERIFY(child<QGroupBox>("m_macGroupBox")->isChecked());
-    QAbstractItemModel *model = child<QTreeView>("m_servicesTreeView")->model();
+    QAbstractItemModel *model = shownServices();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->data(model->index(1, 0)), QVariant("Cups"));
     QVERIFY(!(model->flags(model->index(1, 1)) & Qt::ItemIsEnabled));
@@ -152,7 +162,7 @@ void tst_MacElementWidget::readForAnotherElementIgnored()
     QTest::qWait(50);
     QCOMPARE(child<QLabel>("m_statusLabel")->text(), QString("Loading..."));
     QVERIFY(!child<QGroupBox>("m_macGroupBox")->isChecked());
-    QCOMPARE(child<QTreeView>("m_servicesTreeView")->model()->rowCount(), 0);
+    QCOMPARE(shownServices()->rowCount(), 0);
 }
 
 void tst_MacElementWidget::statusAlignment()
@@ -184,7 +194,7 @@ void tst_MacElementWidget::exportAndChanges()
     QCoreApplication::processEvents();
     QVERIFY(!m_page->isChanged());
 
-    QAbstractItemModel *model = child<QTreeView>("m_servicesTreeView")->model();
+    QAbstractItemModel *model = shownServices();
     QVERIFY(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
     QVERIFY(m_page->isChanged());
 

@@ -539,14 +539,22 @@ void tst_UserMacPages::settingsSavedWhenLinked()
     {
         LocalUserMacElementWidget page(tree.module(), &users.module, mayEdit);
         QVERIFY(page.linkExternalElements());
+        page.show();
         auto *view = page.findChild<QTreeView *>("m_maxCategoriesTreeView");
         view->header()->setSectionResizeMode(QHeaderView::Interactive);
         view->header()->resizeSection(1, 77);
     }
     QVERIFY(QSettings().contains("UserMacElementWidget/maxCategoriesHeader"));
 
+    // A page that is never shown (a console command) saves the state it
+    // was given, not the empty header of a view that never got its model.
+    {
+        LocalUserMacElementWidget hidden(tree.module(), &users.module, mayEdit);
+        QVERIFY(hidden.linkExternalElements());
+    }
     LocalUserMacElementWidget again(tree.module(), &users.module, mayEdit);
     QVERIFY(again.linkExternalElements());
+    again.show();
     QCOMPARE(again.findChild<QTreeView *>("m_maxCategoriesTreeView")->header()->sectionSize(1), 77);
 
     // When the plug-in goes, the MAC module and its lists die before the
@@ -556,6 +564,7 @@ void tst_UserMacPages::settingsSavedWhenLinked()
         lists->fillSample();
         auto page = std::make_unique<LocalUserMacElementWidget>(lists->module(), &users.module, mayEdit);
         QVERIFY(page->linkExternalElements());
+        page->show();
         auto *view = page->findChild<QTreeView *>("m_maxCategoriesTreeView");
         view->header()->setSectionResizeMode(QHeaderView::Interactive);
         view->header()->resizeSection(1, 91);
@@ -563,6 +572,7 @@ void tst_UserMacPages::settingsSavedWhenLinked()
     }
     LocalUserMacElementWidget afterShutdown(tree.module(), &users.module, mayEdit);
     QVERIFY(afterShutdown.linkExternalElements());
+    afterShutdown.show();
     QCOMPARE(afterShutdown.findChild<QTreeView *>("m_maxCategoriesTreeView")->header()->sectionSize(1), 91);
 }
 

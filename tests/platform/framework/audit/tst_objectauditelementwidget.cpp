@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +47,7 @@ private slots:
     void readAndExport();
     void defaultsApplyWithoutPersonalSettings();
     void defaultPage();
+    void eventGroupsOpenWhenShown();
     void auditdSupport_data();
     void auditdSupport();
     void scriptedData_data();
@@ -162,6 +164,29 @@ void tst_ObjectAuditElementWidget::defaultPage()
     const std::unique_ptr<ElementData> exported(page.exportElementData());
     QCOMPARE(exported->name(), QStringLiteral("root"));
     QVERIFY(static_cast<AuditElementData *>(exported.get())->isValid());
+}
+
+void tst_ObjectAuditElementWidget::eventGroupsOpenWhenShown()
+{
+    // The views take their models when first shown (a console command shows
+    // none): the catalogue set before that shows its groups open all the same,
+    // and so does a catalogue set again while shown.
+    ObjectAuditElementWidget page(m_defaultElement.get(), m_module, &everybody);
+    page.eventModel()->setRootNode(ProcessAudit::instance()->auditRootNode(), false, 0);
+    const QList<QTreeView *> views = page.findChildren<QTreeView *>();
+    QCOMPARE(views.size(), 2);
+    for (QTreeView *view : views)
+        QVERIFY(!view->model());
+    page.show();
+    for (int round = 0; round < 2; ++round) {
+        for (QTreeView *view : views) {
+            QVERIFY(view->model());
+            QVERIFY(view->model()->rowCount() > 0);
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                QVERIFY2(view->isExpanded(view->model()->index(row, 0)), qPrintable(QString::number(row)));
+        }
+        page.eventModel()->setRootNode(ProcessAudit::instance()->auditRootNode(), false, 0);
+    }
 }
 
 void tst_ObjectAuditElementWidget::auditdSupport_data()

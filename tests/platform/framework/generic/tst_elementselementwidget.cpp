@@ -124,6 +124,7 @@ void tst_ElementsElementWidget::namesColumnFitsItemsAddedLater()
         page.reset(users);
     }
     page->setCurrentElement(&list);
+    page->show();
     const int emptyWidth = view->columnWidth(0);
 
     const QFontMetrics metrics(view->font());

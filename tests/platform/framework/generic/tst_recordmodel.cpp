@@ -184,6 +184,7 @@ void tst_RecordModel::widgetKeepsItsHeaderStateUnderItsKey()
         RecordWidget widget;
         widget.setModel(&model);
         widget.setSettingsKey(key);
+        widget.show();
         widget.view()->horizontalHeader()->setStretchLastSection(false);
         widget.view()->horizontalHeader()->resizeSection(0, 171);
     }
@@ -193,6 +194,7 @@ void tst_RecordModel::widgetKeepsItsHeaderStateUnderItsKey()
         RecordWidget widget;
         widget.setSettingsKey(key);
         widget.setModel(&model);
+        widget.show();
         QCOMPARE(widget.view()->horizontalHeader()->sectionSize(0), 171);
         // Kept widths stay when the rows come.
         model.setRecordList({new NumberRecord(QString(80, QLatin1Char('w')))});
@@ -203,6 +205,7 @@ void tst_RecordModel::widgetKeepsItsHeaderStateUnderItsKey()
         RecordWidget widget;
         widget.setSettingsKey(key + QStringLiteral("Other"));
         widget.setModel(&model);
+        widget.show();
         QVERIFY(widget.view()->horizontalHeader()->sectionSize(0) != 171);
     }
 }
@@ -214,6 +217,7 @@ void tst_RecordModel::widgetFitsColumnsToTheFirstRowsOnly()
     RecordWidget widget;
     widget.view()->horizontalHeader()->setStretchLastSection(false);
     widget.setModel(&model);
+    widget.show();
     const QString wide(60, QLatin1Char('w'));
     const int textWidth = QFontMetrics(widget.view()->font()).horizontalAdvance(wide);
     QVERIFY(widget.view()->horizontalHeader()->sectionSize(0) < textWidth);
