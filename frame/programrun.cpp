@@ -1,13 +1,10 @@
 #include "programrun.h"
 
 #include "abstracttask.h"
-#include "groupstarter.h"
+#include "programprocess.h"
 #include "systemroot.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-
-#include <memory>
 
 #include <signal.h>
 
@@ -26,19 +23,22 @@ QString errorOutput(const QByteArray &standardError)
     return QString::fromLocal8Bit(nul < 0 ? standardError : standardError.left(nul));
 }
 
-// Appends what is waiting on the channel to kept, up to the limit; the rest
-// is read and dropped, so that the pipe never fills up.
-void drain(QProcess &process, QProcess::ProcessChannel channel, QByteArray *kept, bool *cut)
+// The texts Qt's process object gives these failures, translated by Qt's
+// own catalog in its context, so that the messages read as they did when
+// the runs went through QProcess. (Not literals in the call: they are Qt's
+// texts, not entries of this project's catalogs.)
+const char qtProcessContext[] = "QProcess";
+const char qtTimedOut[] = "Process operation timed out";
+const char qtCrashed[] = "Process crashed";
+
+QString timedOutText()
 {
-    process.setReadChannel(channel);
-    const QByteArray data = process.readAll();
-    const int room = ProgramRun::OutputLimit - kept->size();
-    if (data.size() > room) {
-        kept->append(data.constData(), qMax(0, room));
-        *cut = true;
-    } else {
-        kept->append(data);
-    }
+    return QCoreApplication::translate(qtProcessContext, qtTimedOut);
+}
+
+QString crashedText()
+{
+    return QCoreApplication::translate(qtProcessContext, qtCrashed);
 }
 
 void signalGroup(qint64 group, int signalNumber)
@@ -76,61 +76,35 @@ ProgramRun::Result ProgramRun::run(const QString &program, const QStringList &ar
     result.program = SystemRoot::program(program);
     result.arguments = arguments;
 
-    // Through the starter, in a process group of its own (GroupStarter).
-    const std::unique_ptr<QProcess> owner = GroupStarter::newProcess();
-    QProcess &process = *owner;
-    if (!options.environment.isEmpty())
-        process.setProcessEnvironment(options.environment);
-    // Read as the data comes, inside the waits, so that a program that
-    // writes without end fills neither the pipe nor the memory.
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
-        drain(process, QProcess::StandardOutput, &result.standardOutput, &result.standardOutputCut);
-    });
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
-        drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
-    });
-
-    if (!GroupStarter::start(process, result.program, arguments, options.mode, &result.errorString))
+    // In a process group of its own, reading the output as it comes inside
+    // the waits, so that a program that writes without end fills neither
+    // the pipe nor the memory.
+    ProgramProcess process;
+    const ProgramProcess::Sink output{&result.standardOutput, &result.standardOutputCut, OutputLimit};
+    const ProgramProcess::Sink error{&result.standardError, &result.standardErrorCut, OutputLimit};
+    if (!process.start(result.program, arguments, options.environment, options.mode & QIODevice::WriteOnly,
+                       &result.errorString))
         return result;
-    if (!process.waitForStarted(options.waitMs)) {
-        result.errorString = process.errorString();
-        process.kill();
-        process.waitForFinished(TerminateGraceMs);
-        return result;
-    }
     result.started = true;
     const qint64 group = process.processId();
     if (options.closeInput)
-        process.closeWriteChannel();
+        process.closeInput();
 
-    result.finished = process.waitForFinished(options.waitMs);
+    result.finished = process.waitForFinished(options.waitMs, output, error);
     if (!result.finished) {
-        result.errorString = process.errorString();
+        result.errorString = timedOutText();
         signalGroup(group, SIGTERM);
-        if (!process.waitForFinished(TerminateGraceMs)) {
+        if (!process.waitForFinished(TerminateGraceMs, output, error)) {
             signalGroup(group, SIGKILL);
-            process.waitForFinished(TerminateGraceMs);
+            process.waitForFinished(TerminateGraceMs, output, error);
         }
-    } else if (process.exitStatus() != QProcess::NormalExit) {
-        result.errorString = process.errorString();
+    } else if (!process.normalExit()) {
+        result.errorString = crashedText();
     }
     // Whatever the program left running in its group goes with it.
     signalGroup(group, SIGKILL);
-    drain(process, QProcess::StandardOutput, &result.standardOutput, &result.standardOutputCut);
-    drain(process, QProcess::StandardError, &result.standardError, &result.standardErrorCut);
-    result.normalExit = result.finished && process.exitStatus() == QProcess::NormalExit;
+    result.normalExit = result.finished && process.normalExit();
     result.exitCode = process.exitCode();
-    // The program went between the check and the start: the starter said so.
-    if (!GroupStarter::path().isEmpty() && result.normalExit && result.exitCode == GroupStarter::StartFailed && result.standardOutput.isEmpty()
-        && result.standardError.startsWith("execvp: ") && result.standardError.count('\n') == 1
-        && result.standardError.endsWith('\n')) {
-        result.started = false;
-        result.finished = false;
-        result.normalExit = false;
-        result.exitCode = -1;
-        result.errorString = QString::fromLocal8Bit(result.standardError.chopped(1));
-        result.standardError.clear();
-    }
     return result;
 }
 

@@ -17,20 +17,18 @@ class AbstractTask;
 // - it runs in a process group of its own; when it ends, the group is
 //   killed, so children it left behind go with it; when it does not finish
 //   in time, the group gets SIGTERM, then SIGKILL after a second; it gets
-//   SIGKILL when the console dies. The console's starter tesk-run-group
-//   sets this up and then becomes the program, so that the console's own
-//   start of a process stays the plain one (a subclass of QProcess makes Qt
-//   fork a child that waits for the console's word, and waits for ever when
-//   the console is killed at that moment);
+//   SIGKILL when the console dies. ProgramProcess starts it so, without a
+//   copy of the console's memory and without a starter program (a run is
+//   mostly the start of its program);
 // - at most the first 64 KiB of each output stream are kept (the rest is
 //   read and dropped), and the result says when a stream was cut.
 //
-// The process object lives only inside the call: it has no parent and is
-// destroyed when the call returns. The messages name the program as it was
-// started (the path inside the root), its arguments joined by single spaces,
-// and QProcess::errorString(), or the exit code and the program's standard
-// error (local 8-bit, up to its first NUL byte); they are translated in the
-// context QObject.
+// The process lives only inside the call. The messages name the program as
+// it was started (the path inside the root), its arguments joined by single
+// spaces, and the failure in QProcess's words ("execvp: " and the system's
+// text, "Process operation timed out", "Process crashed"), or the exit code
+// and the program's standard error (local 8-bit, up to its first NUL byte);
+// they are translated in the context QObject.
 class ProgramRun
 {
 public:
@@ -62,7 +60,7 @@ public:
         bool finished = false;  // ended by itself within the wait
         bool normalExit = false;
         int exitCode = -1;      // when finished; a crash gives the signal number
-        QString errorString;    // QProcess::errorString() of the first failure
+        QString errorString;    // the first failure in QProcess's words
         QByteArray standardOutput; // at most OutputLimit bytes each
         QByteArray standardError;
         bool standardOutputCut = false;

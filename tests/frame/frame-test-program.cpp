@@ -8,7 +8,10 @@
 //   stubborn MS PIDFILE as sleep, but ignores SIGTERM
 //   flood BYTES         writes BYTES bytes to each output stream, exits 1
 //   setup               prints whether it leads its process group, its
-//                       parent-death signal and SIGXFSZ's disposition
+//                       parent-death signal and the dispositions of SIGXFSZ,
+//                       SIGPIPE and SIGUSR1
+//   input               reads its standard input to the end and prints how
+//                       many bytes it read
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +53,20 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], "setup") == 0) {
         int deathSignal = 0;
         prctl(PR_GET_PDEATHSIG, &deathSignal);
-        struct sigaction action;
-        sigaction(SIGXFSZ, nullptr, &action);
-        std::printf("leader %d deathsig %d xfsz %s\n", getpgrp() == getpid() ? 1 : 0, deathSignal,
-                    action.sa_handler == SIG_IGN ? "ignored" : "default");
+        const auto disposition = [](int signalNumber) {
+            struct sigaction action;
+            sigaction(signalNumber, nullptr, &action);
+            return action.sa_handler == SIG_IGN ? "ignored" : action.sa_handler == SIG_DFL ? "default" : "handled";
+        };
+        std::printf("leader %d deathsig %d xfsz %s pipe %s usr1 %s\n", getpgrp() == getpid() ? 1 : 0, deathSignal,
+                    disposition(SIGXFSZ), disposition(SIGPIPE), disposition(SIGUSR1));
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "input") == 0) {
+        long count = 0;
+        while (std::fgetc(stdin) != EOF)
+            ++count;
+        std::printf("%ld\n", count);
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "exit") == 0) {

@@ -1,7 +1,6 @@
 #include "programrun.h"
 
 #include "abstracttask.h"
-#include "groupstarter.h"
 
 #include <QtTest>
 
@@ -48,7 +47,9 @@ private slots:
     void outputIsCutAtTheLimit();
     void programsAreTakenFromTheRootOnly_data();
     void programsAreTakenFromTheRootOnly();
-    void programIsSetUpByTheStarter();
+    void programIsSetUpInItsOwnGroup();
+    void inputEndsForTheProgram_data();
+    void inputEndsForTheProgram();
     void programThatCannotStartIsNotStarted();
 };
 
@@ -297,16 +298,55 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly()
     QVERIFY(task.message().endsWith("\"Not started\""));
 }
 
-// The starter puts the program in its own group, with SIGKILL on the
-// console's death and SIGXFSZ back at its default (the console ignores it).
-void tst_ProgramRun::programIsSetUpByTheStarter()
+namespace {
+void ignoreSignal(int)
 {
-    QVERIFY2(!GroupStarter::path().isEmpty(), "tesk-run-group is built beside the tests");
-    void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    const ProgramRun::Result result = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("setup")});
-    std::signal(SIGXFSZ, previous);
-    QVERIFY(result.succeeded());
-    QCOMPARE(result.standardOutput, QByteArray("leader 1 deathsig 9 xfsz default\n"));
+}
+} // namespace
+
+// The program leads its own group and gets SIGKILL on the console's death;
+// SIGXFSZ and SIGPIPE (which the console ignores) are back at their
+// defaults, and so is a signal the console handles, whose handler is no
+// part of the program. Other signals the console ignores stay ignored.
+void tst_ProgramRun::programIsSetUpInItsOwnGroup()
+{
+    void (*const previousXfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    void (*const previousPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
+    void (*const previousUsr1)(int) = std::signal(SIGUSR1, &ignoreSignal);
+    const ProgramRun::Result handled = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("setup")});
+    std::signal(SIGUSR1, SIG_IGN);
+    const ProgramRun::Result ignored = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("setup")});
+    std::signal(SIGXFSZ, previousXfsz);
+    std::signal(SIGPIPE, previousPipe);
+    std::signal(SIGUSR1, previousUsr1);
+    QVERIFY(handled.succeeded());
+    QCOMPARE(handled.standardOutput, QByteArray("leader 1 deathsig 9 xfsz default pipe default usr1 default\n"));
+    QVERIFY(ignored.succeeded());
+    QCOMPARE(ignored.standardOutput, QByteArray("leader 1 deathsig 9 xfsz default pipe default usr1 ignored\n"));
+}
+
+// A read-only run gives the program no input, and a read-write one with
+// its input closed an input that ends at once: a program that reads it to
+// the end finishes either way.
+void tst_ProgramRun::inputEndsForTheProgram_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("closeInput");
+    QTest::newRow("read-only") << int(QIODevice::ReadOnly) << false;
+    QTest::newRow("read-write, input closed") << int(QIODevice::ReadWrite) << true;
+}
+
+void tst_ProgramRun::inputEndsForTheProgram()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, closeInput);
+    ProgramRun::Options options;
+    options.mode = QIODevice::OpenMode(mode);
+    options.closeInput = closeInput;
+    options.waitMs = 5000;
+    const ProgramRun::Result result = ProgramRun::run(QStringLiteral(TEST_PROGRAM), {QStringLiteral("input")}, options);
+    QVERIFY2(result.succeeded(), qPrintable(result.errorString));
+    QCOMPARE(result.standardOutput, QByteArray("0\n"));
 }
 
 // A program whose start fails after the check (here: its interpreter is
