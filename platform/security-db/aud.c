@@ -81,11 +81,30 @@ static char *formatAud(const void *entry)
                     (unsigned)e->success_mask, (unsigned)e->failure_mask) < 0 ? NULL : line;
 }
 
-/* Names cannot hold ':', so "KIND:NAME" is unambiguous. */
+/* Names cannot hold ':', so "KIND:NAME" is unambiguous. Put together by
+ * hand: it is made for every line of the table when the table loads, and a
+ * formatted print took a fifth of a user's update at 100,000 entries. */
 static char *makeKey(int kind, const char *name)
 {
-    char *key;
-    return asprintf(&key, "%d:%s", kind, name) < 0 ? NULL : key;
+    char digits[12];
+    size_t count = 0;
+    unsigned value = kind < 0 ? 0u - (unsigned)kind : (unsigned)kind;
+    do {
+        digits[count++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const size_t nameLength = strlen(name);
+    char *key = malloc((kind < 0) + count + 1 + nameLength + 1);
+    if (!key)
+        return NULL;
+    char *p = key;
+    if (kind < 0)
+        *p++ = '-';
+    while (count > 0)
+        *p++ = digits[--count];
+    *p++ = ':';
+    memcpy(p, name, nameLength + 1);
+    return key;
 }
 
 static char *keyAud(const void *entry)
