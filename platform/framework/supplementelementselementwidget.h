@@ -2,6 +2,7 @@
 
 #include "vieweditelementwidget.h"
 
+class LazyTreeView;
 class QLabel;
 class QTreeView;
 class TreeNodeModel;
@@ -19,18 +20,19 @@ public:
     QString title() const { return m_title; }
     void setCurrentElement(Element *element) override;
 
-    // The view gets its model when first shown: column settings go through
-    // the page, which keeps them until then.
-    QTreeView *view() const { return m_view; }
+    // The view is made when the page is first shown, or by this call:
+    // column settings go through the page, which keeps them until then.
+    QTreeView *view() const;
     TreeNodeModel *model() const { return m_model; }
     void setColumnHidden(int column, bool hide);
 
 private:
+    void setUpView(QTreeView *view);
     void applyHiddenColumns();
 
     QList<int> m_hiddenColumns;
     QString m_title;
     QLabel *m_titleLabel;
-    QTreeView *m_view;
     TreeNodeModel *m_model;
+    LazyTreeView *m_viewPlace;
 };

@@ -4,9 +4,9 @@
 #include "auditelementdata.h"
 #include "auditeventnode.h"
 #include "auditeventtreemodel.h"
-#include "deferredviewmodel.h"
 #include "element.h"
 #include "elementdatajson.h"
+#include "lazytreeview.h"
 #include "taskobserver.h"
 
 #include <QCheckBox>
@@ -23,22 +23,31 @@ namespace {
 
 const char settingsGroup[] = "ObjectAuditElementWidget";
 
-// The view gets its model when first shown (DeferredViewModel); its saved
-// header state waits in `state` until then.
-QTreeView *makeEventView(AuditEventTreeModel *model, const QByteArray *state, QWidget *parent)
+// The place of an event view, which is made when the page is first shown
+// (LazyTreeView); its saved header state waits in `state` until then.
+LazyTreeView *makeEventView(AuditEventTreeModel *model, const QByteArray *state, QWidget *parent)
 {
-    auto *view = new QTreeView(parent);
-    view->setHeaderHidden(true);
-    view->setUniformRowHeights(true);
-    DeferredViewModel::setModel(view, model, [view, model, state]() {
-        if (!state->isEmpty())
-            view->header()->restoreState(*state);
-        view->expandToDepth(0);
-        // A new catalogue shows its groups open: connected after the view's
-        // own handler of the reset, which closes every group.
-        QObject::connect(model, &QAbstractItemModel::modelReset, view, [view]() { view->expandToDepth(0); });
-    });
-    return view;
+    return new LazyTreeView(
+        [model, state](QTreeView *view) {
+            view->setHeaderHidden(true);
+            view->setUniformRowHeights(true);
+            view->setModel(model);
+            if (!state->isEmpty())
+                view->header()->restoreState(*state);
+            view->expandToDepth(0);
+            // A new catalogue shows its groups open: connected after the
+            // view's own handler of the reset, which closes every group.
+            QObject::connect(model, &QAbstractItemModel::modelReset, view, [view]() { view->expandToDepth(0); });
+        },
+        parent);
+}
+
+// A view's header state to keep: the header's own once the view is made,
+// else the state it has not taken yet.
+QByteArray headerState(const LazyTreeView *place, const QByteArray &waiting)
+{
+    const QTreeView *view = place->madeView();
+    return view ? view->header()->saveState() : waiting;
 }
 
 } // namespace
@@ -124,19 +133,19 @@ void ObjectAuditElementWidget::loadSettings()
     settings.beginGroup(QLatin1String(settingsGroup));
     m_successHeaderState = settings.value(QStringLiteral("successHeader")).toByteArray();
     m_failureHeaderState = settings.value(QStringLiteral("failureHeader")).toByteArray();
-    // A view that has its model takes the state now, the others when shown.
-    if (!m_successHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_successView))
-        m_successView->header()->restoreState(m_successHeaderState);
-    if (!m_failureHeaderState.isEmpty() && !DeferredViewModel::isWaiting(m_failureView))
-        m_failureView->header()->restoreState(m_failureHeaderState);
+    // A view already made takes the state now, the others when made.
+    if (QTreeView *view = m_successView->madeView(); view && !m_successHeaderState.isEmpty())
+        view->header()->restoreState(m_successHeaderState);
+    if (QTreeView *view = m_failureView->madeView(); view && !m_failureHeaderState.isEmpty())
+        view->header()->restoreState(m_failureHeaderState);
 }
 
 void ObjectAuditElementWidget::saveSettings() const
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    settings.setValue(QStringLiteral("successHeader"), m_successView->header()->saveState());
-    settings.setValue(QStringLiteral("failureHeader"), m_failureView->header()->saveState());
+    settings.setValue(QStringLiteral("successHeader"), headerState(m_successView, m_successHeaderState));
+    settings.setValue(QStringLiteral("failureHeader"), headerState(m_failureView, m_failureHeaderState));
 }
 
 bool ObjectAuditElementWidget::isPersonal() const

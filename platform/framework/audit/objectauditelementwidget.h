@@ -10,7 +10,7 @@ class AuditEventTreeModel;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QTreeView;
+class LazyTreeView;
 
 // The console's page of audit settings (an AuditElementData): the audited
 // events, each with a check for success and one for failure, in two trees
@@ -107,8 +107,9 @@ private:
     // The saved header states, declared before the views that read them.
     QByteArray m_successHeaderState;
     QByteArray m_failureHeaderState;
-    QTreeView *m_successView;
-    QTreeView *m_failureView;
+    // The event views, made when the page is first shown.
+    LazyTreeView *m_successView;
+    LazyTreeView *m_failureView;
 
     // The personal masks as edited; shown while the switch is on.
     quint64 m_success = 0;

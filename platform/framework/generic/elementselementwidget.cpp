@@ -1,11 +1,10 @@
 #include "elementselementwidget.h"
 
-#include "deferredviewmodel.h"
 #include "element.h"
-#include "namecolumnfitter.h"
+#include "lazytreeview.h"
+#include "nodelistview.h"
 #include "treenodemodel.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -14,32 +13,24 @@ ElementsElementWidget::ElementsElementWidget(Module *module, AccessPredicate acc
                                              QWidget *parent)
     : ViewEditElementWidget(module, access, parent)
     , m_heading(new QLabel(this))
-    , m_view(new QTreeView(this))
     , m_model(new TreeNodeModel(this))
+    // The view is made when the page is first shown (LazyTreeView).
+    , m_viewPlace(new LazyTreeView(
+          [this](QTreeView *view) {
+              view->setSelectionBehavior(QAbstractItemView::SelectRows);
+              setUpNodeListView(view, m_model);
+          },
+          this))
 {
     setElementType(elementType);
     setObjectName(elementType + QStringLiteral("ListWidget"));
     QFont font = m_heading->font();
     font.setBold(true);
     m_heading->setFont(font);
-    m_view->setRootIsDecorated(false);
-    m_view->setUniformRowHeights(true);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->header()->setStretchLastSection(true);
-    DeferredViewModel::setModel(m_view, m_model, [this]() {
-        m_view->resizeColumnToContents(0);
-        // The first column follows its texts as the list fills (a read adds
-        // the items after the page is shown).
-        new NameColumnFitter(m_view, m_model);
-    });
-    connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (TreeNode *node = m_model->node(index))
-            node->emitSetCurrentNode();
-    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
-    layout->addWidget(m_view);
+    layout->addWidget(m_viewPlace);
 }
 
 ElementsElementWidget::~ElementsElementWidget() = default;
@@ -48,8 +39,8 @@ void ElementsElementWidget::setCurrentElement(Element *element)
 {
     ViewEditElementWidget::setCurrentElement(element);
     m_model->setRootNodes(element ? QList<TreeNode *>{element} : QList<TreeNode *>(), true);
-    if (!DeferredViewModel::isWaiting(m_view))
-        m_view->resizeColumnToContents(0);
+    if (QTreeView *view = m_viewPlace->madeView())
+        view->resizeColumnToContents(0);
     updateHeading();
 }
 
@@ -62,4 +53,9 @@ void ElementsElementWidget::updateHeading()
 {
     const Element *element = currentElement();
     m_heading->setText(element ? element->caption() : QString());
+}
+
+QTreeView *ElementsElementWidget::view() const
+{
+    return m_viewPlace->view();
 }

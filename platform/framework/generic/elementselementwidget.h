@@ -2,6 +2,7 @@
 
 #include "vieweditelementwidget.h"
 
+class LazyTreeView;
 class QLabel;
 class QTreeView;
 class TreeNodeModel;
@@ -22,13 +23,14 @@ public:
 
     // The heading: the current container's caption.
     QString heading() const;
-    QTreeView *view() const { return m_view; }
+    // Made when the page is first shown, or by this call.
+    QTreeView *view() const;
     TreeNodeModel *model() const { return m_model; }
 
 private:
     void updateHeading();
 
     QLabel *m_heading;
-    QTreeView *m_view;
     TreeNodeModel *m_model;
+    LazyTreeView *m_viewPlace;
 };

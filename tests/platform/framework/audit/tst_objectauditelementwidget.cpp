@@ -168,16 +168,15 @@ void tst_ObjectAuditElementWidget::defaultPage()
 
 void tst_ObjectAuditElementWidget::eventGroupsOpenWhenShown()
 {
-    // The views take their models when first shown (a console command shows
-    // none): the catalogue set before that shows its groups open all the same,
-    // and so does a catalogue set again while shown.
+    // The views are made when the page is first shown (a console command
+    // shows none): the catalogue set before that shows its groups open all
+    // the same, and so does a catalogue set again while shown.
     ObjectAuditElementWidget page(m_defaultElement.get(), m_module, &everybody);
     page.eventModel()->setRootNode(ProcessAudit::instance()->auditRootNode(), false, 0);
+    QVERIFY(page.findChildren<QTreeView *>().isEmpty());
+    page.show();
     const QList<QTreeView *> views = page.findChildren<QTreeView *>();
     QCOMPARE(views.size(), 2);
-    for (QTreeView *view : views)
-        QVERIFY(!view->model());
-    page.show();
     for (int round = 0; round < 2; ++round) {
         for (QTreeView *view : views) {
             QVERIFY(view->model());
