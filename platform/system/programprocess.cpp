@@ -51,7 +51,12 @@ ProgramProcess::~ProgramProcess()
 {
     if (m_pid > 0 && !m_finished) {
         ::kill(-m_pid, SIGKILL);
-        reap(true);
+        // Bounded: a program stuck in the kernel must not hold the console;
+        // it is left unreaped then.
+        QByteArray dropped;
+        bool cut = false;
+        const Sink drop{&dropped, &cut, 0};
+        waitForFinished(KillWaitMs, drop, drop);
     }
     closeFd(&m_input);
     closeFd(&m_output);
@@ -143,12 +148,12 @@ void ProgramProcess::closeInput()
     closeFd(&m_input);
 }
 
-bool ProgramProcess::reap(bool block)
+bool ProgramProcess::reap()
 {
     int status = 0;
     pid_t got;
     do {
-        got = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+        got = ::waitpid(m_pid, &status, WNOHANG);
     } while (got < 0 && errno == EINTR);
     if (got != m_pid)
         return false;
@@ -189,7 +194,7 @@ bool ProgramProcess::waitForFinished(int waitMs, const Sink &output, const Sink 
     QElapsedTimer timer;
     timer.start();
     while (!m_finished) {
-        if (reap(false))
+        if (reap())
             break;
         const qint64 left = qint64(waitMs) - timer.elapsed();
         if (left <= 0)

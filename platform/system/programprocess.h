@@ -11,7 +11,7 @@
 // pipes for its output and, on request, its input. The caller waits for it
 // with a time limit and takes its output as it comes; the object never
 // leaves the program running: its destructor kills the group and reaps the
-// program.
+// program (waiting a second at most).
 //
 // It takes the place of QProcess for the console's program runs: a QProcess
 // start copies the console's memory (fork) and needs a starter program for
@@ -52,7 +52,11 @@ public:
     int exitCode() const { return m_exitCode; }
 
 private:
-    bool reap(bool block);
+    // How long the destructor waits for a program it kills.
+    static constexpr int KillWaitMs = 1000;
+
+    // Takes the program's end when it has ended; never waits.
+    bool reap();
     void readAvailable(int *fd, const Sink &sink);
     static void closeFd(int *fd);
 

@@ -1,4 +1,5 @@
 #include "programrun.h"
+#include "programprocess.h"
 
 #include "abstracttask.h"
 
@@ -51,6 +52,7 @@ private slots:
     void inputEndsForTheProgram_data();
     void inputEndsForTheProgram();
     void programThatCannotStartIsNotStarted();
+    void droppedProcessEndsItsProgram();
 };
 
 void tst_ProgramRun::followUp_data()
@@ -370,6 +372,31 @@ void tst_ProgramRun::programThatCannotStartIsNotStarted()
     ProbeTask task;
     QVERIFY(!ProgramRun::runDecisive(&task, script, {}));
     QVERIFY2(task.message().endsWith("\"Not started\""), qPrintable(task.message()));
+}
+
+// A process object dropped while its program runs kills the program and
+// reaps it, without waiting for the program to end by itself.
+void tst_ProgramRun::droppedProcessEndsItsProgram()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath("pid");
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ProgramProcess process;
+        QString error;
+        QVERIFY2(process.start(testProgram(), {"sleep", "60000", pidFile}, QProcessEnvironment(), false, &error),
+                 qPrintable(error));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(pidFile) && QFileInfo(pidFile).size() > 0; }, 5000));
+    }
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toLong());
+    QVERIFY(pid > 0);
+    // Reaped, not a zombie: the process id is gone at once.
+    QVERIFY2(processIsGone(pid), "the program outlived its process object");
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramRun)
