@@ -115,7 +115,7 @@ void tst_DeviceScripting::ruleAndRecordCommitted()
     QVERIFY(generated.contains(QStringLiteral("# record \"Office printer\"")));
 
     const ConsoleRun read = run({QStringLiteral("read"), records + QStringLiteral("/Карты для bob")});
-    QCOMPARE(read.exitCode, 0);
+    QVERIFY2(read.exitCode == 0, qPrintable(why(read)));
     const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
     QCOMPARE(data.value(QStringLiteral("rules")).toArray().first().toString(), QStringLiteral("Card \"SD\" readers"));
     QCOMPARE(data.value(QStringLiteral("mode")).toInt(), 0640);
