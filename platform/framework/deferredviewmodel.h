@@ -12,9 +12,8 @@ class QAbstractItemView;
 
 // Gives an item view its model when the view is first shown. Setting a model
 // connects some forty signals by name and builds the view's selection model
-// and header sections: for the thirty-odd views of the editor pages that was
-// a third of the start of every console command, though a command shows no
-// page. Until then the view has no model; the page keeps working on the
+// and header sections: for the editor pages' views that was a third of the
+// start of every console command, though a command shows no page. Until then the view has no model; the page keeps working on the
 // model itself. (Not at the first polish: a splitter or a size hint polishes
 // the widgets it measures long before anything is shown.)
 //

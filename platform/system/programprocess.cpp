@@ -1,5 +1,6 @@
 #include "programprocess.h"
 
+#include "groupstarter.h"
 #include "spawngroup.h"
 
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -38,11 +38,6 @@ bool makePipe(int fds[2], bool nonBlockingRead)
     if (nonBlockingRead)
         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     return true;
-}
-
-QString startErrorText(int error)
-{
-    return QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -77,7 +72,7 @@ bool ProgramProcess::start(const QString &program, const QStringList &arguments,
     // A bare name was not found on the search path (SystemRoot::program):
     // run, it would be taken from the working folder.
     if (!program.contains(QLatin1Char('/'))) {
-        *error = startErrorText(ENOENT);
+        *error = GroupStarter::startErrorText(ENOENT);
         return false;
     }
     const QByteArray path = QFile::encodeName(program);
@@ -110,7 +105,7 @@ bool ProgramProcess::start(const QString &program, const QStringList &arguments,
     const bool piped = (input ? makePipe(inputPipe, false) : (nullInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0)
         && makePipe(outputPipe, true) && makePipe(errorPipe, true);
     if (!piped) {
-        *error = startErrorText(errno);
+        *error = GroupStarter::startErrorText(errno);
         closeAll();
         return false;
     }
@@ -129,7 +124,7 @@ bool ProgramProcess::start(const QString &program, const QStringList &arguments,
     closeFd(&errorPipe[1]);
     closeFd(&nullInput);
     if (pid < 0) {
-        *error = startErrorText(spawnError);
+        *error = GroupStarter::startErrorText(spawnError);
         closeAll();
         return false;
     }
