@@ -69,6 +69,13 @@ int main(int argc, char *argv[])
     // for with the first widget.
     if (scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "minimal");
+    // Nor does it need the GLib event loop, which wakes itself with a write
+    // for every event posted: each widget of the pages posts one as it is
+    // made, some six hundred before the command starts. Qt's own loop wakes
+    // once until it runs. Only the application reads the variable.
+    const bool plainEventLoop = scripting && qEnvironmentVariableIsEmpty("QT_NO_GLIB");
+    if (plainEventLoop)
+        qputenv("QT_NO_GLIB", "1");
     if (!scripting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         err << "tesk-console: no display to open the window on. Run it under a virtual display, for example\n"
@@ -92,6 +99,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TESK_VERSION));
     Console::keepSettingsInRoot();
     QApplication app(argc, argv);
+    if (plainEventLoop)
+        qunsetenv("QT_NO_GLIB");
     ConsoleIcons::install();
     // Only when TESK_HEARTBEAT_LOG is set: notes the GUI thread's stalls.
     std::unique_ptr<Heartbeat> heartbeat = Heartbeat::fromEnvironment();

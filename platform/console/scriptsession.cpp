@@ -9,7 +9,6 @@
 #include "scriptcommand.h"
 #include "taskobserver.h"
 #include "vieweditelementwidget.h"
-#include "vieweditelementwidget.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -62,6 +61,12 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
         m_tasks.append(description);
     });
     connect(observer, &TaskObserver::readDelivered, this, &ScriptSession::recordRead);
+    // Every widget asks, as it is made, to be polished at the next turn of
+    // the event loop. A session drives its pages without showing them, so
+    // that would only style, and make the lazy views of, widgets nobody
+    // sees: the pages of all plug-ins, at the first task a command waits
+    // for. A page shown later is polished when it is shown.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 ScriptSession::~ScriptSession() = default;

@@ -1,5 +1,6 @@
 #include "abstracttask.h"
 #include "console.h"
+#include "lazytreeview.h"
 #include "scriptsession.h"
 #include "taskobserver.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -41,6 +43,7 @@ class tst_ScriptSession : public QObject
     Q_OBJECT
 private slots:
     void tasksAreListedInHandOverOrder();
+    void pagesArePolishedWhenShownOnly();
 };
 
 void tst_ScriptSession::tasksAreListedInHandOverOrder()
@@ -68,6 +71,31 @@ void tst_ScriptSession::tasksAreListedInHandOverOrder()
     QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("earlier"));
     QCOMPARE(tasks.at(1).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("later"));
     QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("status")).toInt(), TaskStatus::Done);
+}
+
+void tst_ScriptSession::pagesArePolishedWhenShownOnly()
+{
+    // A page made before the session, as the plug-ins make theirs.
+    QWidget page;
+    auto *place = new LazyTreeView([](QTreeView *) {}, &page);
+    Console console;
+    QString output;
+    QString errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    ScriptSession session(console, out, err);
+
+    // A command's wait for its tasks turns the event loop.
+    TaskObserver::instance(nullptr)->performTask(new ProbeTask(QStringLiteral("probe"), []() {}));
+    QCOMPARE(session.finish(QJsonObject()), int(ScriptSession::Success));
+    QCoreApplication::processEvents();
+    QVERIFY(!page.testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!place->madeView());
+
+    page.show();
+    QVERIFY(page.testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(place->madeView());
+    QVERIFY(place->madeView()->isVisible());
 }
 
 QTEST_MAIN(tst_ScriptSession)
