@@ -34,10 +34,11 @@ ChoiceWidget *newChoice(const QString &title, const QString &objectName, ChoiceT
     auto *choice = new ChoiceWidget(title, parent);
     choice->setObjectName(objectName);
     choice->setModel(choices);
-    QTreeView *view = choice->view();
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    choice->setUpView([](QTreeView *view) {
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        view->header()->setStretchLastSection(true);
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    });
     return choice;
 }
 

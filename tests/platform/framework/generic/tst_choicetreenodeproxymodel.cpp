@@ -79,6 +79,7 @@ private slots:
     void blockedAndDisabledChoicesCannotBeToggled();
     void nameRoleOfTheSourceWins();
     void widgetSwitchesTheChoices();
+    void widgetMakesItsViewWhenShown();
 };
 
 void tst_ChoiceTreeNodeProxyModel::rootFixesTheColumns()
@@ -157,6 +158,27 @@ void tst_ChoiceTreeNodeProxyModel::widgetSwitchesTheChoices()
     QVERIFY(f.choices.isCheckable());
     QVERIFY(widget.view()->isEnabled());
     QCOMPARE(widget.title(), QStringLiteral("Ignored"));
+}
+
+void tst_ChoiceTreeNodeProxyModel::widgetMakesItsViewWhenShown()
+{
+    Fixture f({"/dev/sda3"});
+    ChoiceWidget widget(QStringLiteral("Ignored"));
+    widget.setModel(&f.choices);
+    QList<QTreeView *> setUp;
+    widget.setUpView([&setUp](QTreeView *view) { setUp.append(view); });
+    QVERIFY(!widget.findChild<QTreeView *>());
+    QVERIFY(setUp.isEmpty());
+
+    widget.show();
+    QTreeView *view = widget.findChild<QTreeView *>(QStringLiteral("choiceTreeView"));
+    QVERIFY(view);
+    QCOMPARE(setUp, QList<QTreeView *>({view}));
+    QCOMPARE(view->model(), &f.choices);
+    QCOMPARE(widget.view(), view);
+    // Once the view is there, a set-up runs at once.
+    widget.setUpView([&setUp](QTreeView *view) { setUp.append(view); });
+    QCOMPARE(setUp, QList<QTreeView *>({view, view}));
 }
 
 QTEST_MAIN(tst_ChoiceTreeNodeProxyModel)
