@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,7 +144,6 @@ void DeviceElementWidget::init()
 
     m_expressionTable = new RecordWidget;
     m_expressionTable->setModel(m_expressions);
-    m_expressionTable->view()->horizontalHeader()->setStretchLastSection(true);
     m_tabs->addTab(m_expressionTable, tr("Expressions"));
 
     auto *rules = new ChoiceWidget(tr("Rules that also apply"));

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,7 +43,6 @@ void RuleElementWidget::init()
     layout->addWidget(new QLabel(tr("Expressions:")));
     m_expressionTable = new RecordWidget;
     m_expressionTable->setModel(m_expressions);
-    m_expressionTable->view()->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_expressionTable);
     m_hint = new QLabel;
     m_hint->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "deferredviewmodel.h"
 #include "recordmodel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,43 +16,71 @@
 
 RecordWidget::RecordWidget(QWidget *parent)
     : QWidget(parent)
-    , m_view(new QTableView(this))
     , m_addButton(new QPushButton(tr("Add"), this))
     , m_removeButton(new QPushButton(tr("Remove"), this))
 {
-    m_view->setObjectName(QStringLiteral("recordTableView"));
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
-
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_removeButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
     layout->addLayout(buttons);
 
     connect(m_addButton, &QPushButton::clicked, this, &RecordWidget::addRow);
     connect(m_removeButton, &QPushButton::clicked, this, &RecordWidget::removeSelectedRows);
-    QHeaderView *header = m_view->horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, [this]() { saveHeaderState(); });
-    connect(header, &QHeaderView::sectionMoved, this, [this]() { saveHeaderState(); });
     updateButtons();
 }
 
 RecordWidget::~RecordWidget() = default;
+
+QTableView *RecordWidget::view() const
+{
+    if (m_view)
+        return m_view;
+    auto *self = const_cast<RecordWidget *>(this);
+    m_view = new QTableView(self);
+    m_view->setObjectName(QStringLiteral("recordTableView"));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setEditTriggers(m_editEnabled ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    for (auto it = m_delegates.cbegin(); it != m_delegates.cend(); ++it)
+        m_view->setItemDelegateForColumn(it.key(), it.value());
+    self->m_delegates.clear();
+    static_cast<QVBoxLayout *>(self->layout())->insertWidget(0, m_view);
+    QHeaderView *header = m_view->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, self, [self]() { self->saveHeaderState(); });
+    connect(header, &QHeaderView::sectionMoved, self, [self]() { self->saveHeaderState(); });
+    self->bindModel();
+    return m_view;
+}
+
+bool RecordWidget::event(QEvent *event)
+{
+    // Before the children are polished and the layout is set up for the
+    // first show, so the view takes part in both.
+    if (event->type() == QEvent::Polish)
+        view();
+    return QWidget::event(event);
+}
 
 void RecordWidget::setModel(RecordModel *model)
 {
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    if (m_view)
+        bindModel();
+    updateButtons();
+}
+
+void RecordWidget::bindModel()
+{
     // The view takes the model when first shown; the kept header state and
     // the fit to the first rows wait for it. The fit follows the model's
     // changes after the view does, connected after the view's own handlers.
+    RecordModel *const model = m_model.data();
     DeferredViewModel::setModel(m_view, model, [this, model]() {
         if (model) {
             connect(model, &QAbstractItemModel::modelReset, this, &RecordWidget::fitColumnsToFirstRows,
@@ -62,12 +91,14 @@ void RecordWidget::setModel(RecordModel *model)
         restoreHeaderState();
         fitColumnsToFirstRows();
     });
-    updateButtons();
 }
 
 void RecordWidget::setItemDelegateForColumn(int column, QAbstractItemDelegate *delegate)
 {
-    m_view->setItemDelegateForColumn(column, delegate);
+    if (m_view)
+        m_view->setItemDelegateForColumn(column, delegate);
+    else
+        m_delegates.insert(column, delegate);
 }
 
 void RecordWidget::setSettingsKey(const QString &key)
@@ -79,7 +110,8 @@ void RecordWidget::setSettingsKey(const QString &key)
 void RecordWidget::setEditEnabled(bool enabled)
 {
     m_editEnabled = enabled;
-    m_view->setEditTriggers(enabled ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (m_view)
+        m_view->setEditTriggers(enabled ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     if (m_model)
         m_model->setReadOnly(!enabled);
     updateButtons();
@@ -87,7 +119,7 @@ void RecordWidget::setEditEnabled(bool enabled)
 
 void RecordWidget::restoreHeaderState()
 {
-    if (m_settingsKey.isEmpty() || !m_model || DeferredViewModel::isWaiting(m_view))
+    if (m_settingsKey.isEmpty() || !m_model || !m_view || DeferredViewModel::isWaiting(m_view))
         return;
     const QByteArray state = QSettings().value(m_settingsKey).toByteArray();
     if (state.isEmpty())
@@ -104,7 +136,7 @@ void RecordWidget::fitColumnsToFirstRows()
     // Without a kept state the columns start at one width for all, which cuts
     // longer headers and texts (translated ones above all): size them to the
     // first rows once. From then on the user's widths are kept.
-    if (!m_fitPending || !m_model || m_model->rowCount() == 0 || DeferredViewModel::isWaiting(m_view))
+    if (!m_fitPending || !m_model || !m_view || m_model->rowCount() == 0 || DeferredViewModel::isWaiting(m_view))
         return;
     m_fitPending = false;
     m_view->resizeColumnsToContents();
@@ -112,7 +144,7 @@ void RecordWidget::fitColumnsToFirstRows()
 
 void RecordWidget::saveHeaderState() const
 {
-    if (m_settingsKey.isEmpty() || !m_model || m_restoring)
+    if (m_settingsKey.isEmpty() || !m_model || !m_view || m_restoring)
         return;
     QSettings().setValue(m_settingsKey, m_view->horizontalHeader()->saveState());
 }
@@ -130,21 +162,23 @@ void RecordWidget::addRow()
 {
     if (!m_model || !m_editEnabled)
         return;
-    DeferredViewModel::bindNow(m_view);
+    QTableView *table = view();
+    DeferredViewModel::bindNow(table);
     const int row = m_model->rowCount();
     if (m_model->insertRows(row, 1))
-        m_view->setCurrentIndex(m_model->index(row, 0));
+        table->setCurrentIndex(m_model->index(row, 0));
 }
 
 void RecordWidget::removeSelectedRows()
 {
     if (!m_model || !m_editEnabled)
         return;
-    DeferredViewModel::bindNow(m_view);
-    if (!m_view->selectionModel())
+    QTableView *table = view();
+    DeferredViewModel::bindNow(table);
+    if (!table->selectionModel())
         return;
     QList<int> rows;
-    for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
         rows.append(index.row());
     // From the bottom up, so that the rows still to go keep their numbers.
     std::sort(rows.begin(), rows.end(), std::greater<int>());

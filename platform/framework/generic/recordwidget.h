@@ -2,6 +2,7 @@
 
 #include "framework_export.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +16,9 @@ class RecordModel;
 // it gets its model, and saves it whenever the header changes, so the table
 // looks the same the next time; without a kept state the columns fit the
 // first rows the model shows. Where the model can make rows, "Add" and
-// "Remove" buttons below the table add and remove rows.
+// "Remove" buttons below the table add and remove rows. The table view is
+// made when the widget is first polished or when view() is asked for: a
+// console command builds every page and shows none.
 class TESK_FRAMEWORK_EXPORT RecordWidget : public QWidget
 {
     Q_OBJECT
@@ -25,7 +28,8 @@ public:
 
     void setModel(RecordModel *model);
     RecordModel *model() const { return m_model.data(); }
-    QTableView *view() const { return m_view; }
+    // The view, made on the first call.
+    QTableView *view() const;
 
     void setItemDelegateForColumn(int column, QAbstractItemDelegate *delegate);
 
@@ -37,7 +41,11 @@ public:
     bool isEditEnabled() const { return m_editEnabled; }
     void setEditEnabled(bool enabled);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void bindModel();
     void restoreHeaderState();
     void saveHeaderState() const;
     void fitColumnsToFirstRows();
@@ -45,7 +53,9 @@ private:
     void addRow();
     void removeSelectedRows();
 
-    QTableView *m_view;
+    // Made on first use by view(), hence mutable.
+    mutable QTableView *m_view = nullptr;
+    QMap<int, QPointer<QAbstractItemDelegate>> m_delegates; // until the view is made
     QPushButton *m_addButton;
     QPushButton *m_removeButton;
     QPointer<RecordModel> m_model;

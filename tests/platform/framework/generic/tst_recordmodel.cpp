@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -77,6 +78,7 @@ private slots:
     void widgetKeepsItsHeaderStateUnderItsKey();
     void widgetEditSwitch();
     void widgetFitsColumnsToTheFirstRowsOnly();
+    void widgetMakesItsViewWithWhatItWasGiven();
 };
 
 void tst_RecordModel::initTestCase()
@@ -259,6 +261,31 @@ void tst_RecordModel::widgetEditSwitch()
     widget.view()->selectRow(0);
     buttons.last()->click(); // Remove
     QCOMPARE(open.rowCount(), 0);
+}
+
+void tst_RecordModel::widgetMakesItsViewWithWhatItWasGiven()
+{
+    // What a page sets up before its table exists reaches the table.
+    RecordModel open(&NumberRecord::columns, &NumberRecord::header, &NumberRecord::make);
+    open.setRecordList(threeRows());
+    QStyledItemDelegate delegate;
+    RecordWidget widget;
+    widget.setModel(&open);
+    widget.setItemDelegateForColumn(0, &delegate);
+    widget.setEditEnabled(false);
+    QVERIFY(!widget.findChild<QTableView *>());
+
+    widget.show();
+    auto *view = widget.findChild<QTableView *>(QStringLiteral("recordTableView"));
+    QVERIFY(view);
+    QCOMPARE(widget.view(), view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->model(), &open);
+    QCOMPARE(view->itemDelegateForColumn(0), &delegate);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Above the buttons.
+    const QPushButton *add = widget.findChildren<QPushButton *>().first();
+    QVERIFY(view->geometry().bottom() < add->geometry().top());
 }
 
 QTEST_MAIN(tst_RecordModel)
