@@ -49,7 +49,7 @@ static int kindOf(linefield word)
     return 0;
 }
 
-static int parseAud(const char *line, size_t len, void *out)
+static int parseAud(const char *line, size_t len, void *out, linearena *arena)
 {
     audent *e = out;
     linefield f[4];
@@ -60,7 +60,7 @@ static int parseAud(const char *line, size_t len, void *out)
         return 1;
     e->success_mask = (uint32_t)success;
     e->failure_mask = (uint32_t)failure;
-    return linefield_name(f[1], &e->name);
+    return linefield_name(f[1], arena, &e->name);
 }
 
 static int checkAud(const void *entry)
@@ -84,7 +84,7 @@ static char *formatAud(const void *entry)
 /* Names cannot hold ':', so "KIND:NAME" is unambiguous. Put together by
  * hand: it is made for every line of the table when the table loads, and a
  * formatted print took a fifth of a user's update at 100,000 entries. */
-static char *makeKey(int kind, const char *name)
+static const char *makeKey(int kind, const char *name, linearena *arena)
 {
     char digits[12];
     size_t count = 0;
@@ -94,7 +94,7 @@ static char *makeKey(int kind, const char *name)
         value /= 10;
     } while (value != 0);
     const size_t nameLength = strlen(name);
-    char *key = malloc((kind < 0) + count + 1 + nameLength + 1);
+    char *key = linearena_alloc(arena, (kind < 0) + count + 1 + nameLength + 1);
     if (!key)
         return NULL;
     char *p = key;
@@ -107,10 +107,10 @@ static char *makeKey(int kind, const char *name)
     return key;
 }
 
-static char *keyAud(const void *entry)
+static const char *keyAud(const void *entry, linearena *arena)
 {
     const audent *e = entry;
-    return makeKey(e->kind, e->name);
+    return makeKey(e->kind, e->name, arena);
 }
 
 static const linedb_family audFamily = {
@@ -181,14 +181,12 @@ audent *getaudtype_r(auddb_t *h, int kind, const char *name)
         errno = EINVAL;
         return NULL;
     }
-    char *key = makeKey(kind, name);
-    if (!key) {
-        errno = ENOMEM;
-        return NULL;
-    }
-    const audent *e = linedb_find(&h->db, key);
+    linearena scratch;
+    linearena_init(&scratch);
+    const char *key = makeKey(kind, name, &scratch);
+    const audent *e = key ? linedb_find(&h->db, key) : NULL;
     const int saved = errno;
-    free(key);
+    linearena_release(&scratch);
     errno = saved;
     return e ? linedb_copy_entry(&audFamily, e) : NULL;
 }

@@ -21,7 +21,7 @@ _Static_assert(sizeof(capent) == 24 && offsetof(capent, velcor_set) == 8
                    && offsetof(capent, linux_set) == 16,
                "capent layout");
 
-static int parseCap(const char *line, size_t len, void *out)
+static int parseCap(const char *line, size_t len, void *out, linearena *arena)
 {
     capent *e = out;
     linefield f[3];
@@ -31,7 +31,7 @@ static int parseCap(const char *line, size_t len, void *out)
         || linefield_hex(f[2], UINT64_MAX, &e->linux_set) != 0)
         return 1;
     e->velcor_set = (uint32_t)velcor;
-    return linefield_name(f[0], &e->name);
+    return linefield_name(f[0], arena, &e->name);
 }
 
 static int checkCap(const void *entry)

@@ -28,7 +28,7 @@ static int isOneBit(uint64_t mask)
     return mask != 0 && (mask & (mask - 1)) == 0;
 }
 
-static int parseCat(const char *line, size_t len, void *out)
+static int parseCat(const char *line, size_t len, void *out, linearena *arena)
 {
     catent *e = out;
     linefield f[2];
@@ -36,7 +36,7 @@ static int parseCat(const char *line, size_t len, void *out)
     if (linefield_split(line, len, f, 2) != 0 || linefield_decimal(f[0], 63, &bit) != 0)
         return 1;
     e->mask = UINT64_C(1) << bit;
-    return linefield_name(f[1], &e->name);
+    return linefield_name(f[1], arena, &e->name);
 }
 
 static int checkCat(const void *entry)
@@ -56,11 +56,9 @@ static char *formatCat(const void *entry)
     return asprintf(&line, "%u:%s", bitOf(e->mask), e->name) < 0 ? NULL : line;
 }
 
-static char *keyCat(const void *entry)
+static const char *keyCat(const void *entry, linearena *arena)
 {
-    const catent *e = entry;
-    char *key;
-    return asprintf(&key, "%u", bitOf(e->mask)) < 0 ? NULL : key;
+    return linefield_number(arena, bitOf(((const catent *)entry)->mask));
 }
 
 static int compareCat(const void *a, const void *b)

@@ -16,7 +16,7 @@ struct levdb {
 
 _Static_assert(sizeof(levent) == 16 && offsetof(levent, level) == 8, "levent layout");
 
-static int parseLev(const char *line, size_t len, void *out)
+static int parseLev(const char *line, size_t len, void *out, linearena *arena)
 {
     levent *e = out;
     linefield f[2];
@@ -24,7 +24,7 @@ static int parseLev(const char *line, size_t len, void *out)
     if (linefield_split(line, len, f, 2) != 0 || linefield_decimal(f[0], UINT8_MAX, &level) != 0)
         return 1;
     e->level = (uint8_t)level;
-    return linefield_name(f[1], &e->name);
+    return linefield_name(f[1], arena, &e->name);
 }
 
 static int checkLev(const void *entry)
@@ -43,10 +43,9 @@ static char *formatLev(const void *entry)
     return asprintf(&line, "%u:%s", (unsigned)e->level, e->name) < 0 ? NULL : line;
 }
 
-static char *keyLev(const void *entry)
+static const char *keyLev(const void *entry, linearena *arena)
 {
-    char *key;
-    return asprintf(&key, "%u", (unsigned)((const levent *)entry)->level) < 0 ? NULL : key;
+    return linefield_number(arena, ((const levent *)entry)->level);
 }
 
 static int compareLev(const void *a, const void *b)

@@ -19,13 +19,13 @@ static const mode_t newDirectoryMode = 0755;
 
 /* One line of the file. A line that does not parse has entry == NULL; a
  * line that repeats the key of an earlier one is shadowed: it has its entry,
- * but no reader sees it. */
+ * but no reader sees it. What a record points to lives in its table's text
+ * or arena. */
 typedef struct record {
     const char *raw;    /* the line's bytes, without the line feed */
     size_t len;
-    char *ownedRaw;     /* set when raw was formatted by a put rather than read */
     void *entry;
-    char *key;          /* NULL when the family keys by name */
+    const char *key;    /* NULL when the family keys by name */
     int shadowed;
 } record;
 
@@ -39,6 +39,7 @@ typedef struct slot {
 
 struct linedb_table {
     char *text;         /* the file's contents, which loaded records point into */
+    linearena arena;    /* the entries, names, keys and lines put since */
     record *records;
     size_t count;
     size_t capacity;
@@ -94,25 +95,17 @@ static const char *recordKey(const linedb_family *family, const record *r)
     return r->key ? r->key : linedb_entry_name(family, r->entry);
 }
 
-static void freeRecord(const linedb_family *family, record *r)
-{
-    linedb_free_entry(family, r->entry);
-    free(r->key);
-    free(r->ownedRaw);
-}
-
 /* Whether readers see the record's entry. */
 static int isVisible(const record *r)
 {
     return r->entry && !r->shadowed;
 }
 
-static void freeTable(const linedb_family *family, linedb_table *t)
+static void freeTable(linedb_table *t)
 {
     if (!t)
         return;
-    for (size_t i = 0; i < t->count; ++i)
-        freeRecord(family, &t->records[i]);
+    linearena_release(&t->arena);
     free(t->records);
     free(t->slots);
     free(t->text);
@@ -215,29 +208,25 @@ static int indexTable(const linedb_family *family, linedb_table *t)
     return 0;
 }
 
-/* Parses one line into r. 0, or -1 with errno when memory ran out. */
-static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r)
+/* Parses one line into r, taking its entry from arena. 0, or -1 with errno
+ * when memory ran out. */
+static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r,
+                       linearena *arena)
 {
     memset(r, 0, sizeof *r);
     r->raw = line;
     r->len = len;
     if (len == 0 || line[0] == '#')
         return 0;
-    void *entry = calloc(1, family->entry_size);
-    if (!entry) {
-        errno = ENOMEM;
+    void *entry = linearena_alloc(arena, family->entry_size);
+    if (!entry)
         return -1;
-    }
-    const int parsed = family->parse(line, len, entry);
-    if (parsed != 0) {
-        free(entry);
+    memset(entry, 0, family->entry_size);
+    const int parsed = family->parse(line, len, entry, arena);
+    if (parsed != 0)
         return parsed < 0 ? -1 : 0;
-    }
-    if (family->key && !(r->key = family->key(entry))) {
-        linedb_free_entry(family, entry);
-        errno = ENOMEM;
+    if (family->key && !(r->key = family->key(entry, arena)))
         return -1;
-    }
     r->entry = entry;
     return 0;
 }
@@ -297,10 +286,11 @@ static int loadTable(const linedb *db, linedb_table **out)
         errno = ENOMEM;
         return -1;
     }
+    linearena_init(&t->arena);
     size_t length;
     if (readFile(db->path, &t->text, &length) != 0) {
         const int saved = errno;
-        freeTable(db->family, t);
+        freeTable(t);
         errno = saved;
         return -1;
     }
@@ -309,9 +299,9 @@ static int loadTable(const linedb *db, linedb_table **out)
         const char *lineFeed = memchr(t->text + start, '\n', length - start);
         const size_t end = lineFeed ? (size_t)(lineFeed - t->text) : length;
         if (reserveRecords(t, t->count + 1) != 0
-            || parseRecord(db->family, t->text + start, end - start, &t->records[t->count]) != 0) {
+            || parseRecord(db->family, t->text + start, end - start, &t->records[t->count], &t->arena) != 0) {
             const int saved = errno;
-            freeTable(db->family, t);
+            freeTable(t);
             errno = saved;
             return -1;
         }
@@ -320,7 +310,7 @@ static int loadTable(const linedb *db, linedb_table **out)
     }
     if (indexTable(db->family, t) != 0) {
         const int saved = errno;
-        freeTable(db->family, t);
+        freeTable(t);
         errno = saved;
         return -1;
     }
@@ -397,7 +387,7 @@ static int lockStorage(const linedb *db)
 static void adoptTable(linedb *db, linedb_table *fresh)
 {
     if (db->table != db->iter_table)
-        freeTable(db->family, db->table);
+        freeTable(db->table);
     db->table = fresh;
 }
 
@@ -410,7 +400,7 @@ static int commitTable(linedb *db, linedb_table *fresh, int lockFd)
     if (result == 0)
         adoptTable(db, fresh);
     else
-        freeTable(db->family, fresh);
+        freeTable(fresh);
     errno = saved;
     return result;
 }
@@ -447,7 +437,7 @@ void linedb_close(linedb *db)
     if (!db)
         return;
     linedb_end(db);
-    freeTable(db->family, db->table);
+    freeTable(db->table);
     free(db->path);
     free(db->lock_path);
     free(db);
@@ -524,35 +514,34 @@ void linedb_end(linedb *db)
     db->iter_count = 0;
     db->iter_pos = 0;
     if (db->iter_table != db->table)
-        freeTable(db->family, db->iter_table);
+        freeTable(db->iter_table);
     db->iter_table = NULL;
 }
 
 /* ---- changes ---- */
 
-/* Builds the record a put stores. The stored entry is parsed back from the
- * formatted line, so that what the handle holds is exactly what the next
- * reader will read (reserved bytes zero, values as stored). */
-static int recordFromEntry(const linedb_family *family, const void *entry, record *r)
+/* Builds the record a put stores, its line and entry taken from arena. The
+ * stored entry is parsed back from the formatted line, so that what the
+ * handle holds is exactly what the next reader will read (reserved bytes
+ * zero, values as stored). */
+static int recordFromEntry(const linedb_family *family, const void *entry, record *r,
+                           linearena *arena)
 {
     memset(r, 0, sizeof *r);
     if (family->check(entry) != 0)
         return -1;
-    char *line = family->format(entry);
-    if (!line) {
+    char *formatted = family->format(entry);
+    if (!formatted) {
         errno = ENOMEM;
         return -1;
     }
-    if (parseRecord(family, line, strlen(line), r) != 0) {
-        const int saved = errno;
-        free(line);
-        errno = saved;
+    const size_t len = strlen(formatted);
+    char *line = linearena_strndup(arena, formatted, len);
+    free(formatted);
+    if (!line || parseRecord(family, line, len, r, arena) != 0)
         return -1;
-    }
-    r->ownedRaw = line;
     if (!r->entry) {
         /* The check let through something the format cannot give back. */
-        free(line);
         errno = EINVAL;
         return -1;
     }
@@ -581,29 +570,35 @@ int linedb_put(linedb *db, const void *entry)
         errno = EROFS;
         return -1;
     }
+    linearena freshArena;
+    linearena_init(&freshArena);
     record fresh;
-    if (recordFromEntry(family, entry, &fresh) != 0)
+    if (recordFromEntry(family, entry, &fresh, &freshArena) != 0) {
+        const int saved = errno;
+        linearena_release(&freshArena);
+        errno = saved;
         return -1;
+    }
 
     const int lockFd = lockStorage(db);
     linedb_table *t = NULL;
     if (lockFd < 0 || loadTable(db, &t) != 0) {
         const int saved = errno;
         tesk_unlock(lockFd);
-        freeRecord(family, &fresh);
+        linearena_release(&freshArena);
         errno = saved;
         return -1;
     }
+    /* From here the table owns the fresh record's memory. */
+    linearena_merge(&t->arena, &freshArena);
 
     const size_t existing = findRecord(t, recordKey(family, &fresh));
     if (existing != notFound) {
-        freeRecord(family, &t->records[existing]);
         t->records[existing] = fresh;
     } else {
         if (reserveRecords(t, t->count + 1) != 0) {
             tesk_unlock(lockFd);
-            freeRecord(family, &fresh);
-            freeTable(family, t);
+            freeTable(t);
             errno = ENOMEM;
             return -1;
         }
@@ -614,7 +609,7 @@ int linedb_put(linedb *db, const void *entry)
     }
     if (indexTable(family, t) != 0) {
         tesk_unlock(lockFd);
-        freeTable(family, t);
+        freeTable(t);
         errno = ENOMEM;
         return -1;
     }
@@ -643,7 +638,7 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
     unsigned char *doomed = calloc(t->count ? t->count : 1, 1);
     if (!doomed) {
         tesk_unlock(lockFd);
-        freeTable(family, t);
+        freeTable(t);
         errno = ENOMEM;
         return -1;
     }
@@ -660,9 +655,7 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
     }
     size_t kept = 0;
     for (size_t i = 0; i < t->count; ++i) {
-        if (doomed[i])
-            freeRecord(family, &t->records[i]);
-        else
+        if (!doomed[i])
             t->records[kept++] = t->records[i];
     }
     free(doomed);
@@ -677,7 +670,7 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
     }
     if (indexTable(family, t) != 0) {
         tesk_unlock(lockFd);
-        freeTable(family, t);
+        freeTable(t);
         errno = ENOMEM;
         return -1;
     }

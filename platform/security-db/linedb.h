@@ -17,9 +17,14 @@
  * that key comes back to life.
  *
  * Each family describes itself with a linedb_family table; its entry is a
- * fixed-size C struct that owns exactly one malloc()ed pointer, the name. */
+ * fixed-size C struct with one pointer, the name. The entries a table holds,
+ * their names and keys are taken from the table's arena and go with the
+ * table; an entry handed to a caller is a malloc()ed copy that owns its
+ * malloc()ed name. */
 #ifndef VELCOR_LINEDB_H
 #define VELCOR_LINEDB_H
+
+#include "linearena.h"
 
 #include <stddef.h>
 
@@ -29,10 +34,10 @@ typedef struct linedb_family {
     size_t name_offset;     /* offset of its char *name member */
 
     /* Parses one line (len bytes, without the line feed, maybe holding NUL
-     * bytes) into a zero-filled entry. 0 on success, the name allocated;
-     * 1 when the line is damaged; -1 with errno when memory ran out. Nothing
-     * stays allocated unless it returns 0. */
-    int (*parse)(const char *line, size_t len, void *entry);
+     * bytes) into a zero-filled entry, its name taken from arena. 0 on
+     * success; 1 when the line is damaged; -1 with errno when memory ran
+     * out. */
+    int (*parse)(const char *line, size_t len, void *entry, linearena *arena);
 
     /* Whether the entry can be stored: 0, or -1 with errno EINVAL. This and
      * format are NULL for a family that is only read (puts fail, EROFS). */
@@ -41,9 +46,9 @@ typedef struct linedb_family {
     /* The entry's line without the line feed, malloc()ed; NULL on ENOMEM. */
     char *(*format)(const void *entry);
 
-    /* The entry's key, malloc()ed; NULL on ENOMEM. When this is NULL the
-     * name itself is the key. */
-    char *(*key)(const void *entry);
+    /* The entry's key, taken from arena; NULL on ENOMEM. When this is NULL
+     * the name itself is the key. */
+    const char *(*key)(const void *entry, linearena *arena);
 
     /* Orders entries for iteration and for placing new lines; NULL keeps the
      * file order and appends new entries at the end. */
@@ -103,7 +108,8 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
  * ENOMEM. */
 void *linedb_copy_entry(const linedb_family *family, const void *entry);
 
-/* Frees an entry and its name. */
+/* Frees an entry from linedb_copy_entry (or built by a caller with malloc()
+ * and strdup()) and its name. */
 void linedb_free_entry(const linedb_family *family, void *entry);
 
 /* The entry's name. */

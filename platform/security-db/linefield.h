@@ -6,6 +6,8 @@
 #ifndef VELCOR_LINEFIELD_H
 #define VELCOR_LINEFIELD_H
 
+#include "linearena.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -27,10 +29,15 @@ int linefield_hex(linefield field, uint64_t max, uint64_t *value);
 /* Whether the field equals the NUL-terminated word. */
 int linefield_equals(linefield field, const char *word);
 
-/* Stores a malloc()ed copy of the field in *name when it is a valid name.
- * 0 on success, 1 when the field is not a valid name, -1 (errno ENOMEM) when
- * memory ran out: the same codes that a family's line parser returns. */
-int linefield_name(linefield field, char **name);
+/* Stores a copy of the field, taken from arena, in *name when it is a valid
+ * name. 0 on success, 1 when the field is not a valid name, -1 (errno
+ * ENOMEM) when memory ran out: the same codes that a family's line parser
+ * returns. */
+int linefield_name(linefield field, linearena *arena, char **name);
+
+/* value in decimal, taken from arena: the key of a family whose entries
+ * are known by a number. NULL with errno ENOMEM. */
+const char *linefield_number(linearena *arena, uint64_t value);
 
 /* Whether name can be stored: not NULL, not empty, not starting with '#'
  * (which marks a comment line), without ':', '\n' or '\r'. */

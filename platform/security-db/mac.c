@@ -31,7 +31,7 @@ static int parseLabel(linefield level, linefield categories, MacLabel *label)
     return 0;
 }
 
-static int parseMac(const char *line, size_t len, void *out)
+static int parseMac(const char *line, size_t len, void *out, linearena *arena)
 {
     macent *e = out;
     linefield f[5];
@@ -39,7 +39,7 @@ static int parseMac(const char *line, size_t len, void *out)
         || parseLabel(f[1], f[2], &e->min) != 0
         || parseLabel(f[3], f[4], &e->max) != 0)
         return 1;
-    return linefield_name(f[0], &e->name);
+    return linefield_name(f[0], arena, &e->name);
 }
 
 static int checkMac(const void *entry)

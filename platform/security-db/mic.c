@@ -16,7 +16,7 @@ struct micdb {
 
 _Static_assert(sizeof(micent) == 16 && offsetof(micent, ilevel) == 8, "micent layout");
 
-static int parseMic(const char *line, size_t len, void *out)
+static int parseMic(const char *line, size_t len, void *out, linearena *arena)
 {
     micent *e = out;
     linefield f[2];
@@ -24,7 +24,7 @@ static int parseMic(const char *line, size_t len, void *out)
     if (linefield_split(line, len, f, 2) != 0 || linefield_decimal(f[1], UINT8_MAX, &ilevel) != 0)
         return 1;
     e->ilevel = (uint8_t)ilevel;
-    return linefield_name(f[0], &e->name);
+    return linefield_name(f[0], arena, &e->name);
 }
 
 static int checkMic(const void *entry)

@@ -31,7 +31,7 @@ typedef struct ilevdb {
     linedb db;
 } ilevdb;
 
-static int parseIlev(const char *line, size_t len, void *out)
+static int parseIlev(const char *line, size_t len, void *out, linearena *arena)
 {
     ilevent *e = out;
     linefield f[2];
@@ -43,21 +43,20 @@ static int parseIlev(const char *line, size_t len, void *out)
         if (linefield_decimal(f[1], UINT8_MAX, &level) != 0)
             return 1;
         e->level = (int)level;
-        return linefield_name(f[0], &e->name);
+        return linefield_name(f[0], arena, &e->name);
     }
     if (linefield_decimal(f[0], UINT8_MAX, &level) != 0)
         return 1;
     e->level = (int)level;
-    return linefield_name(f[1], &e->name);
+    return linefield_name(f[1], arena, &e->name);
 }
 
-static char *keyIlev(const void *entry)
+static const char *keyIlev(const void *entry, linearena *arena)
 {
     const ilevent *e = entry;
-    char *key;
     if (e->isMax)
-        return strdup("max");
-    return asprintf(&key, "%d", e->level) < 0 ? NULL : key;
+        return linearena_strndup(arena, "max", 3);
+    return linefield_number(arena, (uint64_t)e->level);
 }
 
 static const linedb_family ilevFamily = {

@@ -107,6 +107,7 @@ private slots:
     void damagedLines_data();
     void damagedLines();
     void removeDropsRepeatedLines();
+    void largeTable();
     void garbageFileIsKept();
     void lastLineWithoutLineFeed();
     void modeAndOwnerKept();
@@ -358,6 +359,76 @@ void tst_SecurityDbStorage::removeDropsRepeatedLines()
     QCOMPARE(rmcatnam_r(cat, "Three"), 0);
     closecatdb_r(cat);
     QCOMPARE(m_root->read("/var/lib/velcor/cat"), QByteArray("0:Zero\n"));
+}
+
+// Thousands of entries, names of many lengths, damaged and repeated lines
+// spread among them: far more than one block of a table's memory. Changes
+// deep inside and at the end keep every other line as it was, and every
+// entry reads back through a new handle.
+void tst_SecurityDbStorage::largeTable()
+{
+    QList<QByteArray> lines;
+    QMap<QByteArray, int> levels;   // the first good line of each name
+    QList<QByteArray> order;        // the names as readers see them
+    const auto nameOf = [](int i) { return "u" + QByteArray::number(i) + QByteArray(i % 300, 'x'); };
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray name = nameOf(i);
+        lines << name + ":0:0x0:" + QByteArray::number(i % 200) + ":0x" + QByteArray::number(i, 16);
+        levels.insert(name, i % 200);
+        order << name;
+        if (i % 1000 == 500)
+            lines << name + "x:bad";
+        if (i % 997 == 996)
+            lines << nameOf(i - 900) + ":0:0x0:255:0x0";
+    }
+    QVERIFY(m_root->write(macFile, lines.join('\n') + '\n'));
+
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    const QByteArray deep = nameOf(15000);
+    QCOMPARE(putMac(h, deep.constData(), 7), 0);
+    QCOMPARE(putMac(h, "newcomer", 9), 0);
+    const QByteArray repeated = nameOf(996 - 900);   // its name repeats further down
+    QCOMPARE(rmmacnam_r(h, repeated.constData()), 0);
+    macent *e = getmacnam_r(h, deep.constData());
+    QVERIFY(e);
+    QCOMPARE(int(e->max.level), 7);
+    freemacent_r(e);
+    closemacdb_r(h);
+
+    for (QByteArray &line : lines) {
+        if (line.startsWith(deep + ':'))
+            line = deep + ":0:0x0:7:0x0";
+    }
+    lines << "newcomer:0:0x0:9:0x0";
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QByteArray &line) { return line.startsWith(repeated + ':'); }),
+                lines.end());
+    QCOMPARE(m_root->read(macFile), lines.join('\n') + '\n');
+
+    levels[deep] = 7;
+    levels.insert("newcomer", 9);
+    levels.remove(repeated);
+    order.removeOne(repeated);
+    order << "newcomer";
+    h = openmacdb_r();
+    QVERIFY(h);
+    QList<QByteArray> seen;
+    while (macent *next = getmacent_r(h)) {
+        seen << next->name;
+        if (levels.value(next->name, -1) != int(next->max.level))
+            QFAIL(qPrintable(QStringLiteral("%1: level %2").arg(next->name).arg(next->max.level)));
+        freemacent_r(next);
+    }
+    endmacent_r(h);
+    QCOMPARE(seen, order);
+    for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
+        macent *found = getmacnam_r(h, it.key().constData());
+        QVERIFY2(found && int(found->max.level) == it.value(), it.key().constData());
+        freemacent_r(found);
+    }
+    QVERIFY(!getmacnam_r(h, repeated.constData()));
+    closemacdb_r(h);
 }
 
 void tst_SecurityDbStorage::garbageFileIsKept()
