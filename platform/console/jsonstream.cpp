@@ -10,8 +10,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -39,30 +37,14 @@ constexpr int flushSize = 1 << 16;
 // How many names ahead writeStrings() asks for a name's memory.
 constexpr int prefetchDistance = 16;
 
+// How many layouts of element data a stream keeps.
+constexpr std::size_t layoutsKept = 16;
+
 // Asks for the memory of text (its header, with the characters after it)
 // without waiting for it. data_ptr() only hands out the pointer.
 inline void prefetch(const QString &text)
 {
     __builtin_prefetch(const_cast<QString &>(text).data_ptr());
-}
-
-// Writes text as a JSON string, quotes included, to out (text.size() + 2
-// bytes) when it is printable ASCII without quote and backslash, which then
-// stands as it is; false for anything else, which Qt's own writer escapes
-// and encodes. One pass copies and checks at once.
-bool copyPlain(const QString &text, char *out)
-{
-    *out++ = '"';
-    const ushort *c = reinterpret_cast<const ushort *>(text.constData());
-    const ushort *const end = c + text.size();
-    bool plain = true;
-    for (; c != end; ++c) {
-        const ushort u = *c;
-        plain &= u >= 0x20 && u < 0x7f && u != '"' && u != '\\';
-        *out++ = char(u);
-    }
-    *out = '"';
-    return plain;
 }
 
 } // namespace
@@ -113,20 +95,16 @@ void JsonStream::forget(const QJsonValue &data)
 
 void JsonStream::write(const QJsonObject &document)
 {
+    m_kindMembers = KindMembers();
     // As QJsonDocument::toJson(Indented): the top object ends with a line feed.
     writeObject(document, 0);
-    m_buffer += '\n';
+    m_buffer.append('\n');
     flushLines(true);
     m_out.flush();
     // The bytes flushLines() put straight on the device sit in its buffer
     // when the stream itself had nothing left to flush.
     if (auto *file = qobject_cast<QFileDevice *>(m_out.device()))
         file->flush();
-}
-
-void JsonStream::indentTo(int indent)
-{
-    m_buffer.append(4 * indent, ' ');
 }
 
 void JsonStream::writeValue(const QJsonValue &value, int indent)
@@ -162,151 +140,189 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
 
 void JsonStream::writeObject(const QJsonObject &object, int indent)
 {
-    m_buffer += "{\n";
+    m_buffer.append("{\n");
     for (auto it = object.begin(); it != object.end();) {
-        indentTo(indent + 1);
+        m_buffer.appendIndent(indent + 1);
         writeString(it.key());
-        m_buffer += ": ";
+        m_buffer.append(": ");
         writeValue(it.value(), indent + 1);
         ++it;
-        m_buffer += it == object.end() ? "\n" : ",\n";
+        m_buffer.appendLineEnd(it == object.end());
         if (m_buffer.size() > flushSize)
             flushLines(false);
     }
-    indentTo(indent);
-    m_buffer += '}';
+    m_buffer.appendIndent(indent);
+    m_buffer.append('}');
 }
 
 void JsonStream::writeArray(const QJsonArray &array, int indent)
 {
-    m_buffer += "[\n";
+    m_buffer.append("[\n");
     for (int i = 0; i < array.size(); ++i) {
-        indentTo(indent + 1);
+        m_buffer.appendIndent(indent + 1);
         writeValue(array.at(i), indent + 1);
-        m_buffer += i + 1 == array.size() ? "\n" : ",\n";
+        m_buffer.appendLineEnd(i + 1 == array.size());
     }
-    indentTo(indent);
-    m_buffer += ']';
+    m_buffer.appendIndent(indent);
+    m_buffer.append(']');
 }
 
 void JsonStream::writeNode(TreeNode *node, int indent)
 {
     if (!node) {
-        m_buffer += "null";
+        m_buffer.append("null");
         return;
     }
     // The members of NodeJson::toJson(), written straight from the node in
     // the key order of a QJsonObject: building an object for each of
     // 100,000 nodes cost several times the read that made them.
     const auto *element = qobject_cast<const Element *>(node);
-    m_buffer += "{\n";
-    indentTo(indent + 1);
-    m_buffer += "\"caption\": ";
+    m_buffer.append("{\n");
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"caption\": ");
     writeString(element ? element->caption() : QString());
-    m_buffer += ",\n";
+    m_buffer.append(",\n");
     if (NodeJson::showsChildren(node)) {
-        indentTo(indent + 1);
-        m_buffer += "\"children\": ";
+        m_buffer.appendIndent(indent + 1);
+        m_buffer.append("\"children\": ");
         writeChildren(node, indent + 1);
-        m_buffer += ",\n";
+        m_buffer.append(",\n");
     }
-    indentTo(indent + 1);
-    m_buffer += "\"data\": ";
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"data\": ");
     const auto delivered = m_readData.constFind(node);
     if (delivered != m_readData.constEnd())
         writeValue(*delivered, indent + 1);
     else if (element && element->elementData())
         writeData(*element->elementData(), indent + 1);
     else
-        m_buffer += "null";
-    m_buffer += ",\n";
-    indentTo(indent + 1);
-    m_buffer += "\"name\": ";
+        m_buffer.append("null");
+    m_buffer.append(",\n");
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"name\": ");
     writeString(node->nodeName());
-    m_buffer += ",\n";
-    indentTo(indent + 1);
-    m_buffer += "\"operations\": \"0x";
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits,
-                                   quint64(element ? element->availableOperations() : 0), 16);
-    m_buffer.append(digits, int(end.ptr - digits));
-    m_buffer += "\",\n";
-    indentTo(indent + 1);
-    m_buffer += "\"title\": ";
+    m_buffer.append(",\n");
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"operations\": \"0x");
+    m_buffer.appendHex(element ? element->availableOperations() : 0);
+    m_buffer.append("\",\n");
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"title\": ");
     writeString(element ? element->title() : QString());
-    m_buffer += ",\n";
-    indentTo(indent + 1);
-    m_buffer += "\"type\": ";
+    m_buffer.append(",\n");
+    m_buffer.appendIndent(indent + 1);
+    m_buffer.append("\"type\": ");
     writeString(element ? element->operationType() : QString());
-    m_buffer += '\n';
-    indentTo(indent);
-    m_buffer += '}';
+    m_buffer.append('\n');
+    m_buffer.appendIndent(indent);
+    m_buffer.append('}');
     if (m_buffer.size() > flushSize)
         flushLines(false);
 }
 
 void JsonStream::writeData(const ElementData &data, int indent)
 {
-    // As writeObject() writes ElementDataJson::toJson(data): "kind", "name"
-    // and "properties" (in this order) merged by key with the kind's own
-    // members, which take the place of one of the three of the same name.
-    // The kind's members come as a row when it gives them so (no object to
-    // build), else as an object; the lists of this data stay until it is
+    // As writeObject() writes ElementDataJson::toJson(data). A kind that
+    // gives its members as a row has them written straight from the row, in
+    // the layout made for its keys; any other kind's as an object.
+    const ElementDataJson::RowsWriter &rowWriter = membersWriter(data.kind());
+    if (!rowWriter) {
+        writeDataObject(data, indent);
+        return;
+    }
+    const ElementDataJson::Rows row = rowWriter(data);
+    // Shared, not copied: a layout is dropped when the stream has made
+    // too many.
+    const QVector<JsonDataLayout::Member> members =
+        dataLayout(row.keys, qMin(row.keys.size(), row.values.size()), indent).members();
+    m_buffer.append('{');
+    for (const JsonDataLayout::Member &member : members) {
+        m_buffer.append(member.head);
+        switch (member.source) {
+        case JsonDataLayout::Kind:
+            writeString(data.kind());
+            break;
+        case JsonDataLayout::Name:
+            writeString(data.name());
+            break;
+        case JsonDataLayout::Properties:
+            writeProperties(data.properties(), indent + 1);
+            break;
+        default:
+            writeCell(row.values.at(member.source), indent + 1);
+        }
+    }
+    m_buffer.append('\n');
+    m_buffer.appendIndent(indent);
+    m_buffer.append('}');
+}
+
+const ElementDataJson::RowsWriter &JsonStream::membersWriter(const QString &kind)
+{
+    if (!m_kindMembers.known || m_kindMembers.kind != kind)
+        m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};
+    return m_kindMembers.writer;
+}
+
+const JsonDataLayout &JsonStream::dataLayout(const QStringList &keys, int count, int indent)
+{
+    for (const auto &layout : m_layouts) {
+        if (layout->isFor(keys, count, indent))
+            return *layout;
+    }
+    // A kind whose keys change from node to node does not grow the list.
+    if (m_layouts.size() == layoutsKept)
+        m_layouts.erase(m_layouts.begin());
+    m_layouts.push_back(std::make_unique<JsonDataLayout>(keys, count, indent));
+    return *m_layouts.back();
+}
+
+void JsonStream::writeDataObject(const ElementData &data, int indent)
+{
+    // "kind", "name" and "properties" (in this order) merged by key with
+    // the kind's own members as an object, which take the place of one of
+    // the three of the same name; the lists of this data stay until it is
     // written.
     const int lists = m_lists.size();
-    ElementDataJson::Rows row;
-    QJsonObject own;
-    const bool asRow = ElementDataJson::kindMembers(data, &row);
-    if (!asRow) {
-        own = NodeJson::dataFields(data, [this](const QStringList &list) -> QJsonValue {
-            m_lists.append(list);
-            return QJsonObject{{stringsKey, m_lists.size() - 1}};
-        });
-    }
-    QVector<int> order(asRow ? qMin(row.keys.size(), row.values.size()) : 0);
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&row](int a, int b) { return row.keys.at(a) < row.keys.at(b); });
+    const QJsonObject own = NodeJson::dataFields(data, [this](const QStringList &list) -> QJsonValue {
+        m_lists.append(list);
+        return QJsonObject{{stringsKey, m_lists.size() - 1}};
+    });
 
     enum Fixed { Kind, Name, Properties, None };
     static const QString fixedKeys[] = {QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("properties")};
     int fixed = Kind;
     bool first = true;
-    const auto member = [&](const QString &key) {
+    m_buffer.append('{');
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        const QString key = it.key();
         // The three before key, key in place of the one of its name.
         for (; fixed != None && fixedKeys[fixed] < key; ++fixed)
             writeFixed(data, fixed, &first, indent);
         if (fixed != None && fixedKeys[fixed] == key)
             ++fixed;
         writeKey(key, &first, indent);
-    };
-    m_buffer += '{';
-    if (asRow) {
-        for (const int i : qAsConst(order)) {
-            member(row.keys.at(i));
-            writeCell(row.values.at(i), indent + 1);
-        }
-    } else {
-        for (auto it = own.begin(); it != own.end(); ++it) {
-            member(it.key());
-            writeValue(it.value(), indent + 1);
-        }
+        writeValue(it.value(), indent + 1);
     }
     for (; fixed != None; ++fixed)
         writeFixed(data, fixed, &first, indent);
-    m_buffer += '\n';
-    indentTo(indent);
-    m_buffer += '}';
+    m_buffer.append('\n');
+    m_buffer.appendIndent(indent);
+    m_buffer.append('}');
     m_lists.resize(lists);
 }
 
 void JsonStream::writeKey(const QString &key, bool *first, int indent)
 {
-    m_buffer += *first ? "\n" : ",\n";
+    // The line before, ended: "{" or the member before.
+    if (*first)
+        m_buffer.append('\n');
+    else
+        m_buffer.append(",\n");
     *first = false;
-    indentTo(indent + 1);
+    m_buffer.appendIndent(indent + 1);
     writeString(key);
-    m_buffer += ": ";
+    m_buffer.append(": ");
 }
 
 void JsonStream::writeFixed(const ElementData &data, int which, bool *first, int indent)
@@ -330,27 +346,25 @@ void JsonStream::writeProperties(const QVariantMap &properties, int indent)
 {
     // As writeObject() writes them as a QJsonObject: a QVariantMap is in
     // the same key order.
-    m_buffer += "{\n";
+    m_buffer.append("{\n");
     for (auto it = properties.cbegin(); it != properties.cend();) {
-        indentTo(indent + 1);
+        m_buffer.appendIndent(indent + 1);
         writeString(it.key());
-        m_buffer += ": ";
+        m_buffer.append(": ");
         writeValue(ElementDataJson::variantToJson(it.value()), indent + 1);
         ++it;
-        m_buffer += it == properties.cend() ? "\n" : ",\n";
+        m_buffer.appendLineEnd(it == properties.cend());
     }
-    indentTo(indent);
-    m_buffer += '}';
+    m_buffer.appendIndent(indent);
+    m_buffer.append('}');
 }
 
 void JsonStream::writeStrings(const QStringList &strings, int indent)
 {
     // As writeArray() writes a QJsonArray of these strings. A category's
-    // users are many thousand names, so each line goes into the buffer in
-    // one step, and the buffer is written out as it fills, so that it stays
-    // in the cache.
-    m_buffer += "[\n";
-    const int pad = 4 * (indent + 1);
+    // users are many thousand names; the buffer is written out as it fills,
+    // so that it stays in the cache.
+    m_buffer.append("[\n");
     const int count = strings.size();
     for (int i = 0; i < count; ++i) {
         // The names lie all over the heap: waiting for each one's memory in
@@ -358,25 +372,14 @@ void JsonStream::writeStrings(const QStringList &strings, int indent)
         // some lines ahead is asked for early.
         if (i + prefetchDistance < count)
             prefetch(strings.at(i + prefetchDistance));
-        const QString &text = strings.at(i);
-        const char *const tail = i + 1 == count ? "\n" : ",\n";
-        const int tailSize = i + 1 == count ? 1 : 2;
-        const int start = m_buffer.size();
-        m_buffer.resize(start + pad + text.size() + 2 + tailSize);
-        char *const line = m_buffer.data() + start;
-        std::memset(line, ' ', std::size_t(pad));
-        if (copyPlain(text, line + pad)) {
-            std::memcpy(line + pad + text.size() + 2, tail, std::size_t(tailSize));
-        } else {
-            m_buffer.resize(start + pad);
-            writeScalar(QJsonValue(text));
-            m_buffer.append(tail, tailSize);
-        }
+        m_buffer.appendIndent(indent + 1);
+        writeString(strings.at(i));
+        m_buffer.appendLineEnd(i + 1 == count);
         if (m_buffer.size() > flushSize)
             flushLines(false);
     }
-    indentTo(indent);
-    m_buffer += ']';
+    m_buffer.appendIndent(indent);
+    m_buffer.append(']');
 }
 
 void JsonStream::writeRows(const ElementDataJson::Rows &rows, int indent)
@@ -391,33 +394,32 @@ void JsonStream::writeRows(const ElementDataJson::Rows &rows, int indent)
     std::sort(order.begin(), order.end(), [&rows](int a, int b) { return rows.keys.at(a) < rows.keys.at(b); });
     QVector<QByteArray> keys; // each key line up to its value
     for (int i = 0; i < columns; ++i) {
-        const int from = m_buffer.size();
+        JsonBuffer key;
         if (i > 0)
-            m_buffer += ",\n";
-        indentTo(indent + 2);
-        writeString(rows.keys.at(order.at(i)));
-        m_buffer += ": ";
-        keys.append(m_buffer.mid(from));
-        m_buffer.truncate(from);
+            key.append(",\n");
+        key.appendIndent(indent + 2);
+        key.appendString(rows.keys.at(order.at(i)));
+        key.append(": ");
+        keys.append(key.toByteArray());
     }
     const QByteArray open = QByteArray(4 * (indent + 1), ' ') + "{\n";
     const QByteArray close = '\n' + QByteArray(4 * (indent + 1), ' ') + '}';
     // Rows without members are no rows (as rowsToArray() takes them).
     const int count = columns == 0 ? 0 : rows.values.size() / columns;
-    m_buffer += "[\n";
+    m_buffer.append("[\n");
     for (int row = 0; row < count; ++row) {
-        m_buffer += open;
+        m_buffer.append(open);
         for (int i = 0; i < columns; ++i) {
-            m_buffer += keys.at(i);
+            m_buffer.append(keys.at(i));
             writeCell(rows.values.at(row * columns + order.at(i)), indent + 2);
         }
-        m_buffer += close;
-        m_buffer += row + 1 == count ? "\n" : ",\n";
+        m_buffer.append(close);
+        m_buffer.appendLineEnd(row + 1 == count);
         if (m_buffer.size() > flushSize)
             flushLines(false);
     }
-    indentTo(indent);
-    m_buffer += ']';
+    m_buffer.appendIndent(indent);
+    m_buffer.append(']');
 }
 
 void JsonStream::writeCell(const QVariant &value, int indent)
@@ -427,25 +429,21 @@ void JsonStream::writeCell(const QVariant &value, int indent)
     case QMetaType::QString:
         writeString(*static_cast<const QString *>(value.constData()));
         return;
-    case QMetaType::Int: {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, *static_cast<const int *>(value.constData()));
-        m_buffer.append(digits, int(end.ptr - digits));
+    case QMetaType::Int:
+        m_buffer.appendInt(*static_cast<const int *>(value.constData()));
         return;
-    }
     case QMetaType::Bool:
-        m_buffer += value.toBool() ? "true" : "false";
+        if (value.toBool())
+            m_buffer.append("true");
+        else
+            m_buffer.append("false");
         return;
-    case QMetaType::ULongLong: {
+    case QMetaType::ULongLong:
         // As ElementDataJson::hex().
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits,
-                                       *static_cast<const qulonglong *>(value.constData()), 16);
-        m_buffer += "\"0x";
-        m_buffer.append(digits, int(end.ptr - digits));
-        m_buffer += '"';
+        m_buffer.append("\"0x");
+        m_buffer.appendHex(*static_cast<const qulonglong *>(value.constData()));
+        m_buffer.append('"');
         return;
-    }
     default:
         writeValue(ElementDataJson::variantToJson(value), indent);
     }
@@ -454,24 +452,19 @@ void JsonStream::writeCell(const QVariant &value, int indent)
 void JsonStream::writeChildren(TreeNode *node, int indent)
 {
     const QList<TreeNode *> children = node->childNodes();
-    m_buffer += "[\n";
+    m_buffer.append("[\n");
     for (int i = 0; i < children.size(); ++i) {
-        indentTo(indent + 1);
+        m_buffer.appendIndent(indent + 1);
         writeNode(children.at(i), indent + 1);
-        m_buffer += i + 1 == children.size() ? "\n" : ",\n";
+        m_buffer.appendLineEnd(i + 1 == children.size());
     }
-    indentTo(indent);
-    m_buffer += ']';
+    m_buffer.appendIndent(indent);
+    m_buffer.append(']');
 }
 
 void JsonStream::writeString(const QString &text)
 {
-    const int start = m_buffer.size();
-    m_buffer.resize(start + text.size() + 2);
-    if (!copyPlain(text, m_buffer.data() + start)) {
-        m_buffer.resize(start);
-        writeScalar(QJsonValue(text));
-    }
+    m_buffer.appendString(text);
 }
 
 void JsonStream::writeScalar(const QJsonValue &value)
@@ -484,7 +477,7 @@ void JsonStream::writeScalar(const QJsonValue &value)
 
 void JsonStream::flushLines(bool all)
 {
-    const int cut = all ? m_buffer.size() : m_buffer.lastIndexOf('\n') + 1;
+    const int cut = all ? m_buffer.size() : m_buffer.endOfLastLine();
     if (cut <= 0)
         return;
     QIODevice *device = m_out.device();
@@ -496,5 +489,5 @@ void JsonStream::flushLines(bool all)
     } else {
         m_out << QByteArray::fromRawData(m_buffer.constData(), cut);
     }
-    m_buffer.remove(0, cut);
+    m_buffer.removeFront(cut);
 }

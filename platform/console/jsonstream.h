@@ -1,15 +1,19 @@
 #pragma once
 
 #include "elementdatajson.h"
+#include "jsonbuffer.h"
+#include "jsondatalayout.h"
 #include "nodejson.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QVector>
+
+#include <memory>
+#include <vector>
 
 class QTextStream;
 class TreeNode;
@@ -48,6 +52,9 @@ private:
     void writeArray(const QJsonArray &array, int indent);
     void writeNode(TreeNode *node, int indent);
     void writeData(const ElementData &data, int indent);
+    void writeDataObject(const ElementData &data, int indent);
+    const ElementDataJson::RowsWriter &membersWriter(const QString &kind);
+    const JsonDataLayout &dataLayout(const QStringList &keys, int count, int indent);
     void writeKey(const QString &key, bool *first, int indent);
     void writeFixed(const ElementData &data, int which, bool *first, int indent);
     void writeProperties(const QVariantMap &properties, int indent);
@@ -57,7 +64,6 @@ private:
     void writeCell(const QVariant &value, int indent);
     void writeString(const QString &text);
     void writeScalar(const QJsonValue &value);
-    void indentTo(int indent);
     void flushLines(bool all);
 
     QTextStream &m_out;
@@ -66,5 +72,14 @@ private:
     QVector<QStringList> m_lists; // of the element data being written
     QHash<int, ElementDataJson::Rows> m_rows; // of the data read
     int m_nextRows = 0;
-    QByteArray m_buffer;
+    // The row writer of the kind of the data written last, looked up anew
+    // in each write() (a plug-in loaded in between may bring a kind).
+    struct KindMembers {
+        bool known = false;
+        QString kind;
+        ElementDataJson::RowsWriter writer;
+    } m_kindMembers;
+    // The layouts of the data written last (few: one for each kind).
+    std::vector<std::unique_ptr<JsonDataLayout>> m_layouts;
+    JsonBuffer m_buffer;
 };

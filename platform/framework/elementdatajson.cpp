@@ -305,19 +305,22 @@ QJsonObject ElementDataJson::kindFields(const ElementData &data, const RowsSink 
 
 bool ElementDataJson::kindMembers(const ElementData &data, Rows *members)
 {
-    RowsWriter writer;
-    {
-        Registry &r = registry();
-        QMutexLocker lock(&r.mutex);
-        const QString kind = data.kind();
-        if (r.rows.contains(kind))
-            return false;
-        writer = r.kinds.value(kind).members;
-    }
+    const RowsWriter writer = membersWriter(data.kind());
     if (!writer)
         return false;
     *members = writer(data);
     return true;
+}
+
+ElementDataJson::RowsWriter ElementDataJson::membersWriter(const QString &kind)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    // One look-up tells the kinds without a row (most).
+    const auto form = r.kinds.constFind(kind);
+    if (form == r.kinds.constEnd() || !form->members || r.rows.contains(kind))
+        return nullptr;
+    return form->members;
 }
 
 void ElementDataJson::addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object)

@@ -52,6 +52,9 @@ public:
     // The row of a kind registered so (and without rows); false for any
     // other kind, whose members kindFields() gives.
     static bool kindMembers(const ElementData &data, Rows *members);
+    // What gives kindMembers() the row of data of kind, null when it gives
+    // none: for a caller that writes a long list of one kind.
+    static RowsWriter membersWriter(const QString &kind);
     // The list of objects rows stands for.
     static QJsonArray rowsToArray(const Rows &rows);
 

@@ -31,6 +31,7 @@ private slots:
     void usersOfMacDataAreWrittenInPlace();
     void elementsAreWrittenAsTheirJson_data();
     void elementsAreWrittenAsTheirJson();
+    void rowDataOfManyShapesInOneList();
     void rowsAreWrittenInPlace_data();
     void rowsAreWrittenInPlace();
 };
@@ -80,7 +81,7 @@ MacElementData *macData(int value, const QStringList &users)
 }
 
 // Element data whose kind's own members are what probeMembers holds: as an
-// object (ProbeData) or as a row (RowProbeData).
+// object (ProbeData) or as a row (RowProbeData); or a row of its own.
 QJsonObject probeMembers;
 
 class ProbeData : public ElementData
@@ -90,11 +91,21 @@ public:
         : m_asRow(asRow)
     {
     }
+    explicit ProbeData(const ElementDataJson::Rows &row)
+        : m_asRow(true)
+        , m_ownRow(true)
+        , m_row(row)
+    {
+    }
     QString kind() const override { return m_asRow ? QStringLiteral("RowProbeData") : QStringLiteral("ProbeData"); }
     ElementData *clone() const override { return new ProbeData(*this); }
+    bool hasOwnRow() const { return m_ownRow; }
+    const ElementDataJson::Rows &ownRow() const { return m_row; }
 
 private:
     bool m_asRow;
+    bool m_ownRow = false;
+    ElementDataJson::Rows m_row;
 };
 
 const bool probeRegistered = (ElementDataJson::registerKind(
@@ -106,7 +117,10 @@ const bool probeRegistered = (ElementDataJson::registerKind(
                                   [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData; }),
                               ElementDataJson::registerKindMembers(
                                   QStringLiteral("RowProbeData"),
-                                  [](const ElementData &) {
+                                  [](const ElementData &data) {
+                                      const auto &probe = static_cast<const ProbeData &>(data);
+                                      if (probe.hasOwnRow())
+                                          return probe.ownRow();
                                       ElementDataJson::Rows row;
                                       for (auto it = probeMembers.begin(); it != probeMembers.end(); ++it) {
                                           row.keys.append(it.key());
@@ -147,6 +161,44 @@ void JsonStreamTest::writesWhatQtWrites_data()
     for (int i = 0; i < 5000; ++i)
         many.append(QStringLiteral("пользователь %1").arg(i));
     QTest::newRow("larger than one flush") << QJsonObject{{"users", many}};
+
+    // Strings are checked and copied eight characters at a time: every
+    // length around that, plain and with a character that must not stand
+    // as it is (or one at the edge of those that may) at every place, as
+    // values and as keys.
+    const QVector<ushort> specials{'"', '\\', 0x00, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xe9, 0xff,
+                                   0x100, 0x41f, 0x7fff, 0x8000, 0xd800, 0xffff};
+    QJsonObject lengths;
+    QJsonObject keys;
+    for (int size = 0; size <= 20; ++size) {
+        const QString plain(size, QLatin1Char('x'));
+        lengths.insert(QStringLiteral("plain %1").arg(size), plain);
+        keys.insert(plain, size);
+        for (const ushort special : specials) {
+            for (int at = 0; at < size; ++at) {
+                QString text = plain;
+                text[at] = QChar(special);
+                lengths.insert(QStringLiteral("%1 at %2 of %3").arg(special).arg(at).arg(size), text);
+                keys.insert(text, at);
+            }
+        }
+    }
+    QTest::newRow("strings of every length") << QJsonObject{{"values", lengths}, {"keys", keys}};
+    QTest::newRow("empty strings") << QJsonObject{{"", ""}, {"list", QJsonArray{"", QJsonArray{""}}}};
+
+    // Indentation is copied from a line of spaces of a few levels.
+    QJsonValue deep = QJsonArray{1, "leaf", QJsonObject()};
+    for (int level = 0; level < 70; ++level)
+        deep = level % 2 ? QJsonValue(QJsonObject{{"level", level}, {"inner", deep}}) : QJsonValue(QJsonArray{deep});
+    QTest::newRow("deep nesting") << deep.toObject();
+
+    // A value larger than the buffer holds is written whole, the buffer
+    // written out around it at line ends only.
+    const QString longPlain(300000, QLatin1Char('p'));
+    const QString longMixed =
+        QString(100000, QLatin1Char('m')) + QStringLiteral("\"\\\n ключ ") + QString(100000, QChar(0x41f));
+    QTest::newRow("values longer than the buffer")
+        << QJsonObject{{"plain", longPlain}, {"mixed", longMixed}, {"list", QJsonArray{longPlain, longMixed, 1}}};
 }
 
 void JsonStreamTest::writesWhatQtWrites()
@@ -288,6 +340,57 @@ void JsonStreamTest::elementsAreWrittenAsTheirJson()
     stream.write(QJsonObject{{"node", stream.node(&list)}});
     QCOMPARE(buffer.data(), written(QJsonObject{{"node", NodeJson::toJson(&list, delivered)}}, "UTF-8"));
     QVERIFY(buffer.data().contains("\"operations\": \"0x"));
+}
+
+// The members of row data are written in a layout made once for each key
+// list: data of one kind in one list whose rows differ (in keys, in how
+// many values they have, in how deep they stand, in more shapes than the
+// stream keeps layouts of) each come out as their own JSON form.
+void JsonStreamTest::rowDataOfManyShapesInOneList()
+{
+    QVERIFY(probeRegistered);
+    const QStringList names{"zeta", "kind", "b", "name", "Ключ \"в\"", "properties", "a"};
+    QVector<ElementDataJson::Rows> shapes;
+    for (int keys = 1; keys <= names.size(); ++keys) {
+        for (const int values : {keys, keys - 1}) {
+            for (const int first : {0, 2}) {
+                ElementDataJson::Rows row;
+                row.keys = (names.mid(first) + names.mid(0, first)).mid(0, keys);
+                for (int i = 0; i < values; ++i)
+                    row.values.append(i % 2 ? QVariant(i) : QVariant::fromValue<qulonglong>(0xf0 + i));
+                shapes.append(row);
+            }
+        }
+    }
+    QVERIFY(shapes.size() > 16);
+
+    Module module(QStringLiteral("Probe"), nullptr);
+    Element list(&module, always, Element::ContainerKind);
+    list.setElementName(QStringLiteral("List"));
+    list.setFetched(true);
+    // Each shape three times in a row a level deeper, then three times in
+    // the list itself.
+    for (const ElementDataJson::Rows &shape : qAsConst(shapes)) {
+        auto *group = new Element(&module, always, Element::OrdinaryKind);
+        group->setElementName(QStringLiteral("group"));
+        list.append(group);
+        for (Element *parent : {group, &list}) {
+            for (int i = 0; i < 3; ++i) {
+                auto *item = new Element(&module, always, Element::OrdinaryKind);
+                auto *data = new ProbeData(shape);
+                data->setName(QStringLiteral("item %1").arg(i));
+                data->setProperty(QStringLiteral("n"), i);
+                item->setElementData(data);
+                parent->append(item);
+            }
+        }
+    }
+
+    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
+        return QJsonObject{{"node", stream.node(&list)}};
+    });
+    QCOMPARE(actual, written(QJsonObject{{"node", NodeJson::toJson(&list)}}, "UTF-8"));
+    QVERIFY(actual.contains("\"Ключ \\\"в\\\"\": \"0xf"));
 }
 
 void JsonStreamTest::rowsAreWrittenInPlace_data()

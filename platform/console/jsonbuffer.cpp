@@ -1,0 +1,152 @@
+#include "jsonbuffer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QtAlgorithms>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int indentWidth = 4;
+constexpr int indentLevels = 32;
+
+#ifdef __SSE2__
+// Narrows eight characters to bytes into out and says whether they are all
+// printable ASCII without quote and backslash. A character above 0xff
+// narrows to 0xff, one of 0x8000 or more to 0: neither passes.
+inline bool narrowPlain(__m128i wide, char *out)
+{
+    const __m128i bytes = _mm_packus_epi16(wide, wide);
+    // Signed: the bytes from 0x80 on are below the space too.
+    const __m128i control = _mm_cmplt_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
+    return (_mm_movemask_epi8(_mm_or_si128(control, special)) & 0xff) == 0;
+}
+#endif
+
+// Writes text as a JSON string, quotes included, to out (size + 2 bytes,
+// and room for copyRoom more) and says whether it stands there as it is:
+// printable ASCII without quote and backslash. Anything else Qt's own
+// writer escapes and encodes, and what out then holds is of no use.
+constexpr int copyRoom = 8;
+bool copyPlain(const ushort *text, int size, char *out)
+{
+    const ushort *const end = text + size;
+    *out++ = '"';
+#ifdef __SSE2__
+    // Eight characters at a time, the last few of them padded with a
+    // plain one (their bytes past the string's end are overwritten).
+    for (; end - text >= 8; text += 8, out += 8) {
+        if (!narrowPlain(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text)), out))
+            return false;
+    }
+    if (text != end) {
+        const int rest = int(end - text);
+        alignas(16) ushort last[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+        std::memcpy(last, text, sizeof(ushort) * std::size_t(rest));
+        if (!narrowPlain(_mm_load_si128(reinterpret_cast<const __m128i *>(last)), out))
+            return false;
+        out += rest;
+    }
+    *out = '"';
+    return true;
+#else
+    bool plain = true;
+    for (; text != end; ++text) {
+        const ushort u = *text;
+        plain &= u >= 0x20 && u < 0x7f && u != '"' && u != '\\';
+        *out++ = char(u);
+    }
+    *out = '"';
+    return plain;
+#endif
+}
+
+} // namespace
+
+// The indentation of up to indentLevels levels, copied in one piece.
+const char JsonBuffer::spaces[indentWidth * indentLevels + 1] = "                                "
+                                                                "                                "
+                                                                "                                "
+                                                                "                                ";
+
+void JsonBuffer::reserve(int capacity)
+{
+    if (capacity > m_bytes.size())
+        grow(capacity - size());
+}
+
+void JsonBuffer::grow(int count)
+{
+    const int used = size();
+    const int capacity = std::max({used + count, 2 * m_bytes.size(), 256});
+    m_bytes.resize(capacity);
+    m_begin = m_bytes.data();
+    m_end = m_begin + used;
+    m_limit = m_begin + capacity;
+}
+
+void JsonBuffer::appendDeepIndent(int levels)
+{
+    static_assert(sizeof spaces == indentWidth * indentLevels + 1 && shallowWidth < sizeof spaces,
+                  "a line of spaces for every level");
+    for (; levels > indentLevels; levels -= indentLevels)
+        append(spaces, indentWidth * indentLevels);
+    append(spaces, indentWidth * std::max(levels, 0));
+}
+
+void JsonBuffer::appendInt(int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value);
+    append(digits, int(end.ptr - digits));
+}
+
+void JsonBuffer::appendHex(quint64 value)
+{
+    // The digits from the last, into the room of the widest number.
+    constexpr int widest = 16;
+    makeRoom(widest);
+    const int count = value ? (67 - int(qCountLeadingZeroBits(value))) / 4 : 1;
+    for (int i = count - 1; i >= 0; --i, value >>= 4)
+        m_end[i] = "0123456789abcdef"[value & 0xf];
+    m_end += count;
+}
+
+void JsonBuffer::appendString(const QString &text)
+{
+    makeRoom(text.size() + 2 + copyRoom);
+    if (copyPlain(reinterpret_cast<const ushort *>(text.constData()), text.size(), m_end)) {
+        m_end += text.size() + 2;
+        return;
+    }
+    // "[text]" in the compact form holds the string exactly as the indented
+    // form writes it.
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    append(json.constData() + 1, json.size() - 2);
+}
+
+void JsonBuffer::removeFront(int count)
+{
+    const int rest = size() - count;
+    if (rest > 0)
+        std::memmove(m_begin, m_begin + count, std::size_t(rest));
+    m_end = m_begin + std::max(rest, 0);
+}
+
+int JsonBuffer::endOfLastLine() const
+{
+    const auto last = std::find(std::make_reverse_iterator(m_end), std::make_reverse_iterator(m_begin), '\n');
+    return int(last.base() - m_begin);
+}
