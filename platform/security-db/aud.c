@@ -22,13 +22,16 @@ _Static_assert(sizeof(audent) == 24 && offsetof(audent, name) == 8
                    && offsetof(audent, success_mask) == 16 && offsetof(audent, failure_mask) == 20,
                "audent layout");
 
+/* Each kind's lines start with its word and a ':', which is also how an
+ * iteration over one kind finds them without parsing the other lines. */
 static const struct {
     int kind;
     const char *word;
+    const char *linePrefix;
 } kindWords[] = {
-    { AUD_KIND_USER, "user" },
-    { AUD_KIND_GROUP, "group" },
-    { AUD_KIND_DEFAULT, "default" },
+    { AUD_KIND_USER, "user", "user:" },
+    { AUD_KIND_GROUP, "group", "group:" },
+    { AUD_KIND_DEFAULT, "default", "default:" },
 };
 
 static const char *wordOf(int kind)
@@ -36,6 +39,15 @@ static const char *wordOf(int kind)
     for (size_t i = 0; i < sizeof kindWords / sizeof *kindWords; ++i) {
         if (kindWords[i].kind == kind)
             return kindWords[i].word;
+    }
+    return NULL;
+}
+
+static const char *linePrefixOf(int kind)
+{
+    for (size_t i = 0; i < sizeof kindWords / sizeof *kindWords; ++i) {
+        if (kindWords[i].kind == kind)
+            return kindWords[i].linePrefix;
     }
     return NULL;
 }
@@ -151,7 +163,9 @@ int setaudent_r(auddb_t *h, int kind)
         errno = EINVAL;
         return -1;
     }
-    if (linedb_rewind(db(h)) != 0)
+    /* A line of another kind never has this kind's key ("KIND:NAME"), so
+     * the lines of the kind alone give its entries. */
+    if (linedb_rewind_prefix(db(h), linePrefixOf(kind)) != 0)
         return -1;
     h->kind = kind;
     return 0;

@@ -37,19 +37,27 @@ typedef struct slot {
     void *entry;
 } slot;
 
+/* A table is parsed lazily, in file order: the records are the lines before
+ * text + parsed (as read, or as changed by a put), the lines from there on
+ * are still only text. A lookup parses only as far as its key, so that a
+ * handle opened for one entry near the top of a long file does not parse
+ * the rest; an iteration, a remove and a put of a new key parse it all. */
 struct linedb_table {
-    char *text;         /* the file's contents, which loaded records point into */
+    char *text;         /* the file's contents, which read records point into */
+    size_t length;
+    size_t parsed;      /* where the lines not yet parsed start */
     linearena arena;    /* the entries, names, keys and lines put since */
     record *records;
     size_t count;
     size_t capacity;
     slot *slots;        /* open addressing, at most half full */
-    size_t slotCount;   /* a power of two */
+    size_t slotCount;   /* a power of two, or 0 */
+    size_t slotsUsed;
 };
 
 static const size_t notFound = SIZE_MAX;
 
-/* ---- records and tables ---- */
+/* ---- entries ---- */
 
 const char *linedb_entry_name(const linedb_family *family, const void *entry)
 {
@@ -101,6 +109,42 @@ static int isVisible(const record *r)
     return r->entry && !r->shadowed;
 }
 
+/* Parses one line into r, taking its entry from arena. 0, or -1 with errno
+ * when memory ran out. */
+static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r,
+                       linearena *arena)
+{
+    memset(r, 0, sizeof *r);
+    r->raw = line;
+    r->len = len;
+    if (len == 0 || line[0] == '#')
+        return 0;
+    void *entry = linearena_alloc(arena, family->entry_size);
+    if (!entry)
+        return -1;
+    memset(entry, 0, family->entry_size);
+    const int parsed = family->parse(line, len, entry, arena);
+    if (parsed != 0)
+        return parsed < 0 ? -1 : 0;
+    if (family->key && !(r->key = family->key(entry, arena)))
+        return -1;
+    r->entry = entry;
+    return 0;
+}
+
+/* ---- tables ---- */
+
+static linedb_table *newTable(void)
+{
+    linedb_table *t = calloc(1, sizeof *t);
+    if (!t) {
+        errno = ENOMEM;
+        return NULL;
+    }
+    linearena_init(&t->arena);
+    return t;
+}
+
 static void freeTable(linedb_table *t)
 {
     if (!t)
@@ -110,6 +154,19 @@ static void freeTable(linedb_table *t)
     free(t->slots);
     free(t->text);
     free(t);
+}
+
+static int isParsed(const linedb_table *t)
+{
+    return t->parsed == t->length;
+}
+
+/* The end of the line that starts at start: its line feed, or the end of
+ * the text. */
+static size_t lineEnd(const char *text, size_t length, size_t start)
+{
+    const char *lineFeed = memchr(text + start, '\n', length - start);
+    return lineFeed ? (size_t)(lineFeed - text) : length;
 }
 
 static int reserveRecords(linedb_table *t, size_t wanted)
@@ -140,95 +197,152 @@ static uint64_t hashKey(const char *key)
     return h;
 }
 
-static const slot *findSlot(const linedb_table *t, const char *key)
+/* The slot holding key, or the free slot where it would go. There is
+ * always a free slot: the index is at most half full. */
+static slot *probe(const linedb_table *t, const char *key, uint64_t hash)
 {
-    if (t->slotCount == 0)
-        return NULL;
-    const uint64_t hash = hashKey(key);
     const size_t mask = t->slotCount - 1;
     for (size_t i = (size_t)hash & mask;; i = (i + 1) & mask) {
-        const slot *s = &t->slots[i];
-        if (!s->key)
-            return NULL;
-        if (s->hash == hash && strcmp(s->key, key) == 0)
+        slot *s = &t->slots[i];
+        if (!s->key || (s->hash == hash && strcmp(s->key, key) == 0))
             return s;
     }
 }
 
-/* The index of the record holding the entry with that key, or notFound. */
-static size_t findRecord(const linedb_table *t, const char *key)
+/* Makes room in the index for wanted keys, keeping those it holds. */
+static int reserveSlots(linedb_table *t, size_t wanted)
 {
-    const slot *s = findSlot(t, key);
-    if (!s)
-        return notFound;
-    for (size_t i = 0; i < t->count; ++i) {
-        if (t->records[i].entry == s->entry)
-            return i;
-    }
-    return notFound;
-}
-
-/* Rebuilds the hash index. A line whose key repeats an earlier line's is
- * shadowed, so every key has one entry and the first one wins. */
-static int indexTable(const linedb_family *family, linedb_table *t)
-{
-    size_t slotCount = 16;
-    while (slotCount < 2 * t->count)
+    if (wanted <= t->slotCount / 2)
+        return 0;
+    size_t slotCount = t->slotCount ? t->slotCount : 16;
+    while (wanted > slotCount / 2)
         slotCount *= 2;
     slot *slots = calloc(slotCount, sizeof *slots);
     if (!slots) {
         errno = ENOMEM;
         return -1;
     }
-    free(t->slots);
+    slot *const old = t->slots;
+    const size_t oldCount = t->slotCount;
     t->slots = slots;
     t->slotCount = slotCount;
-    const size_t mask = slotCount - 1;
-    for (size_t i = 0; i < t->count; ++i) {
-        record *r = &t->records[i];
-        r->shadowed = 0;
-        if (!r->entry)
-            continue;
-        const char *key = recordKey(family, r);
-        const uint64_t hash = hashKey(key);
-        size_t at = (size_t)hash & mask;
-        int duplicate = 0;
-        while (slots[at].key && !duplicate) {
-            duplicate = slots[at].hash == hash && strcmp(slots[at].key, key) == 0;
-            at = (at + 1) & mask;
+    for (size_t i = 0; i < oldCount; ++i) {
+        if (old[i].key)
+            *probe(t, old[i].key, old[i].hash) = old[i];
+    }
+    free(old);
+    return 0;
+}
+
+/* Puts a parsed record into the index, or marks it shadowed when an earlier
+ * line has its key. The index must have room for one more key. Gives the
+ * record's slot, or NULL when the record is no visible entry. */
+static slot *indexRecord(const linedb_family *family, linedb_table *t, record *r)
+{
+    r->shadowed = 0;
+    if (!r->entry)
+        return NULL;
+    const char *key = recordKey(family, r);
+    const uint64_t hash = hashKey(key);
+    slot *s = probe(t, key, hash);
+    if (s->key) {
+        r->shadowed = 1;
+        return NULL;
+    }
+    s->hash = hash;
+    s->key = key;
+    s->entry = r->entry;
+    ++t->slotsUsed;
+    return s;
+}
+
+/* Rebuilds the index from the records, after some were dropped. A line
+ * whose key repeats an earlier line's is shadowed, so every key has one
+ * entry and the first one wins. */
+static int indexTable(const linedb_family *family, linedb_table *t)
+{
+    free(t->slots);
+    t->slots = NULL;
+    t->slotCount = 0;
+    t->slotsUsed = 0;
+    if (reserveSlots(t, t->count) != 0)
+        return -1;
+    for (size_t i = 0; i < t->count; ++i)
+        indexRecord(family, t, &t->records[i]);
+    return 0;
+}
+
+/* Parses the next line into a new record. *added is its slot when it is a
+ * visible entry, else NULL. 0, or -1 with errno when memory ran out; the
+ * table is then as it was, apart from arena space. */
+static int parseNextLine(const linedb_family *family, linedb_table *t, slot **added)
+{
+    *added = NULL;
+    const size_t start = t->parsed;
+    const size_t end = lineEnd(t->text, t->length, start);
+    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0)
+        return -1;
+    record *r = &t->records[t->count];
+    if (parseRecord(family, t->text + start, end - start, r, &t->arena) != 0)
+        return -1;
+    ++t->count;
+    t->parsed = end < t->length ? end + 1 : end;
+    *added = indexRecord(family, t, r);
+    return 0;
+}
+
+/* Parses what is left of the table. 0, or -1 with errno. */
+static int parseAll(const linedb_family *family, linedb_table *t)
+{
+    if (isParsed(t))
+        return 0;
+    /* Room for every line left at once, rather than growing step by step. */
+    size_t lines = 0;
+    for (size_t at = t->parsed; at < t->length; ++lines)
+        at = lineEnd(t->text, t->length, at) + 1;
+    if (reserveRecords(t, t->count + lines) != 0 || reserveSlots(t, t->slotsUsed + lines) != 0)
+        return -1;
+    slot *added;
+    while (!isParsed(t)) {
+        if (parseNextLine(family, t, &added) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+/* Finds the entry of key, parsing lines until it turns up or the text
+ * ends. *found is its slot or NULL. 0, or -1 with errno. */
+static int findEntry(const linedb_family *family, linedb_table *t, const char *key, slot **found)
+{
+    *found = NULL;
+    const uint64_t hash = hashKey(key);
+    if (t->slotCount != 0) {
+        slot *s = probe(t, key, hash);
+        if (s->key) {
+            *found = s;
+            return 0;
         }
-        if (duplicate) {
-            r->shadowed = 1;
-        } else {
-            slots[at].hash = hash;
-            slots[at].key = key;
-            slots[at].entry = r->entry;
+    }
+    while (!isParsed(t)) {
+        slot *added;
+        if (parseNextLine(family, t, &added) != 0)
+            return -1;
+        if (added && added->hash == hash && strcmp(added->key, key) == 0) {
+            *found = added;
+            return 0;
         }
     }
     return 0;
 }
 
-/* Parses one line into r, taking its entry from arena. 0, or -1 with errno
- * when memory ran out. */
-static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r,
-                       linearena *arena)
+/* The index of the record holding entry, or notFound. */
+static size_t recordOf(const linedb_table *t, const void *entry)
 {
-    memset(r, 0, sizeof *r);
-    r->raw = line;
-    r->len = len;
-    if (len == 0 || line[0] == '#')
-        return 0;
-    void *entry = linearena_alloc(arena, family->entry_size);
-    if (!entry)
-        return -1;
-    memset(entry, 0, family->entry_size);
-    const int parsed = family->parse(line, len, entry, arena);
-    if (parsed != 0)
-        return parsed < 0 ? -1 : 0;
-    if (family->key && !(r->key = family->key(entry, arena)))
-        return -1;
-    r->entry = entry;
-    return 0;
+    for (size_t i = 0; i < t->count; ++i) {
+        if (t->records[i].entry == entry)
+            return i;
+    }
+    return notFound;
 }
 
 /* Reads the whole file; a missing file gives no bytes. */
@@ -279,36 +393,13 @@ static int readFile(const char *path, char **text, size_t *length)
     return 0;
 }
 
-static int loadTable(const linedb *db, linedb_table **out)
+/* A table of the file's current contents, nothing parsed yet. */
+static int readTable(const linedb *db, linedb_table **out)
 {
-    linedb_table *t = calloc(1, sizeof *t);
-    if (!t) {
-        errno = ENOMEM;
+    linedb_table *t = newTable();
+    if (!t)
         return -1;
-    }
-    linearena_init(&t->arena);
-    size_t length;
-    if (readFile(db->path, &t->text, &length) != 0) {
-        const int saved = errno;
-        freeTable(t);
-        errno = saved;
-        return -1;
-    }
-    size_t start = 0;
-    while (start < length) {
-        const char *lineFeed = memchr(t->text + start, '\n', length - start);
-        const size_t end = lineFeed ? (size_t)(lineFeed - t->text) : length;
-        if (reserveRecords(t, t->count + 1) != 0
-            || parseRecord(db->family, t->text + start, end - start, &t->records[t->count], &t->arena) != 0) {
-            const int saved = errno;
-            freeTable(t);
-            errno = saved;
-            return -1;
-        }
-        ++t->count;
-        start = end + 1;
-    }
-    if (indexTable(db->family, t) != 0) {
+    if (readFile(db->path, &t->text, &t->length) != 0) {
         const int saved = errno;
         freeTable(t);
         errno = saved;
@@ -318,9 +409,14 @@ static int loadTable(const linedb *db, linedb_table **out)
     return 0;
 }
 
+/* Writes the records, then the lines not parsed as they are; every line
+ * ends with a line feed. */
 static int writeTable(const linedb *db, const linedb_table *t)
 {
-    size_t total = 0;
+    const char *const rest = t->text + t->parsed;
+    const size_t restLength = t->length - t->parsed;
+    const int restNeedsLineFeed = restLength > 0 && rest[restLength - 1] != '\n';
+    size_t total = restLength + (size_t)restNeedsLineFeed;
     for (size_t i = 0; i < t->count; ++i)
         total += t->records[i].len + 1;
     char *buffer = malloc(total ? total : 1);
@@ -334,6 +430,10 @@ static int writeTable(const linedb *db, const linedb_table *t)
         p += t->records[i].len;
         *p++ = '\n';
     }
+    if (restLength > 0)
+        memcpy(p, rest, restLength);
+    if (restNeedsLineFeed)
+        p[restLength] = '\n';
     const int result = tesk_replace_file(db->path, buffer, total, newFileMode);
     const int saved = errno;
     free(buffer);
@@ -423,7 +523,7 @@ void *linedb_open(const linedb_family *family, size_t handle_size)
         errno = ENOMEM;
         return NULL;
     }
-    if (loadTable(db, &db->table) != 0) {
+    if (readTable(db, &db->table) != 0) {
         const int saved = errno;
         linedb_close(db);
         errno = saved;
@@ -443,13 +543,15 @@ void linedb_close(linedb *db)
     free(db);
 }
 
-const void *linedb_find(const linedb *db, const char *key)
+const void *linedb_find(linedb *db, const char *key)
 {
     if (!db || !key) {
         errno = EINVAL;
         return NULL;
     }
-    const slot *s = findSlot(db->table, key);
+    slot *s;
+    if (findEntry(db->family, db->table, key, &s) != 0)
+        return NULL;
     if (!s) {
         errno = ENOENT;
         return NULL;
@@ -463,14 +565,9 @@ static int compareEntries(const void *a, const void *b, void *family)
     return f->compare(*(const void *const *)a, *(const void *const *)b);
 }
 
-int linedb_rewind(linedb *db)
+/* Starts an iteration over the visible entries of t, which it keeps. */
+static int startIteration(linedb *db, linedb_table *t)
 {
-    if (!db) {
-        errno = EINVAL;
-        return -1;
-    }
-    linedb_end(db);
-    const linedb_table *t = db->table;
     const void **order = malloc((t->count ? t->count : 1) * sizeof *order);
     if (!order) {
         errno = ENOMEM;
@@ -483,10 +580,75 @@ int linedb_rewind(linedb *db)
     }
     if (db->family->compare)
         qsort_r(order, n, sizeof *order, compareEntries, (void *)db->family);
-    db->iter_table = db->table;
+    db->iter_table = t;
     db->iter_order = order;
     db->iter_count = n;
     db->iter_pos = 0;
+    return 0;
+}
+
+int linedb_rewind(linedb *db)
+{
+    if (!db) {
+        errno = EINVAL;
+        return -1;
+    }
+    linedb_end(db);
+    if (parseAll(db->family, db->table) != 0)
+        return -1;
+    return startIteration(db, db->table);
+}
+
+/* A table of the lines of t's text that start with prefix, for an
+ * iteration alone. Its lines are copied, so that it outlives t. */
+static int prefixTable(const linedb_family *family, const linedb_table *t, const char *prefix,
+                       linedb_table **out)
+{
+    linedb_table *view = newTable();
+    if (!view)
+        return -1;
+    const size_t prefixLength = strlen(prefix);
+    for (size_t start = 0; start < t->length;) {
+        const size_t end = lineEnd(t->text, t->length, start);
+        const char *line = t->text + start;
+        const size_t len = end - start;
+        start = end + 1;
+        if (len < prefixLength || memcmp(line, prefix, prefixLength) != 0)
+            continue;
+        const char *copy = linearena_strndup(&view->arena, line, len);
+        if (!copy || reserveRecords(view, view->count + 1) != 0
+            || reserveSlots(view, view->slotsUsed + 1) != 0
+            || parseRecord(family, copy, len, &view->records[view->count], &view->arena) != 0) {
+            const int saved = errno;
+            freeTable(view);
+            errno = saved;
+            return -1;
+        }
+        indexRecord(family, view, &view->records[view->count++]);
+    }
+    *out = view;
+    return 0;
+}
+
+int linedb_rewind_prefix(linedb *db, const char *prefix)
+{
+    if (!db || !prefix) {
+        errno = EINVAL;
+        return -1;
+    }
+    linedb_end(db);
+    /* Only a table as read, with nothing parsed or changed, is all text. */
+    if (db->table->count != 0 || db->table->parsed != 0)
+        return linedb_rewind(db);
+    linedb_table *view;
+    if (prefixTable(db->family, db->table, prefix, &view) != 0)
+        return -1;
+    if (startIteration(db, view) != 0) {
+        const int saved = errno;
+        freeTable(view);
+        errno = saved;
+        return -1;
+    }
     return 0;
 }
 
@@ -559,6 +721,33 @@ static size_t insertPosition(const linedb_family *family, const linedb_table *t,
     return t->count;
 }
 
+/* Puts fresh into t: in place of the entry of its key, or as a new line
+ * where the family's order wants it. 0, or -1 with errno; t is then
+ * unchanged apart from lines parsed. */
+static int storeRecord(const linedb_family *family, linedb_table *t, const record *fresh)
+{
+    const char *key = recordKey(family, fresh);
+    slot *s;
+    if (findEntry(family, t, key, &s) != 0)
+        return -1;
+    if (s) {
+        /* A replaced line keeps its place, and the key its slot. */
+        t->records[recordOf(t, s->entry)] = *fresh;
+        s->key = key;
+        s->entry = fresh->entry;
+        return 0;
+    }
+    /* Not found: the whole table is parsed, as a new line's place needs. */
+    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0)
+        return -1;
+    const size_t at = insertPosition(family, t, fresh->entry);
+    memmove(&t->records[at + 1], &t->records[at], (t->count - at) * sizeof *t->records);
+    t->records[at] = *fresh;
+    ++t->count;
+    indexRecord(family, t, &t->records[at]);
+    return 0;
+}
+
 int linedb_put(linedb *db, const void *entry)
 {
     if (!db || !entry) {
@@ -580,9 +769,11 @@ int linedb_put(linedb *db, const void *entry)
         return -1;
     }
 
+    /* The change applies to the file as it is now, read under the lock:
+     * never to what the handle read before. */
     const int lockFd = lockStorage(db);
     linedb_table *t = NULL;
-    if (lockFd < 0 || loadTable(db, &t) != 0) {
+    if (lockFd < 0 || readTable(db, &t) != 0) {
         const int saved = errno;
         tesk_unlock(lockFd);
         linearena_release(&freshArena);
@@ -591,26 +782,11 @@ int linedb_put(linedb *db, const void *entry)
     }
     /* From here the table owns the fresh record's memory. */
     linearena_merge(&t->arena, &freshArena);
-
-    const size_t existing = findRecord(t, recordKey(family, &fresh));
-    if (existing != notFound) {
-        t->records[existing] = fresh;
-    } else {
-        if (reserveRecords(t, t->count + 1) != 0) {
-            tesk_unlock(lockFd);
-            freeTable(t);
-            errno = ENOMEM;
-            return -1;
-        }
-        const size_t at = insertPosition(family, t, fresh.entry);
-        memmove(&t->records[at + 1], &t->records[at], (t->count - at) * sizeof *t->records);
-        t->records[at] = fresh;
-        ++t->count;
-    }
-    if (indexTable(family, t) != 0) {
+    if (storeRecord(family, t, &fresh) != 0) {
+        const int saved = errno;
         tesk_unlock(lockFd);
         freeTable(t);
-        errno = ENOMEM;
+        errno = saved;
         return -1;
     }
     return commitTable(db, t, lockFd);
@@ -626,9 +802,16 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
     const linedb_family *family = db->family;
     const int lockFd = lockStorage(db);
     linedb_table *t = NULL;
-    if (lockFd < 0 || loadTable(db, &t) != 0) {
+    if (lockFd < 0 || readTable(db, &t) != 0) {
         const int saved = errno;
         tesk_unlock(lockFd);
+        errno = saved;
+        return -1;
+    }
+    if (parseAll(family, t) != 0) {
+        const int saved = errno;
+        tesk_unlock(lockFd);
+        freeTable(t);
         errno = saved;
         return -1;
     }
@@ -648,8 +831,8 @@ int linedb_remove(linedb *db, int (*match)(const void *entry, const void *contex
             continue;
         const void *visible = r->entry;
         if (r->shadowed) {
-            const slot *s = findSlot(t, recordKey(family, r));
-            visible = s ? s->entry : NULL;
+            const char *key = recordKey(family, r);
+            visible = probe(t, key, hashKey(key))->entry;
         }
         doomed[i] = visible && match(visible, context);
     }

@@ -1,8 +1,10 @@
 /* The line database engine shared by every family of the security databases.
  *
  * A family's storage is one text file under the system root, one entry per
- * line. The engine reads the file once when a handle is opened and indexes
- * the entries by key in a hash table, so a lookup never rescans the file.
+ * line. The engine reads the file once when a handle is opened; it parses
+ * the lines in file order as far as a lookup needs (an iteration all of
+ * them) and indexes the entries by key in a hash table, so no line is parsed
+ * twice and a lookup of a parsed key is one probe.
  * A change (put or remove) takes an exclusive lock on "<file>.lock", re-reads
  * the current file under the lock so that concurrent writers lose nothing,
  * applies the change and writes the file back through the system's rewrite
@@ -78,13 +80,22 @@ void *linedb_open(const linedb_family *family, size_t handle_size);
 /* Releases a handle from linedb_open; NULL is allowed. */
 void linedb_close(linedb *db);
 
-/* The entry with that key, owned by the handle, or NULL (errno ENOENT, or
- * EINVAL for a NULL db or key). */
-const void *linedb_find(const linedb *db, const char *key);
+/* The entry with that key, owned by the handle, or NULL (errno ENOENT,
+ * EINVAL for a NULL db or key, or ENOMEM when the lines before it could not
+ * be parsed). */
+const void *linedb_find(linedb *db, const char *key);
 
 /* Starts an iteration over a snapshot of the entries: in the family's order,
  * else in file order. 0, or -1 with errno. */
 int linedb_rewind(linedb *db);
+
+/* Starts an iteration over the entries of the lines that start with prefix,
+ * in file order, without parsing the other lines. Only for a family in which
+ * a line without the prefix can never have the key of a line with it (the
+ * audit settings: "group:" lines hold all the groups and only groups), so
+ * that these entries are the same as a whole iteration's of that kind. 0,
+ * or -1 with errno. */
+int linedb_rewind_prefix(linedb *db, const char *prefix);
 
 /* The next entry of the iteration (owned by the handle, valid until the
  * iteration ends), or NULL at the end (errno 0) or on error. Starts an

@@ -67,10 +67,13 @@ static const linedb_family ilevFamily = {
     .key = keyIlev,
 };
 
-static int maxIlevel(const ilevdb *h)
+/* The highest level, or -1 with errno when the table could not be read. */
+static int maxIlevel(ilevdb *h)
 {
     const ilevent *e = linedb_find(&h->db, "max");
-    return e ? e->level : defaultMaxIlevel;
+    if (e)
+        return e->level;
+    return errno == ENOENT ? defaultMaxIlevel : -1;
 }
 
 int qim_get_max_ilev(void)
@@ -79,7 +82,9 @@ int qim_get_max_ilev(void)
     if (!h)
         return -1;
     const int max = maxIlevel(h);
+    const int saved = errno;
     linedb_close(&h->db);
+    errno = saved;
     return max;
 }
 
@@ -90,18 +95,23 @@ char *qim_ilev_get_text(int ilevel, int flags)
     if (!h)
         return NULL;
     char *text = NULL;
-    if (ilevel < 0 || ilevel > maxIlevel(h)) {
+    const int max = maxIlevel(h);
+    if (max >= 0 && (ilevel < 0 || ilevel > max)) {
         errno = ENOENT;
-    } else {
+    } else if (max >= 0) {
         char key[16];
         snprintf(key, sizeof key, "%d", ilevel);
         const ilevent *e = linedb_find(&h->db, key);
-        if (e)
-            text = strdup(e->name);
-        else if (asprintf(&text, "%d", ilevel) < 0)
-            text = NULL;
-        if (!text)
-            errno = ENOMEM;
+        if (e) {
+            if (!(text = strdup(e->name)))
+                errno = ENOMEM;
+        } else if (errno == ENOENT) {
+            /* A level without a name is known by its number. */
+            if (asprintf(&text, "%d", ilevel) < 0) {
+                text = NULL;
+                errno = ENOMEM;
+            }
+        }
     }
     const int saved = errno;
     linedb_close(&h->db);

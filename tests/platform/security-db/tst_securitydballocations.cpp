@@ -272,8 +272,13 @@ Outcome qimTexts()
     Outcome o;
     char *level = qim_ilev_get_text(1, 0);
     char *category = level ? qim_cat_get_text(UINT64_C(1) << 3, 0) : nullptr;
-    o.right = category && std::strcmp(level, "High") == 0 && std::strcmp(category, "Three") == 0;
-    o.error = o.right ? 0 : errno;
+    // Above the table's highest level there is no text.
+    char *above = category ? qim_ilev_get_text(2, 0) : nullptr;
+    const int aboveError = errno;
+    o.right = category && !above && aboveError == ENOENT && std::strcmp(level, "High") == 0
+        && std::strcmp(category, "Three") == 0;
+    o.error = o.right ? 0 : !category ? errno : above ? 0 : aboveError;
+    std::free(above);
     std::free(category);
     std::free(level);
     return o;

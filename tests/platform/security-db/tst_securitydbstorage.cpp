@@ -108,6 +108,9 @@ private slots:
     void damagedLines();
     void removeDropsRepeatedLines();
     void largeTable();
+    void replaceKeepsTheLinesAfter_data();
+    void replaceKeepsTheLinesAfter();
+    void lookupsThenIteration();
     void garbageFileIsKept();
     void lastLineWithoutLineFeed();
     void modeAndOwnerKept();
@@ -428,6 +431,78 @@ void tst_SecurityDbStorage::largeTable()
         freemacent_r(found);
     }
     QVERIFY(!getmacnam_r(h, repeated.constData()));
+    closemacdb_r(h);
+}
+
+void tst_SecurityDbStorage::replaceKeepsTheLinesAfter_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("changed");
+    QTest::newRow("last line without line feed")
+        << QByteArray("alice:0:0x0:3:0x5\nbob:1:0x1:2:0x3")
+        << QByteArray("alice:0:0x0:7:0x0\nbob:1:0x1:2:0x3\n");
+    QTest::newRow("repeated and damaged lines after it")
+        << QByteArray("alice:0:0x0:3:0x5\n# bob\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\nbob:x\n\n\ncarol:0:0x0:1:0x1\r\n")
+        << QByteArray("alice:0:0x0:7:0x0\n# bob\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\nbob:x\n\n\ncarol:0:0x0:1:0x1\r\n");
+    QTest::newRow("damaged lines of the name before it")
+        << QByteArray("alice:256:0x0:3:0x5\nbob:1:0x1:2:0x3\nalice:0:0x0:3:0x5\nalice:1:0x0:3:0x5\n")
+        << QByteArray("alice:256:0x0:3:0x5\nbob:1:0x1:2:0x3\nalice:0:0x0:7:0x0\nalice:1:0x0:3:0x5\n");
+    QTest::newRow("only blank lines after it")
+        << QByteArray("alice:0:0x0:3:0x5\n\n\n")
+        << QByteArray("alice:0:0x0:7:0x0\n\n\n");
+}
+
+// A put that replaces an entry rewrites its line alone: every line after it
+// keeps its bytes (a last line gains only its line feed), and the handle
+// then finds the entries of those lines as they are.
+void tst_SecurityDbStorage::replaceKeepsTheLinesAfter()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, changed);
+    QVERIFY(m_root->write(macFile, file));
+    const QStringList namesBefore = macNames();
+
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    QCOMPARE(putMac(h, "alice", 7), 0);
+    QCOMPARE(m_root->read(macFile), changed);
+    for (const QString &name : namesBefore) {
+        macent *e = getmacnam_r(h, name.toLatin1().constData());
+        QVERIFY2(e, qPrintable(name));
+        QCOMPARE(int(e->max.level), name == "alice" ? 7 : name == "bob" ? 2 : 1);
+        freemacent_r(e);
+    }
+    closemacdb_r(h);
+    QCOMPARE(macNames(), namesBefore);
+}
+
+// Lookups that have read a handle's file part of the way, then an iteration
+// and lookups on both sides of where they stopped.
+void tst_SecurityDbStorage::lookupsThenIteration()
+{
+    QVERIFY(m_root->write(macFile, "alice:0:0x0:3:0x5\ncarol:x\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\n"
+                                   "carol:0:0x0:1:0x1\ndave:0:0x0:4:0x0"));
+    macdb_t *h = openmacdb_r();
+    QVERIFY(h);
+    macent *e = getmacnam_r(h, "bob");
+    QVERIFY(e);
+    QCOMPARE(int(e->max.level), 2);
+    freemacent_r(e);
+    QStringList names;
+    QCOMPARE(setmacent_r(h), 0);
+    while ((e = getmacent_r(h))) {
+        names << QStringLiteral("%1:%2").arg(e->name).arg(e->max.level);
+        freemacent_r(e);
+    }
+    endmacent_r(h);
+    QCOMPARE(names, QStringList({"alice:3", "bob:2", "carol:1", "dave:4"}));
+    for (const char *name : {"dave", "alice", "carol"}) {
+        e = getmacnam_r(h, name);
+        QVERIFY2(e, name);
+        freemacent_r(e);
+    }
+    QVERIFY(!getmacnam_r(h, "eve"));
+    QCOMPARE(errno, ENOENT);
     closemacdb_r(h);
 }
 

@@ -27,23 +27,29 @@ QString entryText(const audent *e)
         .arg(e->success_mask, 0, 16).arg(e->failure_mask, 0, 16);
 }
 
-QString list(int kind)
+// The entries of kind through h, or the failing call's result.
+QString listWith(auddb_t *h, int kind)
 {
-    auddb_t *h = openauddb_r();
     const int set = setaudent_r(h, kind);
-    if (set != 0) {
-        const int error = errno;
-        closeauddb_r(h);
-        return resultText(set, error);
-    }
+    if (set != 0)
+        return resultText(set, errno);
     QStringList items;
     while (audent *e = getaudent_r(h)) {
         items << entryText(e);
         freeaudent_r(e);
     }
+    if (errno != 0)
+        items << nullText(errno);
     endaudent_r(h);
-    closeauddb_r(h);
     return items.join(' ');
+}
+
+QString list(int kind)
+{
+    auddb_t *h = openauddb_r();
+    const QString items = listWith(h, kind);
+    closeauddb_r(h);
+    return items;
 }
 
 QString get(int kind, const char *name)
@@ -96,6 +102,8 @@ private slots:
     void aud_data();
     void aud();
     void iterationWithoutSetGivesEveryKind();
+    void oneKindAmongOthers_data();
+    void oneKindAmongOthers();
 
 private:
     std::unique_ptr<TestRoot> m_root;
@@ -166,6 +174,64 @@ void tst_VelcorAud::iterationWithoutSetGivesEveryKind()
     QCOMPARE(errno, 0);
     closeauddb_r(h);
     QCOMPARE(count, 5);
+}
+
+void tst_VelcorAud::oneKindAmongOthers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("entries");
+    QTest::newRow("users") << int(AUD_KIND_USER) << "1:developers:0x3:0x3 1:zed:0x1:0x1";
+    QTest::newRow("groups") << int(AUD_KIND_GROUP) << "2:developers:0x7:0x7 2:z:0x5:0x5";
+    QTest::newRow("default") << int(AUD_KIND_DEFAULT) << "4:root:0x1:0x3";
+}
+
+// A handle that holds its file as read lists one kind from that kind's lines
+// alone; one that has parsed or changed its table lists from the table. Both
+// give the same entries, whatever the other lines hold: the same names in
+// other kinds, damaged and repeated lines, words that only begin alike.
+void tst_VelcorAud::oneKindAmongOthers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, entries);
+    QVERIFY(m_root->write(audFile, "group:developers:0x7:0x7\n"
+                                   "groupie:developers:0x1:0x1\n"
+                                   "user:developers:0x3:0x3\n"
+                                   "group:z:0x5\n"
+                                   "# group:y:0x1:0x1\n"
+                                   "group::0x1:0x1\n"
+                                   "default:root:0x1:0x3\n"
+                                   "group:developers:0x9:0x9\n"
+                                   "users:zed:0x2:0x2\n"
+                                   "group:z:0x5:0x5\n"
+                                   "user:zed:0x1:0x1\n"
+                                   "default:root:0x2:0x2"));
+    QCOMPARE(list(kind), entries);
+
+    // A remove that finds nothing leaves the handle with the whole table.
+    auddb_t *h = openauddb_r();
+    QVERIFY(h);
+    const int removed = rmaudtype_r(h, AUD_KIND_USER, "nobody");
+    QCOMPARE(resultText(removed, errno), QStringLiteral("-1 ENOENT"));
+    QCOMPARE(listWith(h, kind), entries);
+    closeauddb_r(h);
+
+    // A lookup leaves the handle with the lines up to its entry parsed.
+    h = openauddb_r();
+    QVERIFY(h);
+    audent *e = getaudtype_r(h, AUD_KIND_USER, "developers");
+    QVERIFY(e);
+    freeaudent_r(e);
+    QCOMPARE(listWith(h, kind), entries);
+
+    // After its own change the handle lists what it wrote.
+    audent added = {};
+    added.kind = kind;
+    added.name = const_cast<char *>("zz");
+    added.success_mask = 0x8;
+    added.failure_mask = 0x8;
+    QCOMPARE(putaudent_r(h, &added), 0);
+    QCOMPARE(listWith(h, kind), entries + QStringLiteral(" %1:zz:0x8:0x8").arg(kind));
+    closeauddb_r(h);
 }
 
 QTEST_GUILESS_MAIN(tst_VelcorAud)
