@@ -1,16 +1,16 @@
 /* The floor of an audit list read: the audit database read once, its lines
- * split, their masks converted and indexed by kind and name (as any reader
- * of the file must, to find an entry), then the entries of one kind written
- * as the console's read command writes that list: the same document, byte
- * for byte.
+ * split and indexed by kind and name (as any reader of the file must, to
+ * find an entry), then the entries of one kind written as the console's
+ * read command writes that list: the same document, byte for byte.
  *
  *   bench_floor_audit FILE user|group
  *
  * FILE is an audit database (KIND:NAME:SUCCESS:FAILURE, lines starting with
- * '#' are comments). The console's output is a node with its data for every
- * entry, some 550 bytes each, seventeen times the database: `cat` of the
- * file is no floor for writing it. The names are taken to need no JSON
- * escapes, as bench_gensystem and the sample system write them. */
+ * '#' are comments). Only the listed kind's masks are converted; the other
+ * lines are split and indexed. The console's output is a node with its data
+ * for every entry, some 550 bytes each, seventeen times the database: `cat`
+ * of the file is no floor for writing it. The names are taken to need no
+ * JSON escapes, as bench_gensystem and the sample system write them. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -143,6 +143,7 @@ int main(int argc, char **argv)
     }
     fclose(file);
 
+    const size_t wordLength = strlen(list->word);
     size_t count = 0, entryCapacity = 1024;
     struct entry *entries = malloc(entryCapacity * sizeof *entries);
     for (size_t start = 0; start < length;) {
@@ -164,9 +165,13 @@ int main(int argc, char **argv)
             fieldLength[fields] = (size_t)(colon - p);
             p = colon + 1;
         }
-        struct entry e;
-        if (fields != 4 || parseMask(field[2], fieldLength[2], &e.success) != 0
-            || parseMask(field[3], fieldLength[3], &e.failure) != 0)
+        struct entry e = { 0 };
+        if (fields != 4)
+            continue;
+        /* Only the listed kind's masks are read: a lookup needs the key. */
+        if (fieldLength[0] == wordLength && memcmp(field[0], list->word, wordLength) == 0
+            && (parseMask(field[2], fieldLength[2], &e.success) != 0
+                || parseMask(field[3], fieldLength[3], &e.failure) != 0))
             continue;
         e.kind = field[0];
         e.kindLength = fieldLength[0];
@@ -202,7 +207,6 @@ int main(int argc, char **argv)
     puts0("{\n    \"dialogs\": [\n    ],\n    \"node\": {\n        \"caption\": \"");
     puts0(list->caption);
     puts0("\",\n        \"children\": [\n");
-    const size_t wordLength = strlen(list->word);
     int first = 1;
     for (size_t i = 0; i < count; ++i) {
         const struct entry *e = &entries[i];
