@@ -6,6 +6,7 @@
 #include "taskconventions.h"
 
 #include <QObject>
+#include <QTextCodec>
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,9 +59,28 @@ bool encodeName(const QString &name, QByteArray *encoded)
 
 namespace {
 
-AuditElementData entryData(const audent &entry)
+// QTextCodec's MIB number of UTF-8.
+constexpr int utf8Mib = 106;
+
+// The name as QString::fromLocal8Bit() decodes it. An ASCII name under a
+// UTF-8 locale is the same in Latin-1, which takes no codec: a list of
+// 100,000 users spent a quarter of its read in the codec's set-up.
+QString decodeName(const char *name, bool localeIsUtf8)
 {
-    AuditElementData data(entry.name ? QString::fromLocal8Bit(entry.name) : QString());
+    const int size = int(std::strlen(name));
+    if (localeIsUtf8) {
+        bool ascii = true;
+        for (int i = 0; i < size; ++i)
+            ascii &= static_cast<unsigned char>(name[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(name, size);
+    }
+    return QString::fromLocal8Bit(name, size);
+}
+
+AuditElementData entryData(const audent &entry, bool localeIsUtf8)
+{
+    AuditElementData data(entry.name ? decodeName(entry.name, localeIsUtf8) : QString());
     data.setSuccessAudit(entry.success_mask);
     data.setFailAudit(entry.failure_mask);
     return data;
@@ -82,9 +102,11 @@ bool readEntries(AbstractTask *task, int kind, QList<AuditElementData> *entries)
         TaskConventions::fail(task, callFailed(QObject::tr("setaudent_r() < 0\n%1"), error));
         return false;
     }
+    const QTextCodec *locale = QTextCodec::codecForLocale();
+    const bool localeIsUtf8 = locale && locale->mibEnum() == utf8Mib;
     AudIteration iteration(db.get());
     while (AudEntry entry{getaudent_r(db.get())})
-        entries->append(entryData(*entry));
+        entries->append(entryData(*entry, localeIsUtf8));
     iteration.end();
     db.close();
     return true;

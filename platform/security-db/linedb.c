@@ -599,8 +599,25 @@ int linedb_rewind(linedb *db)
     return startIteration(db, db->table);
 }
 
-/* A table of the lines of t's text that start with prefix, for an
- * iteration alone. Its lines are copied, so that it outlives t. */
+/* Parses a line into a new record of an iteration's table. */
+static int addViewLine(const linedb_family *family, linedb_table *view, const char *line, size_t len)
+{
+    if (reserveRecords(view, view->count + 1) != 0 || reserveSlots(view, view->slotsUsed + 1) != 0)
+        return -1;
+    record *r = &view->records[view->count];
+    if (parseRecord(family, line, len, r, &view->arena) != 0)
+        return -1;
+    /* The table is never written: it keeps no lines, so that it outlives
+     * the text they are in. */
+    r->raw = NULL;
+    r->len = 0;
+    indexRecord(family, view, r);
+    ++view->count;
+    return 0;
+}
+
+/* A table of the entries of the lines of t that start with prefix, for an
+ * iteration alone. t must hold its text as read. */
 static int prefixTable(const linedb_family *family, const linedb_table *t, const char *prefix,
                        linedb_table **out)
 {
@@ -613,18 +630,15 @@ static int prefixTable(const linedb_family *family, const linedb_table *t, const
         const char *line = t->text + start;
         const size_t len = end - start;
         start = end + 1;
-        if (len < prefixLength || memcmp(line, prefix, prefixLength) != 0)
+        /* The first byte tells most other lines apart without a call. */
+        if (len < prefixLength || line[0] != prefix[0] || memcmp(line, prefix, prefixLength) != 0)
             continue;
-        const char *copy = linearena_strndup(&view->arena, line, len);
-        if (!copy || reserveRecords(view, view->count + 1) != 0
-            || reserveSlots(view, view->slotsUsed + 1) != 0
-            || parseRecord(family, copy, len, &view->records[view->count], &view->arena) != 0) {
+        if (addViewLine(family, view, line, len) != 0) {
             const int saved = errno;
             freeTable(view);
             errno = saved;
             return -1;
         }
-        indexRecord(family, view, &view->records[view->count++]);
     }
     *out = view;
     return 0;
@@ -638,7 +652,7 @@ int linedb_rewind_prefix(linedb *db, const char *prefix)
     }
     linedb_end(db);
     /* Only a table as read, with nothing parsed or changed, is all text. */
-    if (db->table->count != 0 || db->table->parsed != 0)
+    if (!*prefix || db->table->count != 0 || db->table->parsed != 0)
         return linedb_rewind(db);
     linedb_table *view;
     if (prefixTable(db->family, db->table, prefix, &view) != 0)

@@ -20,6 +20,7 @@
 
 #include <velcor/aud.h>
 
+#include <QTextCodec>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -89,6 +90,8 @@ class tst_LocalAuditTasks : public QObject
 private slots:
     void listReads_data();
     void listReads();
+    void listReadDecodesNames_data();
+    void listReadDecodesNames();
     void listReadFailures_data();
     void listReadFailures();
     void readOne_data();
@@ -152,6 +155,35 @@ void tst_LocalAuditTasks::listReads()
     QCOMPARE(shown, items);
     QVERIFY(!list->canFetchMore());
     QVERIFY(logRecords().isEmpty());
+}
+
+void tst_LocalAuditTasks::listReadDecodesNames_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << QStringList{QStringLiteral("j\u00fcrgen"), "alice"};
+    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1")
+                             << QStringList{QStringLiteral("j\u00c3\u00bcrgen"), "alice"};
+}
+
+// The names of the list are decoded in the locale's encoding, ASCII or not.
+void tst_LocalAuditTasks::listReadDecodesNames()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QStringList, titles);
+    AuditTestRoot root;
+    QVERIFY(root.isValid());
+    QVERIFY(root.write(QStringLiteral("/var/lib/velcor/aud"), "user:j\xc3\xbcrgen:0x1:0x2\nuser:alice:0x3:0x4\n"));
+    QTextCodec *const previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    AuditTestTree tree;
+    const TaskDescription result = AuditTestTree::perform(new LocalAuditUsersReadTask(tree.users));
+    QTextCodec::setCodecForLocale(previous);
+    QCOMPARE(result.status, 2);
+    QStringList shown;
+    for (const TreeNode *child : tree.users->childNodes())
+        shown.append(qobject_cast<const Element *>(child)->title());
+    QCOMPARE(shown, titles);
 }
 
 void tst_LocalAuditTasks::listReadFailures_data()
