@@ -7,7 +7,7 @@
 #include <string.h>
 
 /* Blocks grow from a page to a megabyte: a category table of 64 lines takes
- * one, a table of 100,000 users some fifteen. */
+ * one, the audit settings of 100,000 users (some 6 MB) thirteen. */
 static const size_t firstBlockSize = 4096;
 static const size_t largestBlockSize = 1024 * 1024;
 

@@ -1,6 +1,6 @@
 /* A bump allocator for the many small pieces of a loaded table: its entries,
  * their names and keys. A table of 100,000 lines would otherwise make and
- * free some 300,000 heap blocks at every load; an arena makes a few dozen
+ * free some 300,000 heap blocks at every load; an arena makes a dozen
  * and frees them all at once. Nothing taken from an arena is freed on its
  * own: it lives until the arena is released. */
 #ifndef VELCOR_LINEARENA_H
