@@ -1,8 +1,6 @@
 #include "jsonbuffer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+#include <QChar>
 #include <QtAlgorithms>
 
 #include <algorithm>
@@ -37,8 +35,8 @@ inline bool narrowPlain(__m128i wide, char *out)
 
 // Writes text as a JSON string, quotes included, to out (size + 2 bytes,
 // and room for copyRoom more) and says whether it stands there as it is:
-// printable ASCII without quote and backslash. Anything else Qt's own
-// writer escapes and encodes, and what out then holds is of no use.
+// printable ASCII without quote and backslash. Anything else must be
+// escaped or encoded, and what out then holds is of no use.
 constexpr int copyRoom = 8;
 bool copyPlain(const ushort *text, int size, char *out)
 {
@@ -71,6 +69,81 @@ bool copyPlain(const ushort *text, int size, char *out)
     *out = '"';
     return plain;
 #endif
+}
+
+// How many characters copyEscaped() is given at a time: the room for
+// their widest form is made before.
+constexpr int escapeChunk = 4096;
+// The widest form of a character: "\u0000".
+constexpr int widestEscape = 6;
+
+// Writes up to count characters of [text, end) to out as
+// QJsonDocument::toJson() writes a string's characters and returns where
+// it stopped: '"', '\\' and the control characters escaped (\b, \f, \n,
+// \r, \t, else \u00xx), any other character as UTF-8, a surrogate that is
+// not one of a pair as \uxxxx. Needs room for widestEscape bytes a
+// character, and a pair may take one character more than count.
+const ushort *copyEscaped(const ushort *text, const ushort *end, int count, char *&out)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto put = [&out](uint byte) { *out++ = char(byte); };
+    const ushort *const stop = text + std::min<qptrdiff>(count, end - text);
+    while (text < stop) {
+        const uint u = *text++;
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            put(u);
+        } else if (u < 0x80) {
+            put('\\');
+            switch (u) {
+            case '"':
+            case '\\':
+                put(u);
+                break;
+            case '\b':
+                put('b');
+                break;
+            case '\f':
+                put('f');
+                break;
+            case '\n':
+                put('n');
+                break;
+            case '\r':
+                put('r');
+                break;
+            case '\t':
+                put('t');
+                break;
+            default:
+                put('u');
+                put('0');
+                put('0');
+                put(hex[u >> 4]);
+                put(hex[u & 0xf]);
+            }
+        } else if (u < 0x800) {
+            put(0xc0 | u >> 6);
+            put(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            put(0xe0 | u >> 12);
+            put(0x80 | (u >> 6 & 0x3f));
+            put(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && text != end && QChar::isLowSurrogate(*text)) {
+            const uint code = QChar::surrogateToUcs4(ushort(u), *text++);
+            put(0xf0 | code >> 18);
+            put(0x80 | (code >> 12 & 0x3f));
+            put(0x80 | (code >> 6 & 0x3f));
+            put(0x80 | (code & 0x3f));
+        } else {
+            put('\\');
+            put('u');
+            put(hex[u >> 12]);
+            put(hex[u >> 8 & 0xf]);
+            put(hex[u >> 4 & 0xf]);
+            put(hex[u & 0xf]);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -131,10 +204,17 @@ void JsonBuffer::appendString(const QString &text)
         m_end += text.size() + 2;
         return;
     }
-    // "[text]" in the compact form holds the string exactly as the indented
-    // form writes it.
-    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    append(json.constData() + 1, json.size() - 2);
+    // Escaped and encoded here as Qt's writer does: a document built for
+    // each string that is not plain (every caption in Russian) cost some
+    // 8,000 instructions a string.
+    const auto *at = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = at + text.size();
+    append('"');
+    while (at != end) {
+        makeRoom(widestEscape * (escapeChunk + 1));
+        at = copyEscaped(at, end, escapeChunk, m_end);
+    }
+    append('"');
 }
 
 void JsonBuffer::removeFront(int count)

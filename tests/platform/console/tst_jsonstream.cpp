@@ -184,6 +184,30 @@ void JsonStreamTest::writesWhatQtWrites_data()
         }
     }
     QTest::newRow("strings of every length") << QJsonObject{{"values", lengths}, {"keys", keys}};
+
+    // Every UTF-16 code unit, in order (a high surrogate followed by a high
+    // one, the last high one by the first low one, then low ones alone),
+    // and surrogates in and out of pairs at the ends and around the
+    // characters given at a time to the writer of strings that are not
+    // plain (4,096).
+    QString units;
+    for (int u = 0; u <= 0xffff; ++u)
+        units.append(QChar(ushort(u)));
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QJsonObject surrogates{{"every unit", units},
+                           {"pair first", pair + QStringLiteral("ж")},
+                           {"pair last", QStringLiteral("ж") + pair},
+                           {"high last", QStringLiteral("ж") + QChar(0xd83d)},
+                           {"low first", QString(QChar(0xde00)) + QStringLiteral("ж")},
+                           {"low high", QString(QChar(0xde00)) + QChar(0xd83d) + QStringLiteral("ж")},
+                           {"high high low", QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00)}};
+    for (const int at : {4094, 4095, 4096, 8191}) {
+        surrogates.insert(QStringLiteral("pair at %1").arg(at),
+                          QStringLiteral("ж") + QString(at - 1, QChar(0x44b)) + pair + QStringLiteral("\n"));
+        surrogates.insert(QStringLiteral("high at %1").arg(at),
+                          QStringLiteral("ж") + QString(at - 1, QLatin1Char('x')) + QChar(0xd83d) + QStringLiteral("x"));
+    }
+    QTest::newRow("surrogates") << surrogates;
     QTest::newRow("empty strings") << QJsonObject{{"", ""}, {"list", QJsonArray{"", QJsonArray{""}}}};
 
     // Indentation is copied from a line of spaces of a few levels.
