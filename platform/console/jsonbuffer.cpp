@@ -179,9 +179,9 @@ void JsonBuffer::appendDeepIndent(int levels)
     append(spaces, indentWidth * std::max(levels, 0));
 }
 
-void JsonBuffer::appendInt(int value)
+void JsonBuffer::appendInt(qint64 value)
 {
-    char digits[16];
+    char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value);
     append(digits, int(end.ptr - digits));
 }

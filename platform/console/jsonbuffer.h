@@ -65,7 +65,7 @@ public:
             appendDeepIndent(levels);
         }
     }
-    void appendInt(int value);
+    void appendInt(qint64 value);
     // Lower-case hexadecimal digits, without a prefix.
     void appendHex(quint64 value);
     // text as a JSON string, quotes included, byte for byte as

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr int flushSize = 1 << 16;
 
 // How many names ahead writeStrings() asks for a name's memory.
 constexpr int prefetchDistance = 16;
+
+// The largest whole number a double holds exactly, with all below it.
+constexpr double largestExactInteger = 9007199254740992.0; // 2^53
 
 // How many layouts of element data a stream keeps.
 constexpr std::size_t layoutsKept = 16;
@@ -469,6 +473,29 @@ void JsonStream::writeString(const QString &text)
 
 void JsonStream::writeScalar(const QJsonValue &value)
 {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        if (value.toBool())
+            m_buffer.append("true");
+        else
+            m_buffer.append("false");
+        return;
+    case QJsonValue::Null:
+        m_buffer.append("null");
+        return;
+    case QJsonValue::Double: {
+        // Qt writes a whole number of up to 2^53 as its digits (the uid
+        // and gid of every user); any other number as Qt's writer gives it.
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::fabs(number) <= largestExactInteger) {
+            m_buffer.appendInt(qint64(number));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
     // "[value]" in the compact form holds the value's text exactly as the
     // indented form writes it.
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);

@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The scripting output is written by JsonStream in place of
@@ -148,6 +149,18 @@ void JsonStreamTest::writesWhatQtWrites_data()
     QTest::newRow("empty members") << parse(R"({"a": {}, "b": [], "c": [[], {}], "d": [{}]})");
     QTest::newRow("scalars") << parse(R"({"t": true, "f": false, "n": null, "i": 0, "neg": -17, "half": 1.5,
         "big": 1e300, "tiny": 5e-324, "exact": 9007199254740993, "mask": 18446744073709551615})");
+    // Whole numbers are written as digits up to 2^53, the others by Qt.
+    QJsonArray numbers{-0.0, 2147483648.0, -2147483649.0, qInf(), -qInf(), qQNaN(), 0.1, -1e-7, 123456.5};
+    for (double power = 1; power < 1e18; power *= 10) {
+        for (const double number : {power - 1, power, power + 1, 9 * power, 4.5 * power})
+            numbers << number << -number;
+    }
+    for (int bits = 50; bits <= 64; ++bits) {
+        const double power = std::ldexp(1.0, bits);
+        for (const double number : {power - 2, power - 1, power, power + 2})
+            numbers << number << -number;
+    }
+    QTest::newRow("numbers") << QJsonObject{{"numbers", numbers}};
     QTest::newRow("escapes") << QJsonObject{{"q", "say \"hi\"\\"}, {"ws", "a\tb\nc\rd\be\ff"},
                                             {"ctl", QString(QChar(1)) + QChar(0x1f) + QChar(0x7f)},
                                             {"key \"with\" quote", 1}};
