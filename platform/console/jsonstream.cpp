@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +41,13 @@ constexpr int prefetchDistance = 16;
 
 // The largest whole number a double holds exactly, with all below it.
 constexpr double largestExactInteger = 9007199254740992.0; // 2^53
+
+// The types writeCell() writes itself, as ElementDataJson::variantToJson()
+// converts them.
+constexpr int plainCellTypes[] = {QMetaType::QString,  QMetaType::Int,    QMetaType::UInt,
+                                  QMetaType::Short,    QMetaType::UShort, QMetaType::UChar,
+                                  QMetaType::LongLong, QMetaType::Bool,   QMetaType::ULongLong,
+                                  QMetaType::QStringList};
 
 // How many layouts of element data a stream keeps.
 constexpr std::size_t layoutsKept = 16;
@@ -100,6 +108,8 @@ void JsonStream::forget(const QJsonValue &data)
 void JsonStream::write(const QJsonObject &document)
 {
     m_kindMembers = KindMembers();
+    m_plainCells = std::none_of(std::begin(plainCellTypes), std::end(plainCellTypes),
+                                [](int type) { return ElementDataJson::hasPropertyType(type); });
     // As QJsonDocument::toJson(Indented): the top object ends with a line feed.
     writeObject(document, 0);
     m_buffer.append('\n');
@@ -355,7 +365,7 @@ void JsonStream::writeProperties(const QVariantMap &properties, int indent)
         m_buffer.appendIndent(indent + 1);
         writeString(it.key());
         m_buffer.append(": ");
-        writeValue(ElementDataJson::variantToJson(it.value()), indent + 1);
+        writeCell(it.value(), indent + 1);
         ++it;
         m_buffer.appendLineEnd(it == properties.cend());
     }
@@ -428,13 +438,23 @@ void JsonStream::writeRows(const ElementDataJson::Rows &rows, int indent)
 
 void JsonStream::writeCell(const QVariant &value, int indent)
 {
-    // The common types straight; any other as ElementDataJson converts it.
-    switch (value.userType()) {
+    // The common types straight (the properties of every user, the rows of
+    // the audit and capabilities data), as ElementDataJson::variantToJson()
+    // converts them; any other through it.
+    const int type = m_plainCells ? value.userType() : QMetaType::UnknownType;
+    switch (type) {
     case QMetaType::QString:
         writeString(*static_cast<const QString *>(value.constData()));
         return;
     case QMetaType::Int:
-        m_buffer.appendInt(*static_cast<const int *>(value.constData()));
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        m_buffer.appendInt(value.toInt());
+        return;
+    case QMetaType::LongLong:
+        writeNumber(double(*static_cast<const qlonglong *>(value.constData())));
         return;
     case QMetaType::Bool:
         if (value.toBool())
@@ -447,6 +467,9 @@ void JsonStream::writeCell(const QVariant &value, int indent)
         m_buffer.append("\"0x");
         m_buffer.appendHex(*static_cast<const qulonglong *>(value.constData()));
         m_buffer.append('"');
+        return;
+    case QMetaType::QStringList:
+        writeStrings(*static_cast<const QStringList *>(value.constData()), indent);
         return;
     default:
         writeValue(ElementDataJson::variantToJson(value), indent);
@@ -483,22 +506,27 @@ void JsonStream::writeScalar(const QJsonValue &value)
     case QJsonValue::Null:
         m_buffer.append("null");
         return;
-    case QJsonValue::Double: {
-        // Qt writes a whole number of up to 2^53 as its digits (the uid
-        // and gid of every user); any other number as Qt's writer gives it.
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::fabs(number) <= largestExactInteger) {
-            m_buffer.appendInt(qint64(number));
-            return;
-        }
-        break;
-    }
+    case QJsonValue::Double:
+        writeNumber(value.toDouble());
+        return;
     default:
         break;
     }
     // "[value]" in the compact form holds the value's text exactly as the
     // indented form writes it.
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    m_buffer.append(text.constData() + 1, text.size() - 2);
+}
+
+void JsonStream::writeNumber(double number)
+{
+    // Qt writes a whole number of up to 2^53 as its digits (the uid and gid
+    // of every user); any other number as Qt's writer gives it.
+    if (std::trunc(number) == number && std::fabs(number) <= largestExactInteger) {
+        m_buffer.appendInt(qint64(number));
+        return;
+    }
+    const QByteArray text = QJsonDocument(QJsonArray{number}).toJson(QJsonDocument::Compact);
     m_buffer.append(text.constData() + 1, text.size() - 2);
 }
 

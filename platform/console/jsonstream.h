@@ -64,6 +64,7 @@ private:
     void writeCell(const QVariant &value, int indent);
     void writeString(const QString &text);
     void writeScalar(const QJsonValue &value);
+    void writeNumber(double number);
     void flushLines(bool all);
 
     QTextStream &m_out;
@@ -79,6 +80,9 @@ private:
         QString kind;
         ElementDataJson::RowsWriter writer;
     } m_kindMembers;
+    // Whether writeCell() writes the common types itself, looked up anew
+    // in each write(): not when one of them is a registered property type.
+    bool m_plainCells = false;
     // The layouts of the data written last (few: one for each kind).
     std::vector<std::unique_ptr<JsonDataLayout>> m_layouts;
     JsonBuffer m_buffer;

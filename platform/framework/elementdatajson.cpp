@@ -138,6 +138,13 @@ void ElementDataJson::registerPropertyType(int metaTypeId, const QString &typeNa
     r.propertyIds.insert(typeName, metaTypeId);
 }
 
+bool ElementDataJson::hasPropertyType(int metaTypeId)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.propertiesById.contains(metaTypeId);
+}
+
 QString ElementDataJson::hex(quint64 value)
 {
     return QStringLiteral("0x") + QString::number(value, 16);

@@ -64,6 +64,7 @@ public:
     using PropertyReader = std::function<QVariant(const QJsonValue &value, bool *ok)>;
     static void registerPropertyType(int metaTypeId, const QString &typeName, const PropertyWriter &writer,
                                      const PropertyReader &reader);
+    static bool hasPropertyType(int metaTypeId);
 
     static QJsonObject toJson(const ElementData &data);
     // The same, but a member given as rows is what sink returns for the rows

@@ -35,6 +35,7 @@ private slots:
     void rowDataOfManyShapesInOneList();
     void rowsAreWrittenInPlace_data();
     void rowsAreWrittenInPlace();
+    void aCommonTypeRegisteredAsPropertyTypeKeepsItsForm();
 };
 
 namespace {
@@ -335,6 +336,26 @@ void JsonStreamTest::elementsAreWrittenAsTheirJson_data()
             << parse(R"({"a": 1, "level": "x", "none": null, "mask": "0xff", "zz": [true, {"b": []}], "Z": {},
                          "ключ": "значение \"в кавычках\""})")
             << QVariantMap{{"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
+        // Properties of the types the stream writes itself, and others.
+        QTest::addRow("%sproperties of every common type", form)
+            << asRow << QJsonObject()
+            << QVariantMap{{"text", QStringLiteral("ж \"x\"")},
+                           {"empty text", QString()},
+                           {"int", -7},
+                           {"uint", 4000000000u},
+                           {"short", QVariant::fromValue<short>(-300)},
+                           {"ushort", QVariant::fromValue<ushort>(65000)},
+                           {"uchar", QVariant::fromValue<uchar>(200)},
+                           {"uid", qint64(10001)},
+                           {"huge", qint64(1) << 60},
+                           {"on", false},
+                           {"mask", QVariant::fromValue<qulonglong>(0)},
+                           {"names", QStringList{"a", "ж", QString()}},
+                           {"no names", QStringList()},
+                           {"half", 2.5},
+                           {"nothing", QVariant()},
+                           {"map", QVariantMap{{"k", 1}, {"l", QStringList{"x"}}}},
+                           {"list", QVariantList{1, "a", true}}};
         // A member of the same name takes the place of the data's own.
         QTest::addRow("%smembers named as the data's own", form)
             << asRow << parse(R"({"kind": "Other", "name": 7, "properties": "none"})") << QVariantMap{{"kept", 1}};
@@ -473,6 +494,36 @@ void JsonStreamTest::rowsAreWrittenInPlace()
     QCOMPARE(buffer.data(), written(QJsonObject{{"data", QJsonObject{{"kind", "X"}, {"records", list}}},
                                                 {"tasks", QJsonArray()}},
                                     "UTF-8"));
+}
+
+// The stream writes the common types of properties and rows itself, but
+// not when one of them is registered as a property type: it then has the
+// registered form, as ElementDataJson::variantToJson() gives it.
+void JsonStreamTest::aCommonTypeRegisteredAsPropertyTypeKeepsItsForm()
+{
+    ElementDataJson::registerPropertyType(
+        QMetaType::Short, QStringLiteral("Probe::Short"),
+        [](const QVariant &value) -> QJsonValue { return QStringLiteral("short %1").arg(value.toInt()); },
+        [](const QJsonValue &, bool *ok) {
+            *ok = false;
+            return QVariant();
+        });
+    Module module(QStringLiteral("Probe"), nullptr);
+    Element list(&module, always, Element::ContainerKind);
+    list.setFetched(true);
+    auto *item = new Element(&module, always, Element::OrdinaryKind);
+    auto *data = new ProbeData(ElementDataJson::Rows{{"count", "text"}, {QVariant::fromValue<short>(5), "x"}});
+    data->setProperty(QStringLiteral("small"), QVariant::fromValue<short>(-3));
+    data->setProperty(QStringLiteral("text"), QStringLiteral("kept"));
+    item->setElementData(data);
+    list.append(item);
+
+    const QByteArray actual = streamed(QJsonObject(), "UTF-8", [&](JsonStream &stream) {
+        return QJsonObject{{"node", stream.node(&list)}};
+    });
+    QCOMPARE(actual, written(QJsonObject{{"node", NodeJson::toJson(&list)}}, "UTF-8"));
+    QVERIFY(actual.contains("\"value\": \"short -3\""));
+    QVERIFY(actual.contains("\"value\": \"short 5\""));
 }
 
 QTEST_GUILESS_MAIN(JsonStreamTest)
