@@ -1,7 +1,5 @@
 #include "treenode.h"
 
-#include <QSet>
-
 TreeNode::TreeNode(QObject *parent)
     : QObject(parent)
 {
@@ -67,13 +65,15 @@ void TreeNode::append(const QList<TreeNode *> &nodes)
 {
     QList<TreeNode *> fresh;
     fresh.reserve(nodes.size());
-    // A set, not fresh.contains(): a list read appends every user at once.
-    QSet<const TreeNode *> seen;
-    seen.reserve(nodes.size());
+    // Each node taken is marked with this call's number: a list read appends
+    // every user at once, and a set of 100,000 pointers cost more than the
+    // rest of the append. Nodes live in the GUI thread only.
+    static quint64 calls = 0;
+    const quint64 call = ++calls;
     for (TreeNode *node : nodes) {
-        if (!node || node == this || seen.contains(node))
+        if (!node || node == this || node->m_appendCall == call)
             continue;
-        seen.insert(node);
+        node->m_appendCall = call;
         if (node->m_parentNode)
             node->m_parentNode->removeOne(node);
         fresh.append(node);

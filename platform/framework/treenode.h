@@ -86,4 +86,7 @@ private:
     mutable int m_rowHint = -1;
     QList<TreeNode *> m_children;
     int m_nodeKind = 0;
+    // The append() call that last took this node, so that a node listed
+    // twice is taken once without a set of the whole list.
+    quint64 m_appendCall = 0;
 };
