@@ -413,7 +413,8 @@ static int readTable(const linedb *db, linedb_table **out)
  * ends with a line feed. */
 static int writeTable(const linedb *db, const linedb_table *t)
 {
-    const char *const rest = t->text + t->parsed;
+    /* A missing file was read as no text at all (a null pointer). */
+    const char *const rest = t->text ? t->text + t->parsed : NULL;
     const size_t restLength = t->length - t->parsed;
     const int restNeedsLineFeed = restLength > 0 && rest[restLength - 1] != '\n';
     size_t total = restLength + (size_t)restNeedsLineFeed;
