@@ -2,11 +2,11 @@
 
 #include "abstracttask.h"
 #include "auditelementdata.h"
+#include "localnamedecoder.h"
 #include "processaudit.h"
 #include "taskconventions.h"
 
 #include <QObject>
-#include <QTextCodec>
 
 #include <cerrno>
 #include <cstdlib>
@@ -59,28 +59,9 @@ bool encodeName(const QString &name, QByteArray *encoded)
 
 namespace {
 
-// QTextCodec's MIB number of UTF-8.
-constexpr int utf8Mib = 106;
-
-// The name as QString::fromLocal8Bit() decodes it. An ASCII name under a
-// UTF-8 locale is the same in Latin-1, which takes no codec: a list of
-// 100,000 users spent a quarter of its read in the codec's set-up.
-QString decodeName(const char *name, bool localeIsUtf8)
+AuditElementData entryData(const audent &entry, const LocalNameDecoder &names)
 {
-    const int size = int(std::strlen(name));
-    if (localeIsUtf8) {
-        bool ascii = true;
-        for (int i = 0; i < size; ++i)
-            ascii &= static_cast<unsigned char>(name[i]) < 0x80;
-        if (ascii)
-            return QString::fromLatin1(name, size);
-    }
-    return QString::fromLocal8Bit(name, size);
-}
-
-AuditElementData entryData(const audent &entry, bool localeIsUtf8)
-{
-    AuditElementData data(entry.name ? decodeName(entry.name, localeIsUtf8) : QString());
+    AuditElementData data(entry.name ? names.decode(entry.name, int(std::strlen(entry.name))) : QString());
     data.setSuccessAudit(entry.success_mask);
     data.setFailAudit(entry.failure_mask);
     return data;
@@ -102,11 +83,10 @@ bool readEntries(AbstractTask *task, int kind, QList<AuditElementData> *entries)
         TaskConventions::fail(task, callFailed(QObject::tr("setaudent_r() < 0\n%1"), error));
         return false;
     }
-    const QTextCodec *locale = QTextCodec::codecForLocale();
-    const bool localeIsUtf8 = locale && locale->mibEnum() == utf8Mib;
+    const LocalNameDecoder names;
     AudIteration iteration(db.get());
     while (AudEntry entry{getaudent_r(db.get())})
-        entries->append(entryData(*entry, localeIsUtf8));
+        entries->append(entryData(*entry, names));
     iteration.end();
     db.close();
     return true;

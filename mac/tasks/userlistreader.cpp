@@ -1,10 +1,10 @@
 #include "userlistreader.h"
 
 #include "dbhandle.h"
+#include "localnamedecoder.h"
 #include "systemroot.h"
 
 #include <QFile>
-#include <QTextCodec>
 
 #include <cstring>
 
@@ -13,7 +13,6 @@ namespace {
 constexpr int passwdFieldCount = 7;
 constexpr int firstPersonId = 1000;
 constexpr int nobodyId = 65534;
-constexpr int utf8Mib = 106;
 
 bool isPerson(int id)
 {
@@ -39,21 +38,6 @@ bool parseId(const char *text, int size, int *id)
     bool isNumber = false;
     *id = QByteArray::fromRawData(text, size).toInt(&isNumber);
     return isNumber;
-}
-
-// A login name as QString::fromLocal8Bit() decodes it. With a UTF-8 locale
-// an ASCII name is its own Latin-1 text, which Qt decodes without the
-// codec's set-up for every name.
-QString decodeName(const char *name, int size, bool localeIsUtf8)
-{
-    if (localeIsUtf8) {
-        bool ascii = true;
-        for (int i = 0; i < size; ++i)
-            ascii &= static_cast<unsigned char>(name[i]) < 0x80;
-        if (ascii)
-            return QString::fromLatin1(name, size);
-    }
-    return QString::fromLocal8Bit(name, size);
 }
 
 // The login name (field 0) and the user id (field 2) of a passwd line (its
@@ -101,8 +85,7 @@ bool UserListReader::readUserList()
     QByteArray text = passwd.readAll();
     char *const data = text.data();
     const int size = text.size();
-    const QTextCodec *locale = QTextCodec::codecForLocale();
-    const bool localeIsUtf8 = locale && locale->mibEnum() == utf8Mib;
+    const LocalNameDecoder names;
     for (int start = 0; start < size;) {
         const char *lineFeed = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
         const int end = lineFeed ? int(lineFeed - data) : size;
@@ -118,7 +101,7 @@ bool UserListReader::readUserList()
         // line is not looked at again.
         line[nameSize] = '\0';
         UserLabelRecord record;
-        record.name = decodeName(line, nameSize, localeIsUtf8);
+        record.name = names.decode(line, nameSize);
         const DbEntry<macent, freemacent_r> entry(getmacnam_r(macDb.get(), line));
         if (entry) {
             record.minLabel = entry->min;
