@@ -36,6 +36,17 @@ private:
     std::function<void()> m_run;
 };
 
+// A session writing to strings.
+struct Session
+{
+    Console console;
+    QString output;
+    QString errors;
+    QTextStream out{&output};
+    QTextStream err{&errors};
+    ScriptSession session{console, out, err};
+};
+
 } // namespace
 
 class tst_ScriptSession : public QObject
@@ -48,12 +59,8 @@ private slots:
 
 void tst_ScriptSession::tasksAreListedInHandOverOrder()
 {
-    Console console;
-    QString output;
-    QString errors;
-    QTextStream out(&output);
-    QTextStream err(&errors);
-    ScriptSession session(console, out, err);
+    Session f;
+    ScriptSession &session = f.session;
 
     // The first task's run waits until the second has ended.
     QSemaphore laterDone;
@@ -66,7 +73,7 @@ void tst_ScriptSession::tasksAreListedInHandOverOrder()
     observer->performTask(new ProbeTask(QStringLiteral("later"), []() {}));
     QCOMPARE(session.finish(QJsonObject()), int(ScriptSession::Success));
 
-    const QJsonArray tasks = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();
+    const QJsonArray tasks = QJsonDocument::fromJson(f.output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();
     QCOMPARE(tasks.size(), 2);
     QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("earlier"));
     QCOMPARE(tasks.at(1).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("later"));
@@ -78,12 +85,8 @@ void tst_ScriptSession::pagesArePolishedWhenShownOnly()
     // A page made before the session, as the plug-ins make theirs.
     QWidget page;
     auto *place = new LazyTreeView([](QTreeView *) {}, &page);
-    Console console;
-    QString output;
-    QString errors;
-    QTextStream out(&output);
-    QTextStream err(&errors);
-    ScriptSession session(console, out, err);
+    Session f;
+    ScriptSession &session = f.session;
 
     // A command's wait for its tasks turns the event loop.
     TaskObserver::instance(nullptr)->performTask(new ProbeTask(QStringLiteral("probe"), []() {}));
