@@ -2,6 +2,7 @@
 
 #include "capabilitieselementicon.h"
 #include "capabilitiesicons.h"
+#include "captiontemplate.h"
 
 LocalCapabilitiesUserElement::LocalCapabilitiesUserElement(Module *module, AccessPredicate access)
     : CapabilitiesObjectElement(module, access)
@@ -19,5 +20,6 @@ QVariant LocalCapabilitiesUserElement::data(int column, int role) const
 
 QString LocalCapabilitiesUserElement::caption() const
 {
-    return tr("User with personal capabilities: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("User with personal capabilities: %1"));
+    return text.arg(title());
 }

@@ -2,6 +2,7 @@
 
 #include "capabilitieselementicon.h"
 #include "capabilitiesicons.h"
+#include "captiontemplate.h"
 
 LocalUserCapabilitiesElement::LocalUserCapabilitiesElement(Module *module, AccessPredicate access)
     : SupplementElement(module, access)
@@ -23,5 +24,6 @@ QVariant LocalUserCapabilitiesElement::data(int column, int role) const
 
 QString LocalUserCapabilitiesElement::caption() const
 {
-    return tr("Capabilities local user: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("Capabilities local user: %1"));
+    return text.arg(title());
 }

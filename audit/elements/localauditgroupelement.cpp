@@ -1,6 +1,7 @@
 #include "localauditgroupelement.h"
 
 #include "auditicons.h"
+#include "captiontemplate.h"
 
 LocalAuditGroupElement::LocalAuditGroupElement(Module *module, AccessPredicate access)
     : LocalAuditObjectElement(module, access, AuditIcons::AuditGroup)
@@ -12,5 +13,6 @@ LocalAuditGroupElement::~LocalAuditGroupElement() = default;
 
 QString LocalAuditGroupElement::caption() const
 {
-    return tr("Group with personal audit: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("Group with personal audit: %1"));
+    return text.arg(title());
 }

@@ -1,6 +1,7 @@
 #include "localaudituserelement.h"
 
 #include "auditicons.h"
+#include "captiontemplate.h"
 
 LocalAuditUserElement::LocalAuditUserElement(Module *module, AccessPredicate access)
     : LocalAuditObjectElement(module, access, AuditIcons::AuditUser)
@@ -12,5 +13,6 @@ LocalAuditUserElement::~LocalAuditUserElement() = default;
 
 QString LocalAuditUserElement::caption() const
 {
-    return tr("User with personal audit: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("User with personal audit: %1"));
+    return text.arg(title());
 }

@@ -1,6 +1,7 @@
 #include "localgroupauditelement.h"
 
 #include "auditicons.h"
+#include "captiontemplate.h"
 
 LocalGroupAuditElement::LocalGroupAuditElement(Module *module, AccessPredicate access)
     : SupplementElement(module, access)
@@ -22,5 +23,6 @@ QVariant LocalGroupAuditElement::data(int column, int role) const
 
 QString LocalGroupAuditElement::caption() const
 {
-    return tr("Group audit settings: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("Group audit settings: %1"));
+    return text.arg(title());
 }

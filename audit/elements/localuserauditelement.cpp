@@ -1,6 +1,7 @@
 #include "localuserauditelement.h"
 
 #include "auditicons.h"
+#include "captiontemplate.h"
 
 LocalUserAuditElement::LocalUserAuditElement(Module *module, AccessPredicate access)
     : SupplementElement(module, access)
@@ -22,5 +23,6 @@ QVariant LocalUserAuditElement::data(int column, int role) const
 
 QString LocalUserAuditElement::caption() const
 {
-    return tr("User audit settings: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("User audit settings: %1"));
+    return text.arg(title());
 }

@@ -1,5 +1,6 @@
 #include "localdevicedeviceelement.h"
 
+#include "captiontemplate.h"
 #include "deviceelementsupport.h"
 #include "deviceicons.h"
 #include "devicelightelementdata.h"
@@ -14,7 +15,8 @@ LocalDeviceDeviceElement::~LocalDeviceDeviceElement() = default;
 
 QString LocalDeviceDeviceElement::caption() const
 {
-    return tr("Device access control record: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("Device access control record: %1"));
+    return text.arg(title());
 }
 
 QVariant LocalDeviceDeviceElement::data(int column, int role) const

@@ -1,5 +1,6 @@
 #include "localdeviceruleelement.h"
 
+#include "captiontemplate.h"
 #include "deviceelementsupport.h"
 #include "deviceicons.h"
 #include "rulelightelementdata.h"
@@ -14,7 +15,8 @@ LocalDeviceRuleElement::~LocalDeviceRuleElement() = default;
 
 QString LocalDeviceRuleElement::caption() const
 {
-    return tr("Device access control rule: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("Device access control rule: %1"));
+    return text.arg(title());
 }
 
 QVariant LocalDeviceRuleElement::data(int column, int role) const

@@ -1,5 +1,6 @@
 #include "localmaccategoryelement.h"
 
+#include "captiontemplate.h"
 #include "macelementsupport.h"
 #include "macicons.h"
 
@@ -34,5 +35,6 @@ OperationType LocalMacCategoryElement::availableOperations() const
 QString LocalMacCategoryElement::caption() const
 {
     const MacElementData *mac = macElementData();
-    return tr("MAC category: %1:%2").arg(title(), mac ? mac->synonym() : QString());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("MAC category: %1:%2"));
+    return text.arg(title(), mac ? mac->synonym() : QString());
 }

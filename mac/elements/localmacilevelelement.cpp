@@ -1,5 +1,6 @@
 #include "localmacilevelelement.h"
 
+#include "captiontemplate.h"
 #include "macelementsupport.h"
 #include "macicons.h"
 
@@ -20,5 +21,6 @@ QVariant LocalMacILevelElement::data(int column, int role) const
 QString LocalMacILevelElement::caption() const
 {
     const MacElementData *mac = macElementData();
-    return tr("MIC integrity level: %1:%2").arg(title(), mac ? mac->synonym() : QString());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("MIC integrity level: %1:%2"));
+    return text.arg(title(), mac ? mac->synonym() : QString());
 }

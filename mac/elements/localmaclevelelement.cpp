@@ -1,5 +1,6 @@
 #include "localmaclevelelement.h"
 
+#include "captiontemplate.h"
 #include "macelementsupport.h"
 #include "macicons.h"
 
@@ -34,5 +35,6 @@ OperationType LocalMacLevelElement::availableOperations() const
 QString LocalMacLevelElement::caption() const
 {
     const MacElementData *mac = macElementData();
-    return tr("MAC level: %1:%2").arg(title(), mac ? mac->synonym() : QString());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("MAC level: %1:%2"));
+    return text.arg(title(), mac ? mac->synonym() : QString());
 }

@@ -1,5 +1,6 @@
 #include "localusermacelement.h"
 
+#include "captiontemplate.h"
 #include "macelementsupport.h"
 #include "macicons.h"
 
@@ -23,5 +24,6 @@ QVariant LocalUserMacElement::data(int column, int role) const
 
 QString LocalUserMacElement::caption() const
 {
-    return tr("MAC label user: %1").arg(title());
+    static const CaptionTemplate text(staticMetaObject.className(), QT_TR_NOOP("MAC label user: %1"));
+    return text.arg(title());
 }
