@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // Counts the changes of the application's catalogs: installing or removing
@@ -94,18 +96,20 @@ const CaptionTemplate::Parts *CaptionTemplate::parts(int arguments) const
 
 QString CaptionTemplate::fill(const Parts &parts, const QString *arguments)
 {
-    int size = 0;
-    for (const QString &piece : parts.pieces)
-        size += piece.size();
+    int size = parts.piecesSize;
     for (const int marker : parts.markers)
         size += arguments[marker].size();
-    QString result;
-    result.reserve(size);
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
+    const auto put = [&out](const QString &text) {
+        std::copy(text.constData(), text.constData() + text.size(), out);
+        out += text.size();
+    };
     for (int i = 0; i < parts.markers.size(); ++i) {
-        result += parts.pieces.at(i);
-        result += arguments[parts.markers.at(i)];
+        put(parts.pieces.at(i));
+        put(arguments[parts.markers.at(i)]);
     }
-    result += parts.pieces.constLast();
+    put(parts.pieces.constLast());
     return result;
 }
 
@@ -117,6 +121,7 @@ void CaptionTemplate::split(Parts *parts, int arguments)
     // other text (%L1, %10, a lone '%', a missing marker) goes to arg().
     parts->arguments = arguments;
     parts->pieces.clear();
+    parts->piecesSize = 0;
     parts->markers.clear();
     parts->plain = false;
     const QString &text = parts->text;
@@ -136,5 +141,7 @@ void CaptionTemplate::split(Parts *parts, int arguments)
         ++i;
     }
     parts->pieces.append(text.mid(start));
+    for (const QString &piece : qAsConst(parts->pieces))
+        parts->piecesSize += piece.size();
     parts->plain = !seen.contains(false);
 }

@@ -35,6 +35,7 @@ private:
         QString text;
         int arguments = 0; // what the pieces were cut for; 0: not cut
         QVector<QString> pieces; // one more than markers
+        int piecesSize = 0;
         QVector<int> markers;
         bool plain = false; // false: only QString::arg() gives the result
     };

@@ -59,17 +59,18 @@ bool encodeName(const QString &name, QByteArray *encoded)
 
 namespace {
 
-AuditElementData entryData(const audent &entry, const LocalNameDecoder &names)
+std::unique_ptr<AuditElementData> entryData(const audent &entry, const LocalNameDecoder &names)
 {
-    AuditElementData data(entry.name ? names.decode(entry.name, int(std::strlen(entry.name))) : QString());
-    data.setSuccessAudit(entry.success_mask);
-    data.setFailAudit(entry.failure_mask);
+    auto data = std::make_unique<AuditElementData>(
+        entry.name ? names.decode(entry.name, int(std::strlen(entry.name))) : QString());
+    data->setSuccessAudit(entry.success_mask);
+    data->setFailAudit(entry.failure_mask);
     return data;
 }
 
 } // namespace
 
-bool readEntries(AbstractTask *task, int kind, QList<AuditElementData> *entries)
+bool readEntries(AbstractTask *task, int kind, std::vector<std::unique_ptr<AuditElementData>> *entries)
 {
     AudDb db(openauddb_r());
     if (!db) {
@@ -86,7 +87,7 @@ bool readEntries(AbstractTask *task, int kind, QList<AuditElementData> *entries)
     const LocalNameDecoder names;
     AudIteration iteration(db.get());
     while (AudEntry entry{getaudent_r(db.get())})
-        entries->append(entryData(*entry, names));
+        entries->push_back(entryData(*entry, names));
     iteration.end();
     db.close();
     return true;

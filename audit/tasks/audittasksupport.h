@@ -4,8 +4,10 @@
 
 #include <velcor/aud.h>
 
-#include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class AbstractTask;
 class AuditElementData;
@@ -52,7 +54,7 @@ struct CallResult
 
 // Reads every entry of kind into entries; on failure fails the task with
 // the call's text and returns false.
-bool readEntries(AbstractTask *task, int kind, QList<AuditElementData> *entries);
+bool readEntries(AbstractTask *task, int kind, std::vector<std::unique_ptr<AuditElementData>> *entries);
 // Reads the entry (kind, data's name) into data. An entry: both masks. No
 // entry: for users and groups the data is marked not valid; the default
 // settings keep what the data holds. Fails the task when the database

@@ -27,20 +27,21 @@ void LocalAuditObjectsReadTask::afterRun()
     if (!list || status() == TaskStatus::Failed)
         return;
     QList<TreeNode *> items;
-    items.reserve(m_results.size());
-    for (const AuditElementData &result : qAsConst(m_results)) {
+    items.reserve(int(m_results.size()));
+    for (std::unique_ptr<AuditElementData> &result : m_results) {
         LocalAuditObjectElement *item = nullptr;
         if (m_kind == AUD_KIND_USER)
             item = new LocalAuditUserElement(list->module(), &Module::isAdministratorHierarchy);
         else
             item = new LocalAuditGroupElement(list->module(), &Module::isAdministratorHierarchy);
-        item->setTitle(result.name());
-        item->setElementData(new AuditElementData(result));
+        item->setTitle(result->name());
+        item->setElementData(result.release());
         items.append(item);
     }
     // The list owns the new items (no Qt parent); the old ones go.
     list->clearDelete();
     list->append(items);
+    m_results.clear();
 }
 
 LocalAuditUsersReadTask::LocalAuditUsersReadTask(Element *list)

@@ -3,25 +3,27 @@
 #include "auditelementdata.h"
 #include "readcontenttask.h"
 
-#include <QList>
+#include <memory>
+#include <vector>
 
 // Reads the list of users or groups with personal audit settings (code 8 on
 // a list): every entry of the task's kind, in the database's order. The
-// after-run replaces the list's items with one item per entry.
+// after-run replaces the list's items with one item per entry, which takes
+// the entry's data over from the task.
 class LocalAuditObjectsReadTask : public ReadContentTask
 {
 public:
     LocalAuditObjectsReadTask(Element *list, int kind, const QString &description);
 
     int kind() const { return m_kind; }
-    const QList<AuditElementData> &results() const { return m_results; }
+    const std::vector<std::unique_ptr<AuditElementData>> &results() const { return m_results; }
 
     void run() override;
     void afterRun() override;
 
 private:
     int m_kind;
-    QList<AuditElementData> m_results;
+    std::vector<std::unique_ptr<AuditElementData>> m_results;
 };
 
 // The users list ("LocalAuditUsers"), kind 1.

@@ -239,12 +239,18 @@ void JsonStream::writeData(const ElementData &data, int indent)
     // As writeObject() writes ElementDataJson::toJson(data). A kind that
     // gives its members as a row has them written straight from the row, in
     // the layout made for its keys; any other kind's as an object.
-    const ElementDataJson::RowsWriter &rowWriter = membersWriter(data.kind());
+    const ElementDataJson::MembersWriter &rowWriter = membersWriter(data.kind());
     if (!rowWriter) {
         writeDataObject(data, indent);
         return;
     }
-    const ElementDataJson::Rows row = rowWriter(data);
+    // The row of the data before, emptied: its values' memory is used
+    // again (taken out while in use, should a value's writing come back).
+    ElementDataJson::Rows row;
+    std::swap(row, m_row);
+    row.keys.clear();
+    row.values.clear();
+    rowWriter(data, &row);
     // Shared, not copied: a layout is dropped when the stream has made
     // too many.
     const QVector<JsonDataLayout::Member> members =
@@ -269,9 +275,10 @@ void JsonStream::writeData(const ElementData &data, int indent)
     m_buffer.append('\n');
     m_buffer.appendIndent(indent);
     m_buffer.append('}');
+    std::swap(row, m_row);
 }
 
-const ElementDataJson::RowsWriter &JsonStream::membersWriter(const QString &kind)
+const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &kind)
 {
     if (!m_kindMembers.known || m_kindMembers.kind != kind)
         m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};

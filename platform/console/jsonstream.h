@@ -53,7 +53,7 @@ private:
     void writeNode(TreeNode *node, int indent);
     void writeData(const ElementData &data, int indent);
     void writeDataObject(const ElementData &data, int indent);
-    const ElementDataJson::RowsWriter &membersWriter(const QString &kind);
+    const ElementDataJson::MembersWriter &membersWriter(const QString &kind);
     const JsonDataLayout &dataLayout(const QStringList &keys, int count, int indent);
     void writeKey(const QString &key, bool *first, int indent);
     void writeFixed(const ElementData &data, int which, bool *first, int indent);
@@ -78,8 +78,9 @@ private:
     struct KindMembers {
         bool known = false;
         QString kind;
-        ElementDataJson::RowsWriter writer;
+        ElementDataJson::MembersWriter writer;
     } m_kindMembers;
+    ElementDataJson::Rows m_row; // the members of the data written last
     // Whether writeCell() writes the common types itself, looked up anew
     // in each write(): not when one of them is a registered property type.
     bool m_plainCells = false;

@@ -15,7 +15,7 @@ namespace {
 struct KindForm {
     ElementDataJson::Writer writer;
     ElementDataJson::Reader reader;
-    ElementDataJson::RowsWriter members;
+    ElementDataJson::MembersWriter members;
 };
 
 struct RowsForm {
@@ -93,7 +93,7 @@ void ElementDataJson::registerKind(const QString &kind, const Writer &writer, co
     r.kinds.insert(kind, {writer, reader, nullptr});
 }
 
-void ElementDataJson::registerKindMembers(const QString &kind, const RowsWriter &members, const Reader &reader)
+void ElementDataJson::registerKindMembers(const QString &kind, const MembersWriter &members, const Reader &reader)
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
@@ -312,14 +312,15 @@ QJsonObject ElementDataJson::kindFields(const ElementData &data, const RowsSink 
 
 bool ElementDataJson::kindMembers(const ElementData &data, Rows *members)
 {
-    const RowsWriter writer = membersWriter(data.kind());
+    const MembersWriter writer = membersWriter(data.kind());
     if (!writer)
         return false;
-    *members = writer(data);
+    *members = Rows();
+    writer(data, members);
     return true;
 }
 
-ElementDataJson::RowsWriter ElementDataJson::membersWriter(const QString &kind)
+ElementDataJson::MembersWriter ElementDataJson::membersWriter(const QString &kind)
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
@@ -344,7 +345,8 @@ void ElementDataJson::addKindFields(const ElementData &data, const RowsSink &sin
     if (form.writer)
         form.writer(data, object);
     if (form.members) {
-        const Rows given = form.members(data);
+        Rows given;
+        form.members(data, &given);
         for (int i = 0; i < given.keys.size() && i < given.values.size(); ++i)
             object.insert(given.keys.at(i), variantToJson(given.values.at(i)));
     }

@@ -47,14 +47,17 @@ public:
     // A kind whose own members are one row (distinct keys, the values as
     // variantToJson() writes them) in place of a Writer: the console's
     // output writes them straight from the row, without a QJsonObject for
-    // each of 100,000 nodes.
-    static void registerKindMembers(const QString &kind, const RowsWriter &members, const Reader &reader);
+    // each of 100,000 nodes. The writer sets the keys and appends the values
+    // to members, which it is given empty; a caller that writes many rows
+    // gives the same one each time, so that its values take no new memory.
+    using MembersWriter = std::function<void(const ElementData &data, Rows *members)>;
+    static void registerKindMembers(const QString &kind, const MembersWriter &members, const Reader &reader);
     // The row of a kind registered so (and without rows); false for any
     // other kind, whose members kindFields() gives.
     static bool kindMembers(const ElementData &data, Rows *members);
     // What gives kindMembers() the row of data of kind, null when it gives
     // none: for a caller that writes a long list of one kind.
-    static RowsWriter membersWriter(const QString &kind);
+    static MembersWriter membersWriter(const QString &kind);
     // The list of objects rows stands for.
     static QJsonArray rowsToArray(const Rows &rows);
 

@@ -617,6 +617,13 @@ static int addViewLine(const linedb_family *family, linedb_table *view, const ch
     return 0;
 }
 
+/* Whether the line of len bytes starts with prefix (not empty). The first
+ * byte tells most other lines apart without a call. */
+static int startsWith(const char *line, size_t len, const char *prefix, size_t prefixLength)
+{
+    return len >= prefixLength && line[0] == prefix[0] && memcmp(line, prefix, prefixLength) == 0;
+}
+
 /* A table of the entries of the lines of t that start with prefix, for an
  * iteration alone. t must hold its text as read. */
 static int prefixTable(const linedb_family *family, const linedb_table *t, const char *prefix,
@@ -626,13 +633,27 @@ static int prefixTable(const linedb_family *family, const linedb_table *t, const
     if (!view)
         return -1;
     const size_t prefixLength = strlen(prefix);
+    /* Room for all the lines at once: grown step by step, the index was
+     * rebuilt seventeen times for 100,000 lines, and its earlier sizes
+     * were as much memory again as the last one. */
+    size_t lines = 0;
+    for (size_t start = 0; start < t->length;) {
+        const size_t end = lineEnd(t->text, t->length, start);
+        lines += startsWith(t->text + start, end - start, prefix, prefixLength);
+        start = end + 1;
+    }
+    if (reserveRecords(view, lines) != 0 || reserveSlots(view, lines) != 0) {
+        const int saved = errno;
+        freeTable(view);
+        errno = saved;
+        return -1;
+    }
     for (size_t start = 0; start < t->length;) {
         const size_t end = lineEnd(t->text, t->length, start);
         const char *line = t->text + start;
         const size_t len = end - start;
         start = end + 1;
-        /* The first byte tells most other lines apart without a call. */
-        if (len < prefixLength || line[0] != prefix[0] || memcmp(line, prefix, prefixLength) != 0)
+        if (!startsWith(line, len, prefix, prefixLength))
             continue;
         if (addViewLine(family, view, line, len) != 0) {
             const int saved = errno;

@@ -47,13 +47,13 @@ void AuditElementData::registerJson()
     // written from the rows.
     ElementDataJson::registerKindMembers(
         QStringLiteral("AuditElementData"),
-        [](const ElementData &data) {
+        [](const ElementData &data, ElementDataJson::Rows *members) {
             const auto &audit = static_cast<const AuditElementData &>(data);
             static const QStringList keys{QStringLiteral("successAudit"), QStringLiteral("failAudit"),
                                           QStringLiteral("valid")};
-            return ElementDataJson::Rows{keys,
-                                         {QVariant::fromValue<qulonglong>(audit.successAudit()),
-                                          QVariant::fromValue<qulonglong>(audit.failAudit()), audit.isValid()}};
+            members->keys = keys;
+            members->values << QVariant::fromValue<qulonglong>(audit.successAudit())
+                            << QVariant::fromValue<qulonglong>(audit.failAudit()) << QVariant(audit.isValid());
         },
         [](const QJsonObject &object, QString *error) -> ElementData * {
             quint64 success = 0;

@@ -9,14 +9,15 @@ namespace {
 
 // Given as a row: the list of users with capabilities is written from the
 // rows.
-ElementDataJson::Rows capabilitiesMembers(const ElementData &data)
+void capabilitiesMembers(const ElementData &data, ElementDataJson::Rows *members)
 {
     const auto &capabilities = static_cast<const CapabilitiesElementData &>(data);
     static const QStringList keys{QStringLiteral("linuxCapabilities"), QStringLiteral("velcorCapabilities"),
                                   QStringLiteral("valid")};
-    return {keys,
-            {QVariant::fromValue<qulonglong>(capabilities.linuxCapabilities()),
-             QVariant::fromValue<qulonglong>(capabilities.velcorCapabilities()), capabilities.isValid()}};
+    members->keys = keys;
+    members->values << QVariant::fromValue<qulonglong>(capabilities.linuxCapabilities())
+                    << QVariant::fromValue<qulonglong>(capabilities.velcorCapabilities())
+                    << QVariant(capabilities.isValid());
 }
 
 // A set that is given must be a "0x..." string or a whole JSON number; one

@@ -119,19 +119,20 @@ const bool probeRegistered = (ElementDataJson::registerKind(
                                   [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData; }),
                               ElementDataJson::registerKindMembers(
                                   QStringLiteral("RowProbeData"),
-                                  [](const ElementData &data) {
+                                  [](const ElementData &data, ElementDataJson::Rows *members) {
                                       const auto &probe = static_cast<const ProbeData &>(data);
-                                      if (probe.hasOwnRow())
-                                          return probe.ownRow();
-                                      ElementDataJson::Rows row;
+                                      if (probe.hasOwnRow()) {
+                                          members->keys = probe.ownRow().keys;
+                                          members->values += probe.ownRow().values;
+                                          return;
+                                      }
                                       for (auto it = probeMembers.begin(); it != probeMembers.end(); ++it) {
-                                          row.keys.append(it.key());
-                                          row.values.append(ElementDataJson::jsonToVariant(it.value()));
+                                          members->keys.append(it.key());
+                                          members->values.append(ElementDataJson::jsonToVariant(it.value()));
                                       }
                                       // Out of key order: the row's order is the kind's.
-                                      std::reverse(row.keys.begin(), row.keys.end());
-                                      std::reverse(row.values.begin(), row.values.end());
-                                      return row;
+                                      std::reverse(members->keys.begin(), members->keys.end());
+                                      std::reverse(members->values.begin(), members->values.end());
                                   },
                                   [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData(true); }),
                               true);
