@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -175,12 +177,35 @@ static bool isMemberOfAdminGroup(uid_t uid)
     return false;
 }
 
+namespace {
+
+// The effective user id, or -1 before it is asked for.
+std::atomic<qint64> knownEffectiveUser{-1};
+
+uid_t effectiveUser()
+{
+    qint64 user = knownEffectiveUser.load(std::memory_order_relaxed);
+    if (user < 0) {
+        user = ::geteuid();
+        knownEffectiveUser.store(user, std::memory_order_relaxed);
+    }
+    return uid_t(user);
+}
+
+} // namespace
+
+void Module::effectiveUserChanged()
+{
+    knownEffectiveUser.store(-1, std::memory_order_relaxed);
+}
+
 bool Module::isAdministrator(const Module &module)
 {
     Q_UNUSED(module);
-    if (::geteuid() == 0)
+    const uid_t user = effectiveUser();
+    if (user == 0)
         return true;
-    return isMemberOfAdminGroup(::geteuid());
+    return isMemberOfAdminGroup(user);
 }
 
 bool Module::isAdministratorHierarchy(const Module &module)

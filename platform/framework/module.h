@@ -63,6 +63,10 @@ public:
     // effective user id 0, or a member of "orvel-admin" in the system's
     // /etc/group.
     static bool isAdministrator(const Module &module);
+    // The effective user id is asked of the system once: the console never
+    // changes it, and the output of a list asked for it for every node. A
+    // program that changes its effective user calls this afterwards.
+    static void effectiveUserChanged();
     // The same, and no module up the hierarchy withholds it: a module whose
     // data "administrator" is false makes its pages read-only.
     static bool isAdministratorHierarchy(const Module &module);

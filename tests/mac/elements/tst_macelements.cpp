@@ -61,9 +61,11 @@ OperationType operationsForTestUser(const Element *node)
     const uid_t self = ::geteuid();
     if (self != testUser() && ::seteuid(testUser()) != 0)
         return ~OperationType(0);
+    Module::effectiveUserChanged();
     const OperationType operations = node->availableOperations();
     if (self != testUser() && ::seteuid(self) != 0)
         qFatal("cannot switch back to the effective user %u", unsigned(self));
+    Module::effectiveUserChanged();
     return operations;
 }
 

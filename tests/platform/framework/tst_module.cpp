@@ -43,9 +43,11 @@ bool asTestUser(const std::function<bool()> &check)
     const uid_t self = ::geteuid();
     if (self != testUser() && ::seteuid(testUser()) != 0)
         qFatal("cannot take on the test account");
+    Module::effectiveUserChanged();
     const bool result = check();
     if (self != testUser() && ::seteuid(self) != 0)
         qFatal("cannot switch back to the effective user %u", unsigned(self));
+    Module::effectiveUserChanged();
     return result;
 }
 
