@@ -245,9 +245,8 @@ void JsonStream::writeData(const ElementData &data, int indent)
         return;
     }
     // The row of the data before, emptied: its values' memory is used
-    // again (taken out while in use, should a value's writing come back).
-    ElementDataJson::Rows row;
-    std::swap(row, m_row);
+    // again. Nothing written below writes element data in turn.
+    ElementDataJson::Rows &row = m_row;
     row.keys.clear();
     row.values.clear();
     rowWriter(data, &row);
@@ -275,7 +274,6 @@ void JsonStream::writeData(const ElementData &data, int indent)
     m_buffer.append('\n');
     m_buffer.appendIndent(indent);
     m_buffer.append('}');
-    std::swap(row, m_row);
 }
 
 const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &kind)

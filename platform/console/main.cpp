@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
 
 // A sanitizer build tears everything down after a command too, so that the
@@ -45,6 +47,12 @@ int main(int argc, char *argv[])
     // killing the console halfway through it. Programs it starts get the
     // default back (ProgramRun).
     std::signal(SIGXFSZ, SIG_IGN);
+    // One malloc arena for every thread. Tasks make the data of their nodes
+    // in pool threads and hand it to the GUI thread, which keeps it; a
+    // thread's own arena grows a page at a time, each with an mprotect()
+    // call (some 2,700 for a list of 100,000 entries), for memory no other
+    // thread takes again.
+    mallopt(M_ARENA_MAX, 1);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

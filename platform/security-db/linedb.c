@@ -237,13 +237,8 @@ static int reserveSlots(linedb_table *t, size_t wanted)
 /* Puts a parsed record into the index, or marks it shadowed when an earlier
  * line has its key. The index must have room for one more key. Gives the
  * record's slot, or NULL when the record is no visible entry. */
-static slot *indexRecord(const linedb_family *family, linedb_table *t, record *r)
+static slot *indexHashedRecord(linedb_table *t, record *r, const char *key, uint64_t hash)
 {
-    r->shadowed = 0;
-    if (!r->entry)
-        return NULL;
-    const char *key = recordKey(family, r);
-    const uint64_t hash = hashKey(key);
     slot *s = probe(t, key, hash);
     if (s->key) {
         r->shadowed = 1;
@@ -254,6 +249,45 @@ static slot *indexRecord(const linedb_family *family, linedb_table *t, record *r
     s->entry = r->entry;
     ++t->slotsUsed;
     return s;
+}
+
+static slot *indexRecord(const linedb_family *family, linedb_table *t, record *r)
+{
+    r->shadowed = 0;
+    if (!r->entry)
+        return NULL;
+    const char *key = recordKey(family, r);
+    return indexHashedRecord(t, r, key, hashKey(key));
+}
+
+/* indexRecord() for the records from first on, in order; the index must
+ * have room for them. Their slots lie all over the index, which for a long
+ * table is far larger than the processor's cache: the slot of a record some
+ * places ahead is asked for early, so that the waits for memory overlap
+ * (a load of 100,000 entries spent a tenth of its time in these waits). */
+static void indexRecords(const linedb_family *family, linedb_table *t, size_t first)
+{
+    enum { ahead = 16 };
+    uint64_t hashes[ahead];
+    const size_t mask = t->slotCount - 1;
+    for (size_t i = first; i < t->count + ahead; ++i) {
+        /* The record whose slot was asked for ahead places before, then
+         * the next one's slot asked for in its place. */
+        if (i >= first + ahead) {
+            record *r = &t->records[i - ahead];
+            if (r->entry)
+                indexHashedRecord(t, r, recordKey(family, r), hashes[(i - ahead) % ahead]);
+        }
+        if (i < t->count) {
+            record *next = &t->records[i];
+            next->shadowed = 0;
+            if (next->entry) {
+                const uint64_t hash = hashKey(recordKey(family, next));
+                hashes[i % ahead] = hash;
+                __builtin_prefetch(&t->slots[(size_t)hash & mask], 1);
+            }
+        }
+    }
 }
 
 /* Rebuilds the index from the records, after some were dropped. A line
@@ -267,8 +301,7 @@ static int indexTable(const linedb_family *family, linedb_table *t)
     t->slotsUsed = 0;
     if (reserveSlots(t, t->count) != 0)
         return -1;
-    for (size_t i = 0; i < t->count; ++i)
-        indexRecord(family, t, &t->records[i]);
+    indexRecords(family, t, 0);
     return 0;
 }
 
@@ -600,11 +633,10 @@ int linedb_rewind(linedb *db)
     return startIteration(db, db->table);
 }
 
-/* Parses a line into a new record of an iteration's table. */
+/* Parses a line into a new record of an iteration's table, not indexed
+ * yet. The table must have room for it. */
 static int addViewLine(const linedb_family *family, linedb_table *view, const char *line, size_t len)
 {
-    if (reserveRecords(view, view->count + 1) != 0 || reserveSlots(view, view->slotsUsed + 1) != 0)
-        return -1;
     record *r = &view->records[view->count];
     if (parseRecord(family, line, len, r, &view->arena) != 0)
         return -1;
@@ -612,7 +644,6 @@ static int addViewLine(const linedb_family *family, linedb_table *view, const ch
      * the text they are in. */
     r->raw = NULL;
     r->len = 0;
-    indexRecord(family, view, r);
     ++view->count;
     return 0;
 }
@@ -662,6 +693,7 @@ static int prefixTable(const linedb_family *family, const linedb_table *t, const
             return -1;
         }
     }
+    indexRecords(family, view, 0);
     *out = view;
     return 0;
 }

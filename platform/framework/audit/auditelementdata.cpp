@@ -52,8 +52,8 @@ void AuditElementData::registerJson()
             static const QStringList keys{QStringLiteral("successAudit"), QStringLiteral("failAudit"),
                                           QStringLiteral("valid")};
             members->keys = keys;
-            members->values << QVariant::fromValue<qulonglong>(audit.successAudit())
-                            << QVariant::fromValue<qulonglong>(audit.failAudit()) << QVariant(audit.isValid());
+            members->values << QVariant(qulonglong(audit.successAudit())) << QVariant(qulonglong(audit.failAudit()))
+                            << QVariant(audit.isValid());
         },
         [](const QJsonObject &object, QString *error) -> ElementData * {
             quint64 success = 0;

@@ -15,9 +15,8 @@ void capabilitiesMembers(const ElementData &data, ElementDataJson::Rows *members
     static const QStringList keys{QStringLiteral("linuxCapabilities"), QStringLiteral("velcorCapabilities"),
                                   QStringLiteral("valid")};
     members->keys = keys;
-    members->values << QVariant::fromValue<qulonglong>(capabilities.linuxCapabilities())
-                    << QVariant::fromValue<qulonglong>(capabilities.velcorCapabilities())
-                    << QVariant(capabilities.isValid());
+    members->values << QVariant(qulonglong(capabilities.linuxCapabilities()))
+                    << QVariant(qulonglong(capabilities.velcorCapabilities())) << QVariant(capabilities.isValid());
 }
 
 // A set that is given must be a "0x..." string or a whole JSON number; one
