@@ -47,12 +47,18 @@ int main(int argc, char *argv[])
     // killing the console halfway through it. Programs it starts get the
     // default back (ProgramRun).
     std::signal(SIGXFSZ, SIG_IGN);
-    // One malloc arena for every thread. Tasks make the data of their nodes
-    // in pool threads and hand it to the GUI thread, which keeps it; a
-    // thread's own arena grows a page at a time, each with an mprotect()
-    // call (some 2,700 for a list of 100,000 entries), for memory no other
-    // thread takes again.
+    // Memory for many small objects made in one thread and kept by another:
+    // - One malloc arena for every thread. Tasks make the data of their
+    //   nodes in pool threads and hand it to the GUI thread, which keeps it;
+    //   a thread's own arena grows a page at a time, each with an mprotect()
+    //   call (some 2,700 for a list of 100,000 entries).
+    // - Blocks up to 32 MiB (a database's text and index while a task reads
+    //   it) come from the heap rather than a mapping of their own: freed,
+    //   their pages are used again for the nodes made from what was read,
+    //   instead of going back to the system and faulting in anew (a quarter
+    //   of the page faults of a list of 100,000).
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
