@@ -335,12 +335,23 @@ static int parseAll(const linedb_family *family, linedb_table *t)
         at = lineEnd(t->text, t->length, at) + 1;
     if (reserveRecords(t, t->count + lines) != 0 || reserveSlots(t, t->slotsUsed + lines) != 0)
         return -1;
-    slot *added;
+    /* The lines parsed first and indexed after, in one pass (see
+     * indexRecords()). When a line fails, those parsed before it are
+     * indexed all the same, so that the table stays whole. */
+    const size_t first = t->count;
+    int result = 0;
     while (!isParsed(t)) {
-        if (parseNextLine(family, t, &added) != 0)
-            return -1;
+        const size_t start = t->parsed;
+        const size_t end = lineEnd(t->text, t->length, start);
+        if (parseRecord(family, t->text + start, end - start, &t->records[t->count], &t->arena) != 0) {
+            result = -1;
+            break;
+        }
+        ++t->count;
+        t->parsed = end < t->length ? end + 1 : end;
     }
-    return 0;
+    indexRecords(family, t, first);
+    return result;
 }
 
 /* Finds the entry of key, parsing lines until it turns up or the text

@@ -110,6 +110,33 @@ Outcome macIteration()
     return o;
 }
 
+// Lookups on a handle whose iteration may have run out of memory halfway
+// through the file: the lines read before the failure are found as well as
+// those after it.
+Outcome macLookupAfterIteration()
+{
+    macdb_t *h = openmacdb_r();
+    if (!h)
+        return fromResult(-1);
+    setmacent_r(h);
+    endmacent_r(h);
+    Outcome o;
+    errno = 0;
+    macent *carol = getmacnam_r(h, "carol");
+    macent *alice = carol ? getmacnam_r(h, "alice") : nullptr;
+    macent *bob = alice ? getmacnam_r(h, "bob") : nullptr;
+    macent *longOne = bob && longNamesFirst ? getmacnam_r(h, longA.constData()) : nullptr;
+    o.right = bob && alice->max.level == 3 && bob->max.level == 2 && carol->max.level == 1
+        && (!longNamesFirst || (longOne && longOne->max.level == 1));
+    o.error = o.right ? 0 : errno;
+    freemacent_r(longOne);
+    freemacent_r(bob);
+    freemacent_r(alice);
+    freemacent_r(carol);
+    closemacdb_r(h);
+    return o;
+}
+
 Outcome macPut(const char *name, uint8_t maxLevel)
 {
     macdb_t *h = openmacdb_r();
@@ -338,6 +365,7 @@ void tst_SecurityDbAllocations::failingAllocation_data()
     } steps[] = {
         {"mac lookup", macLookup, macFile},
         {"mac iteration", macIteration, macFile},
+        {"mac lookups after an iteration", macLookupAfterIteration, macFile},
         {"mac put of a new name", macPutNew, macFile},
         {"mac put replacing", macPutReplacing, macFile},
         {"mac remove of a repeated name", macRemoveRepeated, macFile},
