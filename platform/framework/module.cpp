@@ -208,14 +208,19 @@ bool Module::isAdministrator(const Module &module)
     return isMemberOfAdminGroup(user);
 }
 
+void Module::setData(const QString &key, const QVariant &value)
+{
+    m_data.insert(key, value);
+    if (key == QLatin1String("administrator"))
+        m_withholdsAdministrator = value.isValid() && !value.toBool();
+}
+
 bool Module::isAdministratorHierarchy(const Module &module)
 {
     for (const QObject *object = &module; object; object = object->parent()) {
-        if (const Module *m = qobject_cast<const Module *>(object)) {
-            const QVariant administrator = m->getData(QStringLiteral("administrator"));
-            if (administrator.isValid() && !administrator.toBool())
-                return false;
-        }
+        const Module *m = qobject_cast<const Module *>(object);
+        if (m && m->m_withholdsAdministrator)
+            return false;
     }
     return isAdministrator(module);
 }

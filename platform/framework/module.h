@@ -35,7 +35,7 @@ public:
 
     // Module data: "description", "administrator", "paranoid".
     QVariant getData(const QString &key) const { return m_data.value(key); }
-    void setData(const QString &key, const QVariant &value) { m_data.insert(key, value); }
+    void setData(const QString &key, const QVariant &value);
     QVariantMap data() const { return m_data; }
 
     // The fixed elements, in the order they were appended. The module owns
@@ -84,6 +84,9 @@ private:
     int m_level = 1;
     bool m_expandOnLoad;
     QVariantMap m_data;
+    // The data "administrator" is false: asked for every node the console
+    // writes, which looked it up in the data each time.
+    bool m_withholdsAdministrator = false;
     QList<Element *> m_elements;
     QList<QPointer<ElementWidget>> m_widgets;
 };

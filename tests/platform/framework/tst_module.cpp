@@ -134,6 +134,12 @@ void tst_Module::hierarchyWithholdsAdministration()
     top.setData(QStringLiteral("administrator"), false);
     QVERIFY(!asTestUser(hierarchy));
     QVERIFY(asTestUser([inner] { return Module::isAdministrator(*inner); }));
+    // Given back, or taken out of the data, it no longer withholds.
+    top.setData(QStringLiteral("administrator"), true);
+    QVERIFY(asTestUser(hierarchy));
+    top.setData(QStringLiteral("administrator"), false);
+    top.setData(QStringLiteral("administrator"), QVariant());
+    QVERIFY(asTestUser(hierarchy));
 }
 
 QTEST_GUILESS_MAIN(tst_Module)
