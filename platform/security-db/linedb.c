@@ -305,22 +305,29 @@ static int indexTable(const linedb_family *family, linedb_table *t)
     return 0;
 }
 
-/* Parses the next line into a new record. *added is its slot when it is a
- * visible entry, else NULL. 0, or -1 with errno when memory ran out; the
- * table is then as it was, apart from arena space. */
-static int parseNextLine(const linedb_family *family, linedb_table *t, slot **added)
+/* Parses the next line into a new record, not indexed yet; the table must
+ * have room for it. 0, or -1 with errno when memory ran out; the table is
+ * then as it was, apart from arena space. */
+static int parseLine(const linedb_family *family, linedb_table *t)
 {
-    *added = NULL;
     const size_t start = t->parsed;
     const size_t end = lineEnd(t->text, t->length, start);
-    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0)
-        return -1;
-    record *r = &t->records[t->count];
-    if (parseRecord(family, t->text + start, end - start, r, &t->arena) != 0)
+    if (parseRecord(family, t->text + start, end - start, &t->records[t->count], &t->arena) != 0)
         return -1;
     ++t->count;
     t->parsed = end < t->length ? end + 1 : end;
-    *added = indexRecord(family, t, r);
+    return 0;
+}
+
+/* Parses and indexes the next line. *added is its slot when it is a
+ * visible entry, else NULL. 0, or -1 with errno as parseLine(). */
+static int parseNextLine(const linedb_family *family, linedb_table *t, slot **added)
+{
+    *added = NULL;
+    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0
+        || parseLine(family, t) != 0)
+        return -1;
+    *added = indexRecord(family, t, &t->records[t->count - 1]);
     return 0;
 }
 
@@ -340,16 +347,8 @@ static int parseAll(const linedb_family *family, linedb_table *t)
      * indexed all the same, so that the table stays whole. */
     const size_t first = t->count;
     int result = 0;
-    while (!isParsed(t)) {
-        const size_t start = t->parsed;
-        const size_t end = lineEnd(t->text, t->length, start);
-        if (parseRecord(family, t->text + start, end - start, &t->records[t->count], &t->arena) != 0) {
-            result = -1;
-            break;
-        }
-        ++t->count;
-        t->parsed = end < t->length ? end + 1 : end;
-    }
+    while (result == 0 && !isParsed(t))
+        result = parseLine(family, t);
     indexRecords(family, t, first);
     return result;
 }
