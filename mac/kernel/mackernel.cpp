@@ -47,8 +47,32 @@ QString outputText(const QString &text, bool cut)
 
 } // namespace
 
-MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
+void MacKernelPrivate::loadOnce()
 {
+    std::call_once(loaded, [this] { ask(Signals::Withheld); });
+}
+
+void MacKernelPrivate::ask(Signals announce)
+{
+    const quint64 ticket = nextTicket();
+    const Run status = runControl({QStringLiteral("status")}, announce);
+    if (!status.ok) {
+        store(ticket, MacKernel::Status::Error, status.error, announce);
+        return;
+    }
+    const Run isEnabled = runControl({QStringLiteral("is-enabled")}, announce);
+    if (!isEnabled.ok) {
+        store(ticket, MacKernel::Status::Error, isEnabled.error, announce);
+        return;
+    }
+    const bool inactive = status.output.contains(QObject::tr("INACTIVE"));
+    const bool enable = isEnabled.output.contains(QObject::tr("ENABLE"));
+    store(ticket, stateTable[inactive][enable], QString(), announce);
+}
+
+MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments, Signals announce)
+{
+    const bool emitted = announce == Signals::Emitted;
     Run run;
     const int timeout = MacKernel::runTimeout();
     ProgramRun::Options options;
@@ -64,21 +88,23 @@ MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
     const QString commandLine = QStringLiteral("%1 %2").arg(result.program, arguments.join(QLatin1Char(' ')));
     if (!result.started) {
         run.error = QObject::tr("%1 could not be started: %2").arg(commandLine, result.errorString);
-        emit owner->error(run.error);
+        if (emitted)
+            emit owner->error(run.error);
         return run;
     }
     if (!result.finished) {
         run.error = QObject::tr("%1 did not finish within %2 seconds and was stopped")
                         .arg(commandLine)
                         .arg(timeout / 1000.0);
-        emit owner->error(run.error);
+        if (emitted)
+            emit owner->error(run.error);
         return run;
     }
 
     if (result.succeeded()) {
         // fromUtf8(const char *) stops at the first NUL byte.
         const QString text = outputText(QString::fromUtf8(result.standardError.constData()), result.standardErrorCut);
-        if (!text.isEmpty())
+        if (emitted && !text.isEmpty())
             emit owner->warning(text);
         run.ok = true;
         run.output = QString::fromUtf8(result.standardOutput);
@@ -92,11 +118,12 @@ MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments)
                     .arg(result.program, arguments.join(QLatin1Char(' ')), QString::number(result.exitCode),
                          outputText(QString::fromUtf8(result.standardOutput), result.standardOutputCut),
                          outputText(QString::fromUtf8(result.standardError), result.standardErrorCut));
-    emit owner->error(run.error);
+    if (emitted)
+        emit owner->error(run.error);
     return run;
 }
 
-void MacKernelPrivate::store(quint64 ticket, MacKernel::Status state, const QString &error)
+void MacKernelPrivate::store(quint64 ticket, MacKernel::Status state, const QString &error, Signals announce)
 {
     const QMutexLocker locker(&mutex);
     // A later operation's result is already in: this one is older news.
@@ -115,6 +142,8 @@ void MacKernelPrivate::store(quint64 ticket, MacKernel::Status state, const QStr
     statusDescription = description;
     enabled = state == MacKernel::Status::Enabled || state == MacKernel::Status::WillBeEnabled;
     const bool flag = enabled;
+    if (announce == Signals::Withheld)
+        return;
 
     emit owner->statusChanged(state);
     emit owner->statusDescriptionChanged(description);
@@ -130,7 +159,6 @@ MacKernel::MacKernel()
     // thread that made it has ended.
     if (QCoreApplication *app = QCoreApplication::instance())
         moveToThread(app->thread());
-    update();
 }
 
 MacKernel::~MacKernel() = default;
@@ -156,38 +184,29 @@ void MacKernel::setRunTimeout(int ms)
 
 bool MacKernel::isEnabled() const
 {
+    d->loadOnce();
     const QMutexLocker locker(&d->mutex);
     return d->enabled;
 }
 
 MacKernel::Status MacKernel::status() const
 {
+    d->loadOnce();
     const QMutexLocker locker(&d->mutex);
     return d->status;
 }
 
 QString MacKernel::statusDescription() const
 {
+    d->loadOnce();
     const QMutexLocker locker(&d->mutex);
     return d->statusDescription;
 }
 
 void MacKernel::update()
 {
-    const quint64 ticket = d->nextTicket();
-    const MacKernelPrivate::Run status = d->runControl({QStringLiteral("status")});
-    if (!status.ok) {
-        d->store(ticket, Status::Error, status.error);
-        return;
-    }
-    const MacKernelPrivate::Run isEnabled = d->runControl({QStringLiteral("is-enabled")});
-    if (!isEnabled.ok) {
-        d->store(ticket, Status::Error, isEnabled.error);
-        return;
-    }
-    const bool inactive = status.output.contains(QObject::tr("INACTIVE"));
-    const bool enable = isEnabled.output.contains(QObject::tr("ENABLE"));
-    d->store(ticket, stateTable[inactive][enable]);
+    d->loadOnce();
+    d->ask(MacKernelPrivate::Signals::Emitted);
 }
 
 void MacKernel::enable()

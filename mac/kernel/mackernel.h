@@ -50,9 +50,12 @@ public:
     Q_ENUM(Status)
 
     // The process-wide object, created on first use without a Qt parent and
-    // destroyed when the library holding it is unloaded (or at exit). The
-    // first caller waits for the two runs of the control program that the
-    // constructor makes.
+    // destroyed when the library holding it is unloaded (or at exit).
+    // Making it runs nothing: the first call of any of its members, in
+    // whichever thread, waits for the two runs of update() that give the
+    // first state. That first state is taken without signals, as a
+    // constructor would take it (no listener could have heard them), so a
+    // listener connected early sees the same as one connected late.
     static MacKernel *instance();
 
     ~MacKernel() override;

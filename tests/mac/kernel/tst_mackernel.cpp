@@ -110,13 +110,31 @@ void tst_MacKernel::initTestCase()
     qputenv("FAKE_MAC_DIR", QFile::encodeName(m_answers.path()));
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
 
-    // The first use makes the object, whose constructor asks the program
-    // for both states.
+    // Making the object runs nothing. The first question asks the program
+    // for both states, and that first state comes without signals, as from
+    // a constructor: a listener connected before it hears nothing, not even
+    // the warning of a program that writes to standard error.
     setAnswers("ACTIVE\n", "ENABLED\n");
+    writeAnswer("status.err", "note\n");
     MacKernel *kernel = MacKernel::instance();
+    QCOMPARE(takeCalls(), QStringList());
+    QSignalSpy statusSpy(kernel, &MacKernel::statusChanged);
+    QSignalSpy descriptionSpy(kernel, &MacKernel::statusDescriptionChanged);
+    QSignalSpy enabledSpy(kernel, &MacKernel::enabledChanged);
+    QSignalSpy warningSpy(kernel, &MacKernel::warning);
+    QSignalSpy errorSpy(kernel, &MacKernel::error);
     QCOMPARE(kernel->status(), Status::Enabled);
+    QCOMPARE(kernel->statusDescription(), QString("Subsystem is <b>enabled</b>"));
+    QVERIFY(kernel->isEnabled());
     QCOMPARE(takeCalls(), QStringList({"status", "is-enabled"}));
+    QCOMPARE(statusSpy.count() + descriptionSpy.count() + enabledSpy.count(), 0);
+    QCOMPARE(warningSpy.count() + errorSpy.count(), 0);
     QCOMPARE(MacKernel::instance(), kernel);
+
+    // Later updates are heard as ever.
+    kernel->update();
+    QCOMPARE(warningSpy.count(), 1);
+    QCOMPARE(takeCalls(), QStringList({"status", "is-enabled"}));
 }
 
 void tst_MacKernel::init()
