@@ -1,0 +1,32 @@
+/* What the floors of a list read share: a database file read whole, its
+ * lines split at ':', an index of the entries by key (as any reader of the
+ * file must build to find an entry), hexadecimal masks read and written,
+ * and the document written through one buffer. */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* The file at path, whole; exits with a message when it cannot be read. */
+char *floorReadFile(const char *program, const char *path, size_t *length);
+
+/* Calls take(line, fields, lengths, context) for every line of text that is
+ * neither empty nor a comment ('#') and splits into exactly `count` fields
+ * at ':' (the last field runs to the line's end). count is at most 8. */
+void floorSplitLines(const char *text, size_t length, int count,
+                     void (*take)(const char **field, const size_t *fieldLength, void *context),
+                     void *context);
+
+/* Indexes count keys (text, length) by hash and sets shadowed[i] for every
+ * key that repeats an earlier one, which a lookup never reaches. */
+void floorIndex(const char *const *keys, const size_t *keyLengths, size_t count, unsigned char *shadowed);
+
+/* "0x" and at most `digits` hexadecimal digits; -1 for anything else. */
+int floorParseMask(const char *text, size_t length, size_t digits, uint64_t *mask);
+
+void floorPut(const char *text, size_t length);
+void floorPuts(const char *text);
+/* The mask as "0x..." in lower-case digits, in double quotes. */
+void floorPutMask(uint64_t mask);
+/* Writes what is buffered; 0 when standard output took all of it. */
+int floorFinish(void);
