@@ -209,6 +209,25 @@ double floorSeconds(const Measure &measure)
     return measure.floors.empty() ? NAN : sum;
 }
 
+// What the floors of measure add to those of base: the floors that run the
+// same command in both (the empty Qt start) do the same work at every size,
+// so only the others count; the difference of the shared ones is noise.
+double addedFloorSeconds(const Measure &measure, const Measure &base)
+{
+    auto ownSum = [](const Measure &of, const Measure &other) {
+        double sum = 0;
+        for (const Command &floor : of.floors) {
+            const bool shared = std::any_of(other.floors.begin(), other.floors.end(), [&floor](const Command &o) {
+                return o.arguments == floor.arguments;
+            });
+            if (!shared)
+                sum += median(secondsOf(floor));
+        }
+        return sum;
+    };
+    return ownSum(measure, base) - ownSum(base, measure);
+}
+
 class Bench
 {
 public:
@@ -463,7 +482,12 @@ double Bench::figure(const Measure &measure, const Goal &goal, QString *why) con
     }
     if (goal.kind == QLatin1String("added")) {
         const Measure &base = *others[0];
-        return (seconds - median(secondsOf(base.run))) / (floorSeconds(measure) - floorSeconds(base));
+        const double added = addedFloorSeconds(measure, base);
+        if (!(added > 0)) {
+            *why = QStringLiteral("the floors add nothing to %1's").arg(base.id);
+            return NAN;
+        }
+        return (seconds - median(secondsOf(base.run))) / added;
     }
     // linear A B: the cost per added user from B to this measure over the
     // cost per added user from A to B.

@@ -4,9 +4,12 @@
 #include "localcapabilitiesuserelement.h"
 
 #include "element.h"
+#include "localnamedecoder.h"
 #include "module.h"
 
 #include <QObject>
+
+#include <cstring>
 
 using namespace CapabilitiesTaskSupport;
 
@@ -29,9 +32,11 @@ void LocalCapabilitiesUsersReadTask::readUsers()
     if (!startIteration(this, db))
         return;
     {
+        const LocalNameDecoder names;
         const CapIteration iteration(db.get());
         while (const CapEntry entry{getcapent_r(db.get())}) {
-            auto user = std::make_unique<CapabilitiesElementData>(decodeName(entry->name));
+            auto user = std::make_unique<CapabilitiesElementData>(
+                names.decode(entry->name, int(std::strlen(entry->name))));
             user->setLinuxCapabilities(entry->linux_set);
             user->setVelcorCapabilities(entry->velcor_set);
             m_results.push_back(std::move(user));
