@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QtTest>
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -130,6 +132,7 @@ class tst_LocalCapabilitiesTasks : public QObject
 private slots:
     void readList();
     void readListFails();
+    void readListDecodesNames();
     void readOne_data();
     void readOne();
     void readOneFails();
@@ -182,6 +185,24 @@ void tst_LocalCapabilitiesTasks::readListFails()
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.message, QStringLiteral("Internal error: opencapdb_r() == 0\nIs a directory"));
     QCOMPARE(tree.titles(), QStringList{"old"});
+}
+
+void tst_LocalCapabilitiesTasks::readListDecodesNames()
+{
+    // Names come back as QString::fromLocal8Bit() makes them, also where
+    // they are not ASCII.
+    CapabilitiesTestRoot root;
+    QVERIFY(root.isValid());
+    QFile file(root.path(CapabilitiesTestRoot::databaseFile()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write("j\xc3\xbcrgen:0x1:0x2\nbob:0x0:0x1\n") > 0);
+    file.close();
+    Tree tree;
+    QCOMPARE(perform(new LocalCapabilitiesUsersReadTask(tree.list)).status, 2);
+    QCOMPARE(tree.titles(), (QStringList{QString::fromLocal8Bit("j\xc3\xbcrgen"), "bob"}));
+    auto *first = qobject_cast<LocalCapabilitiesUserElement *>(tree.list->childNodes().first());
+    QVERIFY(first);
+    QCOMPARE(capabilitiesOf(first)->name(), QString::fromLocal8Bit("j\xc3\xbcrgen"));
 }
 
 void tst_LocalCapabilitiesTasks::readOne_data()
