@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 // A field of a line: a range of the file's bytes, not a copy.
@@ -107,12 +109,16 @@ QString LocalAccountFile::fileName(Kind kind)
     return SystemRoot::path(kind == Users ? QStringLiteral("/etc/passwd") : QStringLiteral("/etc/group"));
 }
 
-QList<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text, int *skipped)
+QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text, int *skipped)
 {
     // Line by line over the bytes themselves: no list of lines, no list of
     // fields; only what an account keeps becomes a string.
-    QList<LocalAccount> accounts;
+    QVector<LocalAccount> accounts;
     QSet<QString> names;
+    // Sized for lines of some 32 bytes, so that the set of 100,000 names is
+    // not rehashed again and again; it grows by itself when the guess is
+    // short.
+    names.reserve(text.size() / 32 + 16);
     int bad = 0;
     const char *const data = text.constData();
     const int size = text.size();
@@ -125,11 +131,17 @@ QList<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text, i
             --end;
         if (!isBlank(data + start, end - start)) {
             LocalAccount account;
-            if (!parseLine(kind, data + start, end - start, &account) || names.contains(account.name)) {
-                ++bad;
-            } else {
+            if (parseLine(kind, data + start, end - start, &account)) {
+                // One look into the set: a name it holds already leaves its
+                // size as it was.
+                const int known = names.size();
                 names.insert(account.name);
-                accounts.append(account);
+                if (names.size() == known)
+                    ++bad;
+                else
+                    accounts.append(std::move(account));
+            } else {
+                ++bad;
             }
         }
         start = next;
@@ -139,7 +151,7 @@ QList<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text, i
     return accounts;
 }
 
-bool LocalAccountFile::read(Kind kind, QList<LocalAccount> *accounts, int *skipped, QString *error)
+bool LocalAccountFile::read(Kind kind, QVector<LocalAccount> *accounts, int *skipped, QString *error)
 {
     QFile file(fileName(kind));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ElementData;
 
@@ -17,6 +17,9 @@ struct LocalAccount {
     QString shell;
     QStringList members; // members of a group
 };
+// Its members move by their pointers, so a list of 100,000 accounts is one
+// block, not an allocation per account.
+Q_DECLARE_TYPEINFO(LocalAccount, Q_MOVABLE_TYPE);
 
 // Reads the system root's account and group files.
 //
@@ -37,9 +40,9 @@ public:
     // The file inside the system root: /etc/passwd or /etc/group.
     static QString fileName(Kind kind);
 
-    static QList<LocalAccount> parse(Kind kind, const QByteArray &text, int *skipped = nullptr);
+    static QVector<LocalAccount> parse(Kind kind, const QByteArray &text, int *skipped = nullptr);
     // Reads fileName(kind); false with *error set when it cannot be read.
-    static bool read(Kind kind, QList<LocalAccount> *accounts, int *skipped, QString *error);
+    static bool read(Kind kind, QVector<LocalAccount> *accounts, int *skipped, QString *error);
 
     // The element data of an account node: named like the account, with its
     // fields as properties ("uid", "gid", "gecos", "home", "shell" for users;

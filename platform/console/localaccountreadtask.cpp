@@ -16,7 +16,7 @@ LocalAccountReadTask::LocalAccountReadTask(Element *account, LocalAccountFile::K
 
 void LocalAccountReadTask::run()
 {
-    QList<LocalAccount> accounts;
+    QVector<LocalAccount> accounts;
     int skipped = 0;
     QString error;
     if (!LocalAccountFile::read(m_kind, &accounts, &skipped, &error)) {

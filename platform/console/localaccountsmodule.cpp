@@ -107,7 +107,7 @@ void LocalAccountsModule::dropAccountNodes()
     m_list->clearDeleteAll();
 }
 
-void LocalAccountsModule::replaceAccountNodes(const QList<LocalAccount> &accounts)
+void LocalAccountsModule::replaceAccountNodes(const QVector<LocalAccount> &accounts)
 {
     dropAccountNodes();
     QList<TreeNode *> nodes;

@@ -33,7 +33,7 @@ public:
     // Replaces the list's account nodes by nodes for accounts. The
     // supplement modules get code 1 on the new nodes a few thousand at a
     // time, in later turns of the event loop (TaskObserver::continueLater).
-    void replaceAccountNodes(const QList<LocalAccount> &accounts);
+    void replaceAccountNodes(const QVector<LocalAccount> &accounts);
 
     // The groups' module, told by the users' module of the groups a user
     // removal changed.

@@ -16,5 +16,5 @@ public:
 
 private:
     LocalAccountFile::Kind m_kind;
-    QList<LocalAccount> m_accounts;
+    QVector<LocalAccount> m_accounts;
 };

@@ -58,7 +58,7 @@ void tst_LocalAccountFile::parseUsers()
     QFETCH(int, skipped);
 
     int bad = -1;
-    const QList<LocalAccount> accounts = LocalAccountFile::parse(LocalAccountFile::Users, text, &bad);
+    const QVector<LocalAccount> accounts = LocalAccountFile::parse(LocalAccountFile::Users, text, &bad);
     QStringList parsed;
     for (const LocalAccount &account : accounts)
         parsed << account.name;
@@ -93,7 +93,7 @@ void tst_LocalAccountFile::parseGroups()
     QFETCH(int, skipped);
 
     int bad = -1;
-    const QList<LocalAccount> groups = LocalAccountFile::parse(LocalAccountFile::Groups, text, &bad);
+    const QVector<LocalAccount> groups = LocalAccountFile::parse(LocalAccountFile::Groups, text, &bad);
     QStringList parsed;
     for (const LocalAccount &group : groups)
         parsed << group.name;
@@ -112,7 +112,7 @@ void tst_LocalAccountFile::readFromRoot()
     QVERIFY(root.isValid());
     SystemRoot::setRoot(root.path());
 
-    QList<LocalAccount> accounts;
+    QVector<LocalAccount> accounts;
     int skipped = 0;
     QString error;
     QVERIFY(!LocalAccountFile::read(LocalAccountFile::Users, &accounts, &skipped, &error));
