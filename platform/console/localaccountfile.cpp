@@ -5,9 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSet>
+#include <QHash>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,63 @@ bool isBlank(const char *data, int size)
     return true;
 }
 
+// The names of the accounts listed so far, for the duplicate check: an open
+// table of (hash, index into the accounts) in one block. A QSet<QString>
+// costs a node per name and, at 100,000 names, three cache misses a look
+// (bucket, node, text); this costs one, and a text compare only when the
+// hashes agree.
+class NameTable
+{
+public:
+    explicit NameTable(int expected)
+    {
+        std::size_t capacity = 64;
+        while (capacity < 2 * std::size_t(expected))
+            capacity *= 2;
+        m_slots.assign(capacity, 0);
+    }
+
+    // Takes name as that of accounts[index]; false when an earlier account
+    // has it already.
+    bool insert(const QString &name, int index, const QVector<LocalAccount> &accounts)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        const quint32 hash = qHash(name);
+        for (std::size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            const quint64 slot = m_slots[at];
+            if (slot == 0) {
+                m_slots[at] = entry(hash, index);
+                ++m_count;
+                return true;
+            }
+            if (quint32(slot >> 32) == hash && accounts.at(int(quint32(slot)) - 1).name == name)
+                return false;
+        }
+    }
+
+private:
+    static quint64 entry(quint32 hash, int index) { return quint64(hash) << 32 | quint32(index + 1); }
+
+    // Twice the room, every entry placed again by its hash.
+    void grow()
+    {
+        std::vector<quint64> old(2 * m_slots.size(), 0);
+        old.swap(m_slots);
+        for (const quint64 slot : old) {
+            if (slot == 0)
+                continue;
+            std::size_t at = (slot >> 32) & (m_slots.size() - 1);
+            while (m_slots[at] != 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<quint64> m_slots; // 0: free
+    std::size_t m_count = 0;
+};
+
 } // namespace
 
 QString LocalAccountFile::fileName(Kind kind)
@@ -114,11 +172,9 @@ QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text,
     // Line by line over the bytes themselves: no list of lines, no list of
     // fields; only what an account keeps becomes a string.
     QVector<LocalAccount> accounts;
-    QSet<QString> names;
-    // Sized for lines of some 32 bytes, so that the set of 100,000 names is
-    // not rehashed again and again; it grows by itself when the guess is
-    // short.
-    names.reserve(text.size() / 32 + 16);
+    // Sized for lines of some 32 bytes; it grows by itself when the guess
+    // is short.
+    NameTable names(text.size() / 32);
     int bad = 0;
     const char *const data = text.constData();
     const int size = text.size();
@@ -131,18 +187,11 @@ QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text,
             --end;
         if (!isBlank(data + start, end - start)) {
             LocalAccount account;
-            if (parseLine(kind, data + start, end - start, &account)) {
-                // One look into the set: a name it holds already leaves its
-                // size as it was.
-                const int known = names.size();
-                names.insert(account.name);
-                if (names.size() == known)
-                    ++bad;
-                else
-                    accounts.append(std::move(account));
-            } else {
+            if (parseLine(kind, data + start, end - start, &account)
+                && names.insert(account.name, accounts.size(), accounts))
+                accounts.append(std::move(account));
+            else
                 ++bad;
-            }
         }
         start = next;
     }

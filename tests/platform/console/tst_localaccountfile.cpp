@@ -49,6 +49,18 @@ void tst_LocalAccountFile::parseUsers_data()
     QTest::newRow("compat line") << QByteArray("+::::::\n") + good << QStringList{"alice"} << 1;
     QTest::newRow("second line of a name") << good + "alice:x:2000:2000::/tmp:/bin/sh\n" << QStringList{"alice"} << 1;
     QTest::newRow("only garbage") << QByteArray("garbage\n:::\n") << QStringList{} << 2;
+
+    // Short lines, more names than the file's size suggests: the names seen
+    // are still known after the check has made room for more.
+    QByteArray many;
+    QStringList manyNames;
+    for (int i = 0; i < 300; ++i) {
+        many += QByteArray::number(i) + ":x:1:1:::\n";
+        manyNames << QString::number(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        many += QByteArray::number(i) + ":x:2:2:::\n";
+    QTest::newRow("many short lines, each name twice") << many << manyNames << 300;
 }
 
 void tst_LocalAccountFile::parseUsers()
