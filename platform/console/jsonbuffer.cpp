@@ -43,18 +43,25 @@ bool copyPlain(const ushort *text, int size, char *out)
     const ushort *const end = text + size;
     *out++ = '"';
 #ifdef __SSE2__
-    // Eight characters at a time, the last few of them padded with a
-    // plain one (their bytes past the string's end are overwritten).
+    // Eight characters at a time. The last few of a string of eight or more
+    // are the last eight again (the bytes of those before are written once
+    // more, the same); a shorter string is padded with a plain character
+    // (its bytes past the string's end are overwritten).
     for (; end - text >= 8; text += 8, out += 8) {
         if (!narrowPlain(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text)), out))
             return false;
     }
     if (text != end) {
         const int rest = int(end - text);
-        alignas(16) ushort last[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
-        std::memcpy(last, text, sizeof(ushort) * std::size_t(rest));
-        if (!narrowPlain(_mm_load_si128(reinterpret_cast<const __m128i *>(last)), out))
-            return false;
+        if (size >= 8) {
+            if (!narrowPlain(_mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 8)), out + rest - 8))
+                return false;
+        } else {
+            alignas(16) ushort last[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+            std::memcpy(last, text, sizeof(ushort) * std::size_t(rest));
+            if (!narrowPlain(_mm_load_si128(reinterpret_cast<const __m128i *>(last)), out))
+                return false;
+        }
         out += rest;
     }
     *out = '"';

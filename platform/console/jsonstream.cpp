@@ -462,7 +462,7 @@ void JsonStream::writeCell(const QVariant &value, int indent)
         writeNumber(double(*static_cast<const qlonglong *>(value.constData())));
         return;
     case QMetaType::Bool:
-        if (value.toBool())
+        if (*static_cast<const bool *>(value.constData()))
             m_buffer.append("true");
         else
             m_buffer.append("false");
