@@ -278,7 +278,10 @@ void JsonStream::writeData(const ElementData &data, int indent)
 
 const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &kind)
 {
-    if (!m_kindMembers.known || m_kindMembers.kind != kind)
+    // The same data as the kind kept is the same text (the copy kept holds
+    // it): no compare of the characters for every node of a list.
+    if (!m_kindMembers.known
+        || (const_cast<QString &>(kind).data_ptr() != m_kindMembers.kind.data_ptr() && m_kindMembers.kind != kind))
         m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};
     return m_kindMembers.writer;
 }
@@ -496,7 +499,25 @@ void JsonStream::writeChildren(TreeNode *node, int indent)
 
 void JsonStream::writeString(const QString &text)
 {
+    // Every item of a list repeats its kind, type and empty name: text of
+    // static data (literals, the empty string) is encoded once.
+    const QString::DataPtr data = const_cast<QString &>(text).data_ptr();
+    if (!data->ref.isStatic()) {
+        m_buffer.appendString(text);
+        return;
+    }
+    for (const StaticString &known : m_staticStrings) {
+        if (known.data == data) {
+            m_buffer.append(known.json);
+            return;
+        }
+    }
+    const int start = m_buffer.size();
     m_buffer.appendString(text);
+    StaticString &slot = m_staticStrings[m_nextStaticString];
+    m_nextStaticString = (m_nextStaticString + 1) % staticStringsKept;
+    slot.data = data;
+    slot.json = QByteArray(m_buffer.constData() + start, m_buffer.size() - start);
 }
 
 void JsonStream::writeScalar(const QJsonValue &value)

@@ -86,5 +86,15 @@ private:
     bool m_plainCells = false;
     // The layouts of the data written last (few: one for each kind).
     std::vector<std::unique_ptr<JsonDataLayout>> m_layouts;
+    // The JSON of the last few strings of static text written (a kind, a
+    // node type, the empty name of every item), by their data: such text
+    // never changes nor goes away, so the same data is the same text.
+    struct StaticString {
+        const void *data = nullptr;
+        QByteArray json;
+    };
+    static constexpr int staticStringsKept = 4;
+    StaticString m_staticStrings[staticStringsKept];
+    int m_nextStaticString = 0;
     JsonBuffer m_buffer;
 };
