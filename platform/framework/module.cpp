@@ -7,8 +7,11 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +182,75 @@ static bool isMemberOfAdminGroup(uid_t uid)
 
 namespace {
 
+// What tells whether a file still holds what it held: a file rewritten in
+// place changes its size or its times, one put in its place (a rename)
+// its inode. (The name service's own caches check the same.)
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp stamp;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim;
+        stamp.changed = info.st_ctim;
+        return stamp;
+    }
+
+    bool operator==(const FileStamp &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// The last verdict on a user other than root, with what it was made from.
+// It stands while the user, the system root and both account files are as
+// they were, for two seconds at most (an account of a directory service,
+// found through the name service on the real root, may change without
+// /etc/passwd). The files are looked at again when the last look is a tenth
+// of a second old: a tree of 10,000 users asks some 60,000 times. Without
+// it every node of a list read both files through for a user who is not
+// root.
+struct KnownVerdict {
+    bool valid = false;
+    uid_t user = 0;
+    QString root;
+    FileStamp passwd;
+    FileStamp group;
+    std::chrono::steady_clock::time_point made;
+    std::chrono::steady_clock::time_point looked;
+    bool administrator = false;
+};
+
+constexpr std::chrono::seconds verdictLifetime{2};
+constexpr std::chrono::milliseconds filesLookedAtAfter{100};
+
+std::mutex &verdictMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Guarded by verdictMutex().
+KnownVerdict &knownVerdict()
+{
+    static KnownVerdict verdict;
+    return verdict;
+}
+
 // The effective user id, or -1 before it is asked for.
 std::atomic<qint64> knownEffectiveUser{-1};
 
@@ -197,6 +269,8 @@ uid_t effectiveUser()
 void Module::effectiveUserChanged()
 {
     knownEffectiveUser.store(-1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(verdictMutex());
+    knownVerdict().valid = false;
 }
 
 bool Module::isAdministrator(const Module &module)
@@ -205,7 +279,33 @@ bool Module::isAdministrator(const Module &module)
     const uid_t user = effectiveUser();
     if (user == 0)
         return true;
-    return isMemberOfAdminGroup(user);
+    const QString root = SystemRoot::root();
+    const auto now = std::chrono::steady_clock::now();
+    const auto stands = [&](const KnownVerdict &known) {
+        return known.valid && known.user == user && known.root == root && now - known.made < verdictLifetime;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(verdictMutex());
+        const KnownVerdict &known = knownVerdict();
+        if (stands(known) && now - known.looked < filesLookedAtAfter)
+            return known.administrator;
+    }
+    // The files' stamps are taken before they are read: a change in between
+    // leaves a stamp that no longer matches, and the next look reads again.
+    const FileStamp passwd = FileStamp::of(SystemRoot::path(QStringLiteral("/etc/passwd")));
+    const FileStamp group = FileStamp::of(SystemRoot::path(QStringLiteral("/etc/group")));
+    {
+        const std::lock_guard<std::mutex> lock(verdictMutex());
+        KnownVerdict &known = knownVerdict();
+        if (stands(known) && known.passwd == passwd && known.group == group) {
+            known.looked = now;
+            return known.administrator;
+        }
+    }
+    const bool administrator = isMemberOfAdminGroup(user);
+    const std::lock_guard<std::mutex> lock(verdictMutex());
+    knownVerdict() = {true, user, root, passwd, group, now, now, administrator};
+    return administrator;
 }
 
 void Module::setData(const QString &key, const QVariant &value)

@@ -61,11 +61,15 @@ public:
 
     // Whether the user running the console administers this computer:
     // effective user id 0, or a member of "orvel-admin" in the system's
-    // /etc/group.
+    // /etc/group. For a user other than root the verdict is kept while
+    // /etc/passwd and /etc/group stay as they were (size, times, inode),
+    // two seconds at most; the files are looked at again when the last look
+    // is a tenth of a second old.
     static bool isAdministrator(const Module &module);
     // The effective user id is asked of the system once: the console never
     // changes it, and the output of a list asked for it for every node. A
-    // program that changes its effective user calls this afterwards.
+    // program that changes its effective user calls this afterwards (it
+    // also drops the verdict kept).
     static void effectiveUserChanged();
     // The same, and no module up the hierarchy withholds it: a module whose
     // data "administrator" is false makes its pages read-only.

@@ -2,8 +2,10 @@
 #include "systemroot.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -19,6 +21,7 @@ private slots:
     void administratorByGroup_data();
     void administratorByGroup();
     void hierarchyWithholdsAdministration();
+    void verdictFollowsTheAccountFiles();
 
 private:
     // Writes the root's /etc/passwd and /etc/group; "%1" stands for the
@@ -120,6 +123,50 @@ void tst_Module::administratorByGroup()
     QVERIFY(writeAccounts(passwd, group));
     const Module module(QStringLiteral("M"), nullptr);
     QCOMPARE(asTestUser([&module] { return Module::isAdministrator(module); }), administrator);
+}
+
+void tst_Module::verdictFollowsTheAccountFiles()
+{
+    // The verdict on a user other than root is kept between calls; a change
+    // of the group file, in place or by a file put in its place, is seen
+    // once the files are looked at again (a tenth of a second after the last
+    // look). The effective user is not changed in between (no
+    // effectiveUserChanged()), so only the files can tell.
+    const QByteArray passwd = "tester:x:%1:%1::/home/tester:/bin/sh\n";
+    QVERIFY(writeAccounts(passwd, "orvel-admin:x:900:tester\n"));
+    const Module module(QStringLiteral("M"), nullptr);
+    const uid_t self = ::geteuid();
+    const QString group = m_root.filePath(QStringLiteral("etc/group"));
+    // Written with the rights of whoever runs the tests, asked as the test
+    // account.
+    const auto change = [&](const QByteArray &text, bool replace) {
+        if (self != testUser() && ::seteuid(self) != 0)
+            qFatal("cannot switch back to the effective user %u", unsigned(self));
+        bool written;
+        if (replace) {
+            written = writeAccounts(passwd, text);
+        } else {
+            QFile next(group + QStringLiteral(".next"));
+            written = next.open(QIODevice::WriteOnly) && next.write(text) == text.size();
+            next.close();
+            written = written && std::rename(QFile::encodeName(next.fileName()).constData(),
+                                             QFile::encodeName(group).constData()) == 0;
+        }
+        if (self != testUser() && ::seteuid(testUser()) != 0)
+            qFatal("cannot take on the test account");
+        QThread::msleep(150);
+        return written;
+    };
+    QList<bool> verdicts;
+    asTestUser([&] {
+        verdicts << Module::isAdministrator(module) << Module::isAdministrator(module);
+        // Rewritten in place, shorter: the member is gone.
+        verdicts << (change("orvel-admin:x:900:ab\n", true) && Module::isAdministrator(module));
+        // A file of the same size put in its place: the member is back.
+        verdicts << (change("orvel-admin:::tester\n", false) && Module::isAdministrator(module));
+        return true;
+    });
+    QCOMPARE(verdicts, (QList<bool>{true, true, false, true}));
 }
 
 void tst_Module::hierarchyWithholdsAdministration()
