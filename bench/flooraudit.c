@@ -34,38 +34,22 @@ static const struct list lists[] = {
       "LocalAuditGroup", "Read group list with personal audit settings" },
 };
 
-struct entries {
+struct take {
     const struct list *list;
     size_t wordLength;
-    size_t count, capacity;
-    const char **keys; /* "KIND:NAME", the index's key */
-    size_t *keyLengths;
-    size_t *kindLengths;
-    uint64_t *masks; /* success, failure */
+    struct floorEntries entries; /* key "KIND:NAME"; success, failure */
 };
 
 static void take(const char **field, const size_t *fieldLength, void *context)
 {
-    struct entries *e = context;
+    struct take *t = context;
     uint64_t success = 0, failure = 0;
     /* Only the listed kind's masks are read: a lookup needs the key. */
-    if (fieldLength[0] == e->wordLength && memcmp(field[0], e->list->word, e->wordLength) == 0
+    if (fieldLength[0] == t->wordLength && memcmp(field[0], t->list->word, t->wordLength) == 0
         && (floorParseMask(field[2], fieldLength[2], 8, &success) != 0
             || floorParseMask(field[3], fieldLength[3], 8, &failure) != 0))
         return;
-    if (e->count == e->capacity) {
-        e->capacity *= 2;
-        e->keys = realloc(e->keys, e->capacity * sizeof *e->keys);
-        e->keyLengths = realloc(e->keyLengths, e->capacity * sizeof *e->keyLengths);
-        e->kindLengths = realloc(e->kindLengths, e->capacity * sizeof *e->kindLengths);
-        e->masks = realloc(e->masks, 2 * e->capacity * sizeof *e->masks);
-    }
-    const size_t i = e->count++;
-    e->keys[i] = field[0];
-    e->keyLengths[i] = (size_t)(field[1] + fieldLength[1] - field[0]);
-    e->kindLengths[i] = fieldLength[0];
-    e->masks[2 * i] = success;
-    e->masks[2 * i + 1] = failure;
+    floorEntriesAdd(&t->entries, field[0], (size_t)(field[1] + fieldLength[1] - field[0]), success, failure);
 }
 
 int main(int argc, char **argv)
@@ -82,26 +66,23 @@ int main(int argc, char **argv)
     size_t length;
     char *text = floorReadFile("bench_floor_audit", argv[1], &length);
 
-    struct entries e = { list, strlen(list->word), 0, 1024, NULL, NULL, NULL, NULL };
-    e.keys = malloc(e.capacity * sizeof *e.keys);
-    e.keyLengths = malloc(e.capacity * sizeof *e.keyLengths);
-    e.kindLengths = malloc(e.capacity * sizeof *e.kindLengths);
-    e.masks = malloc(2 * e.capacity * sizeof *e.masks);
-    floorSplitLines(text, length, 4, take, &e);
-
+    struct take t = { list, strlen(list->word), { 0 } };
+    floorEntriesInit(&t.entries);
+    floorSplitLines(text, length, 4, take, &t);
+    const struct floorEntries *e = &t.entries;
     /* A repeated key keeps its first line. */
-    unsigned char *shadowed = malloc(e.count ? e.count : 1);
-    floorIndex(e.keys, e.keyLengths, e.count, shadowed);
+    unsigned char *shadowed = floorEntriesIndex(e);
 
     floorPuts("{\n    \"dialogs\": [\n    ],\n    \"node\": {\n        \"caption\": \"");
     floorPuts(list->caption);
     floorPuts("\",\n        \"children\": [\n");
     int first = 1;
-    for (size_t i = 0; i < e.count; ++i) {
-        if (shadowed[i] || e.kindLengths[i] != e.wordLength || memcmp(e.keys[i], list->word, e.wordLength) != 0)
+    for (size_t i = 0; i < e->count; ++i) {
+        const size_t kindLength = (size_t)((const char *)memchr(e->keys[i], ':', e->keyLengths[i]) - e->keys[i]);
+        if (shadowed[i] || kindLength != t.wordLength || memcmp(e->keys[i], list->word, t.wordLength) != 0)
             continue;
-        const char *name = e.keys[i] + e.kindLengths[i] + 1;
-        const size_t nameLength = e.keyLengths[i] - e.kindLengths[i] - 1;
+        const char *name = e->keys[i] + kindLength + 1;
+        const size_t nameLength = e->keyLengths[i] - kindLength - 1;
         if (!first)
             floorPuts(",\n");
         first = 0;
@@ -109,12 +90,12 @@ int main(int argc, char **argv)
         floorPuts(list->itemCaption);
         floorPut(name, nameLength);
         floorPuts("\",\n                \"data\": {\n                    \"failAudit\": ");
-        floorPutMask(e.masks[2 * i + 1]);
+        floorPutMask(e->masks[2 * i + 1]);
         floorPuts(",\n                    \"kind\": \"AuditElementData\",\n                    \"name\": \"");
         floorPut(name, nameLength);
         floorPuts("\",\n                    \"properties\": {\n                    },\n"
                   "                    \"successAudit\": ");
-        floorPutMask(e.masks[2 * i]);
+        floorPutMask(e->masks[2 * i]);
         floorPuts(",\n                    \"valid\": true\n                },\n                \"name\": \"\",\n"
                   "                \"operations\": \"0x60\",\n                \"title\": \"");
         floorPut(name, nameLength);
@@ -134,10 +115,7 @@ int main(int argc, char **argv)
     floorPuts("\",\n            \"message\": \"\",\n            \"status\": 2\n        }\n    ]\n}\n");
     const int rc = floorFinish();
     free(shadowed);
-    free(e.masks);
-    free(e.kindLengths);
-    free(e.keyLengths);
-    free(e.keys);
+    floorEntriesFree(&t.entries);
     free(text);
     return rc;
 }

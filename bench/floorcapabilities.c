@@ -16,31 +16,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-struct entries {
-    size_t count, capacity;
-    const char **names;
-    size_t *nameLengths;
-    uint64_t *masks; /* velcor, linux */
-};
-
 static void take(const char **field, const size_t *fieldLength, void *context)
 {
-    struct entries *e = context;
     uint64_t velcor, linuxSet;
     if (floorParseMask(field[1], fieldLength[1], 8, &velcor) != 0
         || floorParseMask(field[2], fieldLength[2], 16, &linuxSet) != 0)
         return;
-    if (e->count == e->capacity) {
-        e->capacity *= 2;
-        e->names = realloc(e->names, e->capacity * sizeof *e->names);
-        e->nameLengths = realloc(e->nameLengths, e->capacity * sizeof *e->nameLengths);
-        e->masks = realloc(e->masks, 2 * e->capacity * sizeof *e->masks);
-    }
-    const size_t i = e->count++;
-    e->names[i] = field[0];
-    e->nameLengths[i] = fieldLength[0];
-    e->masks[2 * i] = velcor;
-    e->masks[2 * i + 1] = linuxSet;
+    floorEntriesAdd(context, field[0], fieldLength[0], velcor, linuxSet);
 }
 
 int main(int argc, char **argv)
@@ -52,15 +34,11 @@ int main(int argc, char **argv)
     size_t length;
     char *text = floorReadFile("bench_floor_capabilities", argv[1], &length);
 
-    struct entries e = { 0, 1024, NULL, NULL, NULL };
-    e.names = malloc(e.capacity * sizeof *e.names);
-    e.nameLengths = malloc(e.capacity * sizeof *e.nameLengths);
-    e.masks = malloc(2 * e.capacity * sizeof *e.masks);
+    struct floorEntries e; /* key: the name; velcor, linux */
+    floorEntriesInit(&e);
     floorSplitLines(text, length, 3, take, &e);
-
     /* A repeated name keeps its first line. */
-    unsigned char *shadowed = malloc(e.count ? e.count : 1);
-    floorIndex(e.names, e.nameLengths, e.count, shadowed);
+    unsigned char *shadowed = floorEntriesIndex(&e);
 
     floorPuts("{\n    \"dialogs\": [\n    ],\n    \"node\": {\n"
               "        \"caption\": \"Users with personal capabilities\",\n        \"children\": [\n");
@@ -72,18 +50,18 @@ int main(int argc, char **argv)
             floorPuts(",\n");
         first = 0;
         floorPuts("            {\n                \"caption\": \"User with personal capabilities: ");
-        floorPut(e.names[i], e.nameLengths[i]);
+        floorPut(e.keys[i], e.keyLengths[i]);
         floorPuts("\",\n                \"data\": {\n                    \"kind\": \"CapabilitiesElementData\",\n"
                   "                    \"linuxCapabilities\": ");
         floorPutMask(e.masks[2 * i + 1]);
         floorPuts(",\n                    \"name\": \"");
-        floorPut(e.names[i], e.nameLengths[i]);
+        floorPut(e.keys[i], e.keyLengths[i]);
         floorPuts("\",\n                    \"properties\": {\n                    },\n"
                   "                    \"valid\": true,\n                    \"velcorCapabilities\": ");
         floorPutMask(e.masks[2 * i]);
         floorPuts("\n                },\n                \"name\": \"\",\n"
                   "                \"operations\": \"0xe0\",\n                \"title\": \"");
-        floorPut(e.names[i], e.nameLengths[i]);
+        floorPut(e.keys[i], e.keyLengths[i]);
         floorPuts("\",\n                \"type\": \"LocalCapabilitiesUser\"\n            }");
     }
     floorPuts(first ? "        ],\n" : "\n        ],\n");
@@ -94,9 +72,7 @@ int main(int argc, char **argv)
               "            \"message\": \"\",\n            \"status\": 2\n        }\n    ]\n}\n");
     const int rc = floorFinish();
     free(shadowed);
-    free(e.masks);
-    free(e.nameLengths);
-    free(e.names);
+    floorEntriesFree(&e);
     free(text);
     return rc;
 }

@@ -61,8 +61,45 @@ static uint64_t hashOf(const char *text, size_t length)
     return h;
 }
 
-void floorIndex(const char *const *keys, const size_t *keyLengths, size_t count, unsigned char *shadowed)
+void floorEntriesInit(struct floorEntries *entries)
 {
+    entries->count = 0;
+    entries->capacity = 1024;
+    entries->keys = malloc(entries->capacity * sizeof *entries->keys);
+    entries->keyLengths = malloc(entries->capacity * sizeof *entries->keyLengths);
+    entries->masks = malloc(2 * entries->capacity * sizeof *entries->masks);
+}
+
+void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first,
+                     uint64_t second)
+{
+    struct floorEntries *e = entries;
+    if (e->count == e->capacity) {
+        e->capacity *= 2;
+        e->keys = realloc(e->keys, e->capacity * sizeof *e->keys);
+        e->keyLengths = realloc(e->keyLengths, e->capacity * sizeof *e->keyLengths);
+        e->masks = realloc(e->masks, 2 * e->capacity * sizeof *e->masks);
+    }
+    const size_t i = e->count++;
+    e->keys[i] = key;
+    e->keyLengths[i] = keyLength;
+    e->masks[2 * i] = first;
+    e->masks[2 * i + 1] = second;
+}
+
+void floorEntriesFree(struct floorEntries *entries)
+{
+    free(entries->masks);
+    free(entries->keyLengths);
+    free(entries->keys);
+}
+
+unsigned char *floorEntriesIndex(const struct floorEntries *entries)
+{
+    const char *const *keys = entries->keys;
+    const size_t *keyLengths = entries->keyLengths;
+    const size_t count = entries->count;
+    unsigned char *shadowed = malloc(count ? count : 1);
     size_t slots = 16;
     while (slots < 2 * count)
         slots *= 2;
@@ -79,6 +116,7 @@ void floorIndex(const char *const *keys, const size_t *keyLengths, size_t count,
             index[at] = i + 1;
     }
     free(index);
+    return shadowed;
 }
 
 int floorParseMask(const char *text, size_t length, size_t digits, uint64_t *mask)

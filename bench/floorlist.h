@@ -17,9 +17,23 @@ void floorSplitLines(const char *text, size_t length, int count,
                      void (*take)(const char **field, const size_t *fieldLength, void *context),
                      void *context);
 
-/* Indexes count keys (text, length) by hash and sets shadowed[i] for every
- * key that repeats an earlier one, which a lookup never reaches. */
-void floorIndex(const char *const *keys, const size_t *keyLengths, size_t count, unsigned char *shadowed);
+/* The entries of a database as a floor keeps them: each one's key (a range
+ * of the file's text, what a lookup finds it by) and two masks. */
+struct floorEntries {
+    size_t count, capacity;
+    const char **keys;
+    size_t *keyLengths;
+    uint64_t *masks; /* two per entry */
+};
+
+void floorEntriesInit(struct floorEntries *entries);
+void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first,
+                     uint64_t second);
+/* Indexes the entries by key (by hash, as a reader of the file must to find
+ * one) and returns, for each, whether its key repeats an earlier one, which
+ * a lookup never reaches. */
+unsigned char *floorEntriesIndex(const struct floorEntries *entries);
+void floorEntriesFree(struct floorEntries *entries);
 
 /* "0x" and at most `digits` hexadecimal digits; -1 for anything else. */
 int floorParseMask(const char *text, size_t length, size_t digits, uint64_t *mask);
