@@ -2,6 +2,7 @@
 
 #include "element.h"
 #include "elementwidget.h"
+#include "sysroot.h"
 #include "systemroot.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -220,14 +222,14 @@ struct FileStamp {
 // It stands while the user, the system root and both account files are as
 // they were, for two seconds at most (an account of a directory service,
 // found through the name service on the real root, may change without
-// /etc/passwd). The files are looked at again when the last look is a tenth
-// of a second old: a tree of 10,000 users asks some 60,000 times. Without
-// it every node of a list read both files through for a user who is not
-// root.
+// /etc/passwd). The files (and the system root) are looked at again when
+// the last look is a tenth of a second old: a tree of 10,000 users asks some
+// 60,000 times. Without it every node of a list read both files through for
+// a user who is not root.
 struct KnownVerdict {
     bool valid = false;
     uid_t user = 0;
-    QString root;
+    std::string root; // as the environment gives it: no text made per ask
     FileStamp passwd;
     FileStamp group;
     std::chrono::steady_clock::time_point made;
@@ -279,17 +281,20 @@ bool Module::isAdministrator(const Module &module)
     const uid_t user = effectiveUser();
     if (user == 0)
         return true;
-    const QString root = SystemRoot::root();
     const auto now = std::chrono::steady_clock::now();
+    {
+        // Between two looks not even the root is asked for (the environment
+        // is searched for it).
+        const std::lock_guard<std::mutex> lock(verdictMutex());
+        const KnownVerdict &known = knownVerdict();
+        if (known.valid && known.user == user && now - known.made < verdictLifetime
+            && now - known.looked < filesLookedAtAfter)
+            return known.administrator;
+    }
+    const char *const root = tesk_sysroot();
     const auto stands = [&](const KnownVerdict &known) {
         return known.valid && known.user == user && known.root == root && now - known.made < verdictLifetime;
     };
-    {
-        const std::lock_guard<std::mutex> lock(verdictMutex());
-        const KnownVerdict &known = knownVerdict();
-        if (stands(known) && now - known.looked < filesLookedAtAfter)
-            return known.administrator;
-    }
     // The files' stamps are taken before they are read: a change in between
     // leaves a stamp that no longer matches, and the next look reads again.
     const FileStamp passwd = FileStamp::of(SystemRoot::path(QStringLiteral("/etc/passwd")));

@@ -63,8 +63,8 @@ public:
     // effective user id 0, or a member of "orvel-admin" in the system's
     // /etc/group. For a user other than root the verdict is kept while
     // /etc/passwd and /etc/group stay as they were (size, times, inode),
-    // two seconds at most; the files are looked at again when the last look
-    // is a tenth of a second old.
+    // two seconds at most; the files and the root are looked at again when
+    // the last look is a tenth of a second old.
     static bool isAdministrator(const Module &module);
     // The effective user id is asked of the system once: the console never
     // changes it, and the output of a list asked for it for every node. A
