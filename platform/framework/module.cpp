@@ -27,6 +27,11 @@ QList<Module *> &liveModules()
     return *modules;
 }
 
+// How many live modules withhold administration (data "administrator"
+// false). While none does, isAdministratorHierarchy() has no module to look
+// for up the hierarchy: every node of a list asks it.
+std::atomic<int> withholdingModules{0};
+
 } // namespace
 
 Module::Module(const QString &name, QObject *parent, bool expandOnLoad)
@@ -40,6 +45,8 @@ Module::Module(const QString &name, QObject *parent, bool expandOnLoad)
 Module::~Module()
 {
     liveModules().removeOne(this);
+    if (m_withholdsAdministrator)
+        withholdingModules.fetch_sub(1, std::memory_order_relaxed);
     // Pages are widgets and cannot have the module as Qt parent; a page that
     // the console still shows is deleted here too (it leaves its container).
     for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets))
@@ -316,12 +323,18 @@ bool Module::isAdministrator(const Module &module)
 void Module::setData(const QString &key, const QVariant &value)
 {
     m_data.insert(key, value);
-    if (key == QLatin1String("administrator"))
-        m_withholdsAdministrator = value.isValid() && !value.toBool();
+    if (key != QLatin1String("administrator"))
+        return;
+    const bool withholds = value.isValid() && !value.toBool();
+    if (withholds != m_withholdsAdministrator)
+        withholdingModules.fetch_add(withholds ? 1 : -1, std::memory_order_relaxed);
+    m_withholdsAdministrator = withholds;
 }
 
 bool Module::isAdministratorHierarchy(const Module &module)
 {
+    if (withholdingModules.load(std::memory_order_relaxed) == 0)
+        return isAdministrator(module);
     for (const QObject *object = &module; object; object = object->parent()) {
         const Module *m = qobject_cast<const Module *>(object);
         if (m && m->m_withholdsAdministrator)
