@@ -27,8 +27,8 @@ class MacKernelPrivate;
 //
 // There is one object per process, made by instance(). One mutex guards the
 // state (status, description, flag) and nothing else: the program runs
-// happen outside it, so a getter never waits for a program, whichever thread
-// runs one. The signals of a change are emitted with the mutex held, so
+// happen outside it, so once the first state is in (instance()) a getter
+// never waits for a program, whichever thread runs one. The signals of a change are emitted with the mutex held, so
 // listeners receive the changes in the order in which they were stored, and
 // a result is stored only when no later operation stored one before it (a
 // slow, older run can never put back an older state). The mutex is

@@ -247,17 +247,19 @@ struct KnownVerdict {
 constexpr std::chrono::seconds verdictLifetime{2};
 constexpr std::chrono::milliseconds filesLookedAtAfter{100};
 
+// Never destroyed, as liveModules(): pages and plug-ins may still ask
+// while Qt cleans up after the statics of this library are gone.
 std::mutex &verdictMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex;
+    return *mutex;
 }
 
-// Guarded by verdictMutex().
+// Guarded by verdictMutex(); never destroyed either.
 KnownVerdict &knownVerdict()
 {
-    static KnownVerdict verdict;
-    return verdict;
+    static auto *verdict = new KnownVerdict;
+    return *verdict;
 }
 
 // The effective user id, or -1 before it is asked for.
