@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cstdio>
+
 bool ConsoleFixture::setUp(QString *error)
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -58,6 +60,14 @@ ConsoleRun ConsoleFixture::run(const QStringList &arguments, const QString &plug
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
     result.output = QJsonDocument::fromJson(result.standardOutput).object();
+    // A sanitizer's report of the console is long; a test's failure message
+    // shows only its start. The whole report goes to the test's own error
+    // output, which ctest shows with a failure.
+    if (result.standardError.contains(QLatin1String("Sanitizer"))) {
+        const QByteArray report = "console " + all.join(QLatin1Char(' ')).toLocal8Bit() + ":\n"
+            + result.standardError.toLocal8Bit() + '\n';
+        std::fwrite(report.constData(), 1, std::size_t(report.size()), stderr);
+    }
     return result;
 }
 
