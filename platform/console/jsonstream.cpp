@@ -281,7 +281,7 @@ const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &k
     // The same data as the kind kept is the same text (the copy kept holds
     // it): no compare of the characters for every node of a list.
     if (!m_kindMembers.known
-        || (const_cast<QString &>(kind).data_ptr() != m_kindMembers.kind.data_ptr() && m_kindMembers.kind != kind))
+        || (!kind.isSharedWith(m_kindMembers.kind) && m_kindMembers.kind != kind))
         m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};
     return m_kindMembers.writer;
 }
