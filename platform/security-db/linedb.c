@@ -71,28 +71,40 @@ static void setEntryName(const linedb_family *family, void *entry, char *name)
     memcpy((char *)entry + family->name_offset, &name, sizeof name);
 }
 
+/* Where linedb_copy_entry() puts the name: right after the entry, in the
+ * same block. A name the caller strdup()ed is a block of its own and can
+ * never start there, inside the entry's block. */
+static char *inlineName(const linedb_family *family, const void *entry)
+{
+    return (char *)entry + family->entry_size;
+}
+
 void linedb_free_entry(const linedb_family *family, void *entry)
 {
     if (!entry)
         return;
-    free((char *)linedb_entry_name(family, entry));
+    char *name = (char *)linedb_entry_name(family, entry);
+    if (name != inlineName(family, entry))
+        free(name);
     free(entry);
 }
 
 void *linedb_copy_entry(const linedb_family *family, const void *entry)
 {
-    void *copy = malloc(family->entry_size);
+    /* The entry and its name in one block: a list read copies every entry,
+     * and a second block for each name was a third of the copy's cost. */
+    const char *name = linedb_entry_name(family, entry);
+    const size_t nameSize = name ? strlen(name) + 1 : 0;
+    void *copy = malloc(family->entry_size + nameSize);
     if (!copy) {
         errno = ENOMEM;
         return NULL;
     }
     memcpy(copy, entry, family->entry_size);
-    const char *name = linedb_entry_name(family, entry);
     char *nameCopy = NULL;
-    if (name && !(nameCopy = strdup(name))) {
-        free(copy);
-        errno = ENOMEM;
-        return NULL;
+    if (name) {
+        nameCopy = inlineName(family, copy);
+        memcpy(nameCopy, name, nameSize);
     }
     setEntryName(family, copy, nameCopy);
     return copy;

@@ -21,8 +21,8 @@
  * Each family describes itself with a linedb_family table; its entry is a
  * fixed-size C struct with one pointer, the name. The entries a table holds,
  * their names and keys are taken from the table's arena and go with the
- * table; an entry handed to a caller is a malloc()ed copy that owns its
- * malloc()ed name. */
+ * table; an entry handed to a caller is one malloc()ed block that holds
+ * its name too (see linedb_free_entry()). */
 #ifndef VELCOR_LINEDB_H
 #define VELCOR_LINEDB_H
 
@@ -115,12 +115,12 @@ int linedb_put(linedb *db, const void *entry);
 int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context),
                   const void *context);
 
-/* A malloc()ed deep copy of an entry, for handing to the caller; NULL on
- * ENOMEM. */
+/* A deep copy of an entry in one malloc()ed block, its name after it, for
+ * handing to the caller; NULL on ENOMEM. */
 void *linedb_copy_entry(const linedb_family *family, const void *entry);
 
-/* Frees an entry from linedb_copy_entry (or built by a caller with malloc()
- * and strdup()) and its name. */
+/* Frees an entry from linedb_copy_entry(), or one built by a caller with
+ * malloc() and a strdup()ed name, which is freed too. */
 void linedb_free_entry(const linedb_family *family, void *entry);
 
 /* The entry's name. */

@@ -135,14 +135,19 @@ char *qim_cat_get_text(uint64_t mask, int flags)
         error = errno;
     } else {
         catent *e;
-        while (!text && (e = getcatent_r(h))) {
+        int found = 0;
+        while (!found && (e = getcatent_r(h))) {
+            /* The entry's name lives in the entry's block: the text is a
+             * copy of its own. */
             if (e->mask == mask) {
-                text = e->name;
-                e->name = NULL;
+                found = 1;
+                text = strdup(e->name);
             }
             freecatent_r(e);
         }
-        if (!text && errno != 0)
+        if (found && !text)
+            error = ENOMEM;
+        else if (!found && errno != 0)
             error = errno;
         endcatent_r(h);
     }
@@ -164,14 +169,19 @@ char *qim_lev_get_text(uint8_t level, int flags)
         error = errno;
     } else {
         levent *e;
-        while (!text && (e = getlevent_r(h))) {
+        int found = 0;
+        while (!found && (e = getlevent_r(h))) {
+            /* The entry's name lives in the entry's block: the text is a
+             * copy of its own. */
             if (e->level == level) {
-                text = e->name;
-                e->name = NULL;
+                found = 1;
+                text = strdup(e->name);
             }
             freelevent_r(e);
         }
-        if (!text && errno != 0)
+        if (found && !text)
+            error = ENOMEM;
+        else if (!found && errno != 0)
             error = errno;
         endlevent_r(h);
     }

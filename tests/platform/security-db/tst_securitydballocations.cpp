@@ -315,6 +315,46 @@ using Step = Outcome (*)();
 
 // More allocations than any step makes: the search stops at the first
 // number that is not reached.
+// A put of an entry the caller built with malloc() and strdup(), which the
+// family's free function releases with its name, then the entry read back:
+// the library's entry holds its name in its own block.
+Outcome capPutCallerBuilt()
+{
+    capdb_t *h = opencapdb_r();
+    if (!h)
+        return fromResult(-1);
+    Outcome o;
+    auto *e = static_cast<capent *>(std::calloc(1, sizeof(capent)));
+    if (e && !(e->name = ::strdup("erin"))) {
+        std::free(e);
+        e = nullptr;
+    }
+    if (!e) {
+        o.error = ENOMEM;
+        closecapdb_r(h);
+        return o;
+    }
+    e->velcor_set = 0x2;
+    e->linux_set = 0x400;
+    o = fromResult(putcapent_r(h, e));
+    freecapent_r(e);
+    int seen = 0;
+    if (o.right && setcapent_r(h) == 0) {
+        errno = 0;
+        while (capent *back = getcapent_r(h)) {
+            seen += std::strcmp(back->name, "erin") == 0 && back->linux_set == 0x400;
+            freecapent_r(back);
+        }
+        o.error = errno;
+        o.right = o.error == 0 && seen == 1;
+        endcapent_r(h);
+    } else if (o.right) {
+        o = fromResult(-1);
+    }
+    closecapdb_r(h);
+    return o;
+}
+
 constexpr long mostAllocations = 400;
 
 } // namespace
@@ -380,6 +420,7 @@ void tst_SecurityDbAllocations::failingAllocation_data()
     }
     QTest::newRow("cat put in order") << Step(catPutOrdered) << QString(catFile) << false;
     QTest::newRow("cap iteration") << Step(capIteration) << QString(capFile) << false;
+    QTest::newRow("cap put of an entry the caller built") << Step(capPutCallerBuilt) << QString(capFile) << false;
     QTest::newRow("qim texts") << Step(qimTexts) << QString(ilevFile) << false;
 }
 

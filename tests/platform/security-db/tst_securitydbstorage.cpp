@@ -585,12 +585,13 @@ void tst_SecurityDbStorage::iterationIsASnapshot()
 
     // Changing the database in the middle of the walk, as a caller that
     // updates what it iterates would, leaves the walk as it started.
-    e->mask = 1u << 1;
-    std::free(e->name);
-    e->name = ::strdup("One");
-    QCOMPARE(putcatent_r(h, e), 0);
-    QCOMPARE(rmcatnam_r(h, "Two"), 0);
     freecatent_r(e);
+    auto *changed = static_cast<catent *>(std::calloc(1, sizeof(catent)));
+    changed->name = ::strdup("One");
+    changed->mask = 1u << 1;
+    QCOMPARE(putcatent_r(h, changed), 0);
+    freecatent_r(changed);
+    QCOMPARE(rmcatnam_r(h, "Two"), 0);
     e = getcatent_r(h);
     QVERIFY(e);
     QCOMPARE(QByteArray(e->name), QByteArray("Two"));

@@ -15,9 +15,10 @@
  *   or when there is nothing (errno ENOENT for a name that has no entry, 0 at
  *   the end of an iteration).
  * - Entries returned by the library belong to the caller, who releases them
- *   with free<fam>ent_r(). That function also releases an entry the caller
- *   built with malloc() and a strdup() copy of the name: it calls free() on
- *   the name and on the entry.
+ *   with free<fam>ent_r(). A returned entry is one block with its name, so
+ *   the name is neither freed nor replaced on its own. That function also
+ *   releases an entry the caller built with malloc() and a strdup() copy of
+ *   the name: it calls free() on the name and on the entry.
  * - A name that the storage cannot hold (NULL, empty, starting with '#', or
  *   containing ':', a line break or a NUL) makes a put or remove fail with
  *   EINVAL without changing anything.
