@@ -6,9 +6,10 @@
 // Every measure is a whole process (or the part of it the process times
 // itself, see "part"), started with posix_spawn and waited for with wait4,
 // which gives its wall time and its peak resident memory. Each round runs
-// every measure and then its floors, or the floors first in every second
-// round, so that a measure and its floors see the same state of the machine.
-// One round before the first is not counted: it fills the page cache.
+// every measure and then its floors, or the floors first every second time,
+// so that a measure and its floors see the same state of the machine; a
+// short measure runs several times a round (shortRun). One round before the
+// first is not counted: it fills the page cache.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,7 @@ struct Measure {
     std::vector<double> stalls;
     long polls = -1;
     QString failure;
+    int repeats = 1;      // runs of the measure and its floors in each round
 };
 
 struct Outcome {
@@ -77,6 +79,14 @@ double now()
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
 }
+
+// A measure whose warm-up run is shorter than this runs shortRepeats times in
+// every round, with its floors each time. Its median is then of that many
+// more samples: a run of some milliseconds moves by as much with the state
+// of the machine, and an "added" goal divides the difference of two such
+// medians by a difference of a few milliseconds.
+constexpr double shortRun = 0.1;
+constexpr int shortRepeats = 5;
 
 // Splits a command line at blanks; single and double quotes group, as in sh.
 QStringList splitCommand(const QString &line, QString *error)
@@ -377,8 +387,11 @@ void Bench::runMeasure(Measure &measure, int round)
             measure.failure = QStringLiteral("%1 failed, %2").arg(command.arguments.join(QLatin1Char(' ')), outcome.failure);
             return;
         }
-        if (round == 0)
+        if (round == 0) {
+            if (main && outcome.sample.seconds < shortRun)
+                measure.repeats = shortRepeats;
             return;
+        }
         Sample sample = outcome.sample;
         if (main && measure.part) {
             const QRegularExpressionMatch match =
@@ -403,13 +416,17 @@ void Bench::runMeasure(Measure &measure, int round)
             measure.stalls.push_back(match.captured(1).toDouble());
         }
     };
-    const bool floorsFirst = round % 2 == 0 && round > 0;
-    if (!floorsFirst)
-        runCommand(measure.run, true);
-    for (Command &floor : measure.floors)
-        runCommand(floor, false);
-    if (floorsFirst)
-        runCommand(measure.run, true);
+    // The warm-up runs once; it sets how many times the rounds run.
+    const int repeats = round == 0 ? 1 : measure.repeats;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        const bool floorsFirst = round > 0 && ((round - 1) * repeats + repeat) % 2 == 1;
+        if (!floorsFirst)
+            runCommand(measure.run, true);
+        for (Command &floor : measure.floors)
+            runCommand(floor, false);
+        if (floorsFirst)
+            runCommand(measure.run, true);
+    }
 }
 
 // The poll-family system calls of one more run, counted by strace over all
