@@ -53,6 +53,7 @@ void LocalCapabilitiesUsersReadTask::afterRun()
         return;
     Module *itemModule = list->module();
     QList<TreeNode *> items;
+    items.reserve(int(m_results.size()));
     for (std::unique_ptr<CapabilitiesElementData> &result : m_results) {
         auto *item = new LocalCapabilitiesUserElement(itemModule, &Module::isAdministratorHierarchy);
         item->setTitle(result->name());

@@ -70,10 +70,11 @@ public:
     QString parentNodeName() const override { return m_parentElementName; }
 
 private:
+    // The kind beside the level, without a gap (see TreeNode).
     Kind m_kind;
+    int m_level = 0;
     QString m_elementName;
     QString m_parentElementName;
-    int m_level = 0;
     QString m_operationType;
     QString m_title;
     ElementDataPtr m_data;

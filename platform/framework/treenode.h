@@ -79,12 +79,14 @@ private:
     bool ownsChild(const TreeNode *child) const;
     void detachChildren(bool deleteOwned);
 
+    // The two ints side by side: a list holds a node for each of 100,000
+    // users, and a node of a few bytes more takes the next larger block.
     TreeNode *m_parentNode = nullptr;
+    QList<TreeNode *> m_children;
     // Where this node last stood among its parent's children: indexOf()
     // checks it first, so the views find a node of a long list (a user
     // among 100,000) without searching the list.
     mutable int m_rowHint = -1;
-    QList<TreeNode *> m_children;
     int m_nodeKind = 0;
     // The append() call that last took this node, so that a node listed
     // twice is taken once without a set of the whole list.
