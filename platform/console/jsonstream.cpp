@@ -49,6 +49,14 @@ constexpr int plainCellTypes[] = {QMetaType::QString,  QMetaType::Int,    QMetaT
                                   QMetaType::LongLong, QMetaType::Bool,   QMetaType::ULongLong,
                                   QMetaType::QStringList};
 
+// The text of a node that is no element: an lvalue, so that a node's title
+// and type are written from the element, not from a copy.
+const QString &noText()
+{
+    static const QString empty;
+    return empty;
+}
+
 // How many layouts of element data a stream keeps.
 constexpr std::size_t layoutsKept = 16;
 
@@ -222,11 +230,11 @@ void JsonStream::writeNode(TreeNode *node, int indent)
     m_buffer.append("\",\n");
     m_buffer.appendIndent(indent + 1);
     m_buffer.append("\"title\": ");
-    writeString(element ? element->title() : QString());
+    writeString(element ? element->title() : noText());
     m_buffer.append(",\n");
     m_buffer.appendIndent(indent + 1);
     m_buffer.append("\"type\": ");
-    writeString(element ? element->operationType() : QString());
+    writeString(element ? element->operationType() : noText());
     m_buffer.append('\n');
     m_buffer.appendIndent(indent);
     m_buffer.append('}');
@@ -244,10 +252,11 @@ void JsonStream::writeData(const ElementData &data, int indent)
         writeDataObject(data, indent);
         return;
     }
-    // The row of the data before, emptied: its values' memory is used
-    // again. Nothing written below writes element data in turn.
+    // The row of the data before, its values emptied: their memory is used
+    // again, and its keys are most often the ones the writer sets again,
+    // which then costs nothing. Nothing written below writes element data
+    // in turn.
     ElementDataJson::Rows &row = m_row;
-    row.keys.clear();
     row.values.clear();
     rowWriter(data, &row);
     // Shared, not copied: a layout is dropped when the stream has made
@@ -281,8 +290,11 @@ const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &k
     // The same data as the kind kept is the same text (the copy kept holds
     // it): no compare of the characters for every node of a list.
     if (!m_kindMembers.known
-        || (!kind.isSharedWith(m_kindMembers.kind) && m_kindMembers.kind != kind))
+        || (!kind.isSharedWith(m_kindMembers.kind) && m_kindMembers.kind != kind)) {
         m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};
+        // The keys kept in the row were another kind's.
+        m_row.keys.clear();
+    }
     return m_kindMembers.writer;
 }
 

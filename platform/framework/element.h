@@ -33,9 +33,11 @@ public:
     void setParentElementName(const QString &name) { m_parentElementName = name; }
     int level() const { return m_level; }
     void setLevel(int level) { m_level = level; }
-    QString operationType() const { return m_operationType; }
+    // References, as ElementData::name(): copy them to keep them past a
+    // change or the deletion of the element.
+    const QString &operationType() const { return m_operationType; }
     void setOperationType(const QString &type) { m_operationType = type; }
-    QString title() const { return m_title; }
+    const QString &title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
     // The longer text for the node, shown above its page.

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 // The data of an element: a name and a map of properties. Kinds derive from
 // it and add typed fields; clone() copies an object of any kind.
@@ -13,7 +14,8 @@ class TESK_FRAMEWORK_EXPORT ElementData
 {
 public:
     ElementData() = default;
-    explicit ElementData(const QString &name) : m_name(name) {}
+    // By value: a list read moves the name it decoded into the data.
+    explicit ElementData(QString name) : m_name(std::move(name)) {}
     ElementData(const ElementData &) = default;
     ElementData &operator=(const ElementData &) = default;
     virtual ~ElementData();
@@ -23,7 +25,10 @@ public:
     virtual QString kind() const;
     virtual ElementData *clone() const;
 
-    QString name() const { return m_name; }
+    // A reference, not a copy: the console writes the name of each of
+    // 100,000 items, and each copy of a QString is two atomic operations.
+    // Copy it to keep it past a change of the data.
+    const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
 
     QVariantMap &properties() { return m_properties; }

@@ -47,9 +47,10 @@ public:
     // A kind whose own members are one row (distinct keys, the values as
     // variantToJson() writes them) in place of a Writer: the console's
     // output writes them straight from the row, without a QJsonObject for
-    // each of 100,000 nodes. The writer sets the keys and appends the values
-    // to members, which it is given empty; a caller that writes many rows
-    // gives the same one each time, so that its values take no new memory.
+    // each of 100,000 nodes. The writer sets (assigns) the keys and appends
+    // the values to members, which it is given without values; a caller
+    // that writes many rows gives the same one each time, keys left as the
+    // row before had them, so that neither takes new memory.
     using MembersWriter = std::function<void(const ElementData &data, Rows *members)>;
     static void registerKindMembers(const QString &kind, const MembersWriter &members, const Reader &reader);
     // The row of a kind registered so (and without rows); false for any

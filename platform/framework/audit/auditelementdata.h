@@ -18,7 +18,7 @@ class TESK_FRAMEWORK_EXPORT AuditElementData : public ElementData
 {
 public:
     AuditElementData() = default;
-    explicit AuditElementData(const QString &name) : ElementData(name) {}
+    explicit AuditElementData(QString name) : ElementData(std::move(name)) {}
     AuditElementData(const AuditElementData &) = default;
     AuditElementData &operator=(const AuditElementData &) = default;
 

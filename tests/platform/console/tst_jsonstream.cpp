@@ -126,13 +126,15 @@ const bool probeRegistered = (ElementDataJson::registerKind(
                                           members->values += probe.ownRow().values;
                                           return;
                                       }
+                                      QStringList keys;
                                       for (auto it = probeMembers.begin(); it != probeMembers.end(); ++it) {
-                                          members->keys.append(it.key());
+                                          keys.append(it.key());
                                           members->values.append(ElementDataJson::jsonToVariant(it.value()));
                                       }
                                       // Out of key order: the row's order is the kind's.
-                                      std::reverse(members->keys.begin(), members->keys.end());
+                                      std::reverse(keys.begin(), keys.end());
                                       std::reverse(members->values.begin(), members->values.end());
+                                      members->keys = keys;
                                   },
                                   [](const QJsonObject &, QString *) -> ElementData * { return new ProbeData(true); }),
                               true);
