@@ -60,7 +60,9 @@ void LocalCapabilitiesUsersReadTask::afterRun()
         item->setElementData(result.release());
         items.append(item);
     }
+    // Its memory goes before the list takes the items, and is used again.
     m_results.clear();
+    m_results.shrink_to_fit();
     list->clearDelete();
     list->append(items);
 }

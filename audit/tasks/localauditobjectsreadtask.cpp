@@ -38,10 +38,12 @@ void LocalAuditObjectsReadTask::afterRun()
         item->setElementData(result.release());
         items.append(item);
     }
+    // Its memory goes before the list takes the items, and is used again.
+    m_results.clear();
+    m_results.shrink_to_fit();
     // The list owns the new items (no Qt parent); the old ones go.
     list->clearDelete();
     list->append(items);
-    m_results.clear();
 }
 
 LocalAuditUsersReadTask::LocalAuditUsersReadTask(Element *list)

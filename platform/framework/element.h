@@ -25,7 +25,7 @@ public:
     Element(Module *module, AccessPredicate access, Kind kind = PlainKind);
     ~Element() override;
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return Kind(m_kind); }
 
     QString elementName() const { return m_elementName; }
     void setElementName(const QString &name) { m_elementName = name; }
@@ -72,13 +72,15 @@ public:
     QString parentNodeName() const override { return m_parentElementName; }
 
 private:
-    // The kind beside the level, without a gap (see TreeNode).
-    Kind m_kind;
+    // The kind and the flag in one word with the level: a list's item of
+    // 120 bytes takes a 128-byte block, one of a few bytes more the next
+    // larger (see TreeNode).
+    quint8 m_kind;
+    bool m_fetched = false;
     int m_level = 0;
     QString m_elementName;
     QString m_parentElementName;
     QString m_operationType;
     QString m_title;
     ElementDataPtr m_data;
-    bool m_fetched = false;
 };

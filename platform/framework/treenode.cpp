@@ -63,25 +63,41 @@ void TreeNode::append(TreeNode *node)
 
 void TreeNode::append(const QList<TreeNode *> &nodes)
 {
+    // Shared, not copied: nodes may be the children of a node that loses
+    // them below (another parent's childNodes()), whose list then detaches.
+    const QList<TreeNode *> given = nodes;
+    // The nodes taken, made only when one is left out: most often a list
+    // read gives 100,000 new nodes, all taken.
     QList<TreeNode *> fresh;
-    fresh.reserve(nodes.size());
+    bool leftOut = false;
     // Each node taken is marked with this call's number: a list read appends
     // every user at once, and a set of 100,000 pointers cost more than the
     // rest of the append. Nodes live in the GUI thread only.
     static quint64 calls = 0;
     const quint64 call = ++calls;
-    for (TreeNode *node : nodes) {
-        if (!node || node == this || node->m_appendCall == call)
+    for (int i = 0; i < given.size(); ++i) {
+        TreeNode *node = given.at(i);
+        if (!node || node == this || node->m_appendCall == call) {
+            if (!leftOut) {
+                leftOut = true;
+                fresh.reserve(given.size());
+                fresh.append(given.mid(0, i));
+            }
             continue;
+        }
         node->m_appendCall = call;
         if (node->m_parentNode)
             node->m_parentNode->removeOne(node);
-        fresh.append(node);
+        if (leftOut)
+            fresh.append(node);
     }
+    if (!leftOut)
+        fresh = given;
     if (fresh.isEmpty())
         return;
     TreeNode *root = rootNode();
     const int first = m_children.size();
+    m_children.reserve(first + fresh.size());
     emit root->nodesAboutToBeInserted(this, first, first + fresh.size() - 1);
     for (TreeNode *node : fresh) {
         node->m_parentNode = this;

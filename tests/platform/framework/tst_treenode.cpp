@@ -115,6 +115,15 @@ void tst_TreeNode::appendMovesANode()
     auto *other = new TreeNode;
     b.append({other, node, other});
     QCOMPARE(b.childNodes(), (QList<TreeNode *>{other, node}));
+    // Another node's own list of children, which shrinks as they leave it,
+    // moves whole and in order; a node's own list keeps it as it was.
+    a.append(b.childNodes());
+    QVERIFY(b.childNodes().isEmpty());
+    QCOMPARE(a.childNodes(), (QList<TreeNode *>{other, node}));
+    QCOMPARE(a.indexOf(node), 1);
+    a.append(a.childNodes());
+    QCOMPARE(a.childNodes(), (QList<TreeNode *>{other, node}));
+    QCOMPARE(a.indexOf(other), 0);
 }
 
 // The views ask for a node's row on every change; the row a node last had
