@@ -199,9 +199,12 @@ void JsonBuffer::appendHex(quint64 value)
     constexpr int widest = 16;
     makeRoom(widest);
     const int count = value ? (67 - int(qCountLeadingZeroBits(value))) / 4 : 1;
+    // Through a local pointer: a store through m_end could change m_end
+    // itself as far as the compiler knows, which reloaded it for each digit.
+    char *const out = m_end;
     for (int i = count - 1; i >= 0; --i, value >>= 4)
-        m_end[i] = "0123456789abcdef"[value & 0xf];
-    m_end += count;
+        out[i] = "0123456789abcdef"[value & 0xf];
+    m_end = out + count;
 }
 
 void JsonBuffer::appendString(const QString &text)
