@@ -129,11 +129,15 @@ void JsonStream::write(const QJsonObject &document)
         file->flush();
 }
 
-void JsonStream::writeValue(const QJsonValue &value, int indent)
+void JsonStream::writeValue(const QJsonValue &value, int indent, Placeholders placeholders)
 {
     switch (value.type()) {
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
+        if (placeholders == Placeholders::Written) {
+            writeObject(object, indent, placeholders);
+            return;
+        }
         if (object.size() == 1 && object.begin().key() == nodeKey) {
             writeNode(m_nodes.value(object.begin().value().toInt()), indent);
             return;
@@ -150,7 +154,7 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
         return;
     }
     case QJsonValue::Array:
-        writeArray(value.toArray(), indent);
+        writeArray(value.toArray(), indent, placeholders);
         return;
     case QJsonValue::String:
         writeString(value.toString());
@@ -160,14 +164,14 @@ void JsonStream::writeValue(const QJsonValue &value, int indent)
     }
 }
 
-void JsonStream::writeObject(const QJsonObject &object, int indent)
+void JsonStream::writeObject(const QJsonObject &object, int indent, Placeholders placeholders)
 {
     m_buffer.append("{\n");
     for (auto it = object.begin(); it != object.end();) {
         m_buffer.appendIndent(indent + 1);
         writeString(it.key());
         m_buffer.append(": ");
-        writeValue(it.value(), indent + 1);
+        writeValue(it.value(), indent + 1, placeholders);
         ++it;
         m_buffer.appendLineEnd(it == object.end());
         if (m_buffer.size() > flushSize)
@@ -177,12 +181,12 @@ void JsonStream::writeObject(const QJsonObject &object, int indent)
     m_buffer.append('}');
 }
 
-void JsonStream::writeArray(const QJsonArray &array, int indent)
+void JsonStream::writeArray(const QJsonArray &array, int indent, Placeholders placeholders)
 {
     m_buffer.append("[\n");
     for (int i = 0; i < array.size(); ++i) {
         m_buffer.appendIndent(indent + 1);
-        writeValue(array.at(i), indent + 1);
+        writeValue(array.at(i), indent + 1, placeholders);
         m_buffer.appendLineEnd(i + 1 == array.size());
     }
     m_buffer.appendIndent(indent);
@@ -254,14 +258,14 @@ void JsonStream::writeData(const ElementData &data, int indent)
     }
     // The row of the data before, its values emptied: their memory is used
     // again, and its keys are most often the ones the writer sets again,
-    // which then costs nothing. Nothing written below writes element data
-    // in turn.
+    // which then costs nothing. The row and the layout are used by
+    // reference: nothing written below writes element data in turn (a
+    // cell's value is written as data only, see writeCell()), so neither
+    // changes nor goes before the loop ends.
     ElementDataJson::Rows &row = m_row;
     row.values.clear();
     rowWriter(data, &row);
-    // Shared, not copied: a layout is dropped when the stream has made
-    // too many.
-    const QVector<JsonDataLayout::Member> members =
+    const QVector<JsonDataLayout::Member> &members =
         dataLayout(row.keys, qMin(row.keys.size(), row.values.size()), indent).members();
     m_buffer.append('{');
     for (const JsonDataLayout::Member &member : members) {
@@ -492,7 +496,10 @@ void JsonStream::writeCell(const QVariant &value, int indent)
         writeStrings(*static_cast<const QStringList *>(value.constData()), indent);
         return;
     default:
-        writeValue(ElementDataJson::variantToJson(value), indent);
+        // A value of element data is data through and through, whatever
+        // its keys: nothing in it is the stream's (which also means that no
+        // element data is written while a row of it is).
+        writeValue(ElementDataJson::variantToJson(value), indent, Placeholders::Written);
     }
 }
 

@@ -47,9 +47,14 @@ public:
     void write(const QJsonObject &document);
 
 private:
-    void writeValue(const QJsonValue &value, int indent);
-    void writeObject(const QJsonObject &object, int indent);
-    void writeArray(const QJsonArray &array, int indent);
+    // Whether an object of one member with a placeholder's key stands for
+    // what the stream holds, or is only data (a value of element data,
+    // which may come from outside).
+    enum class Placeholders { Resolved, Written };
+
+    void writeValue(const QJsonValue &value, int indent, Placeholders placeholders = Placeholders::Resolved);
+    void writeObject(const QJsonObject &object, int indent, Placeholders placeholders = Placeholders::Resolved);
+    void writeArray(const QJsonArray &array, int indent, Placeholders placeholders = Placeholders::Resolved);
     void writeNode(TreeNode *node, int indent);
     void writeData(const ElementData &data, int indent);
     void writeDataObject(const ElementData &data, int indent);

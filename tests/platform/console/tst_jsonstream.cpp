@@ -359,6 +359,14 @@ void JsonStreamTest::elementsAreWrittenAsTheirJson_data()
                            {"nothing", QVariant()},
                            {"map", QVariantMap{{"k", 1}, {"l", QStringList{"x"}}}},
                            {"list", QVariantList{1, "a", true}}};
+        // Values of the data are data, even where their keys are those of
+        // the stream's placeholders (the first one once wrote the list
+        // itself in its place, again and again).
+        QTest::addRow("%sproperties that look like placeholders", form)
+            << asRow << QJsonObject()
+            << QVariantMap{{"node", QVariantMap{{QStringLiteral("\x01tesk-node"), 0}}},
+                           {"rows", QVariantList{QVariantMap{{QStringLiteral("\x01tesk-rows"), 0}}}},
+                           {"strings", QVariantMap{{QStringLiteral("\x01tesk-strings"), 0}}}};
         // A member of the same name takes the place of the data's own.
         QTest::addRow("%smembers named as the data's own", form)
             << asRow << parse(R"({"kind": "Other", "name": 7, "properties": "none"})") << QVariantMap{{"kept", 1}};
