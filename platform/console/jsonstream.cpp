@@ -208,7 +208,7 @@ void JsonStream::writeNode(TreeNode *node, int indent)
     m_buffer.append("\"caption\": ");
     writeString(element ? element->caption() : QString());
     m_buffer.append(",\n");
-    if (NodeJson::showsChildren(node)) {
+    if (NodeJson::showsChildren(node, element)) {
         m_buffer.appendIndent(indent + 1);
         m_buffer.append("\"children\": ");
         writeChildren(node, indent + 1);

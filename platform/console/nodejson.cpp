@@ -48,7 +48,11 @@ bool NodeJson::showsChildren(const TreeNode *node)
 {
     // A container shows its children once it was read (an empty list then
     // says it has none); any other node only when it has some.
-    const auto *element = qobject_cast<const Element *>(node);
+    return showsChildren(node, qobject_cast<const Element *>(node));
+}
+
+bool NodeJson::showsChildren(const TreeNode *node, const Element *element)
+{
     const bool container = element && element->kind() == Element::ContainerKind;
     return container ? !element->canFetchMore() : !node->childNodes().isEmpty();
 }

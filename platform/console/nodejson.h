@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Element;
 class ElementData;
 class TreeNode;
 
@@ -38,4 +39,6 @@ public:
     // the sink instead of into a QJsonArray.
     static QJsonObject dataFields(const ElementData &data, const ListSink &users);
     static bool showsChildren(const TreeNode *node);
+    // The same for a node whose element (qobject_cast) the caller has.
+    static bool showsChildren(const TreeNode *node, const Element *element);
 };
