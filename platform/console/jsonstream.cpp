@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -203,19 +204,14 @@ void JsonStream::writeNode(TreeNode *node, int indent)
     // the key order of a QJsonObject: building an object for each of
     // 100,000 nodes cost several times the read that made them.
     const auto *element = qobject_cast<const Element *>(node);
-    m_buffer.append("{\n");
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"caption\": ");
+    const NodeHeads &heads = nodeHeads(indent);
+    m_buffer.append(heads.open);
     writeString(element ? element->caption() : QString());
-    m_buffer.append(",\n");
     if (NodeJson::showsChildren(node, element)) {
-        m_buffer.appendIndent(indent + 1);
-        m_buffer.append("\"children\": ");
+        m_buffer.append(heads.children);
         writeChildren(node, indent + 1);
-        m_buffer.append(",\n");
     }
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"data\": ");
+    m_buffer.append(heads.data);
     const auto delivered = m_readData.constFind(node);
     if (delivered != m_readData.constEnd())
         writeValue(*delivered, indent + 1);
@@ -223,27 +219,50 @@ void JsonStream::writeNode(TreeNode *node, int indent)
         writeData(*element->elementData(), indent + 1);
     else
         m_buffer.append("null");
-    m_buffer.append(",\n");
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"name\": ");
+    m_buffer.append(heads.name);
     writeString(node->nodeName());
-    m_buffer.append(",\n");
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"operations\": \"0x");
+    m_buffer.append(heads.operations);
     m_buffer.appendHex(element ? element->availableOperations() : 0);
-    m_buffer.append("\",\n");
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"title\": ");
+    m_buffer.append(heads.title);
     writeString(element ? element->title() : noText());
-    m_buffer.append(",\n");
-    m_buffer.appendIndent(indent + 1);
-    m_buffer.append("\"type\": ");
+    m_buffer.append(heads.type);
     writeString(element ? element->operationType() : noText());
-    m_buffer.append('\n');
-    m_buffer.appendIndent(indent);
-    m_buffer.append('}');
+    m_buffer.append(heads.close);
     if (m_buffer.size() > flushSize)
         flushLines(false);
+}
+
+const JsonStream::NodeHeads &JsonStream::nodeHeads(int indent)
+{
+    const std::size_t depth = std::size_t(indent);
+    if (depth < m_nodeHeads.size() && m_nodeHeads[depth])
+        return *m_nodeHeads[depth];
+    if (depth >= m_nodeHeads.size())
+        m_nodeHeads.resize(depth + 1);
+    // The keys at the members' depth, each after the end of the member
+    // before, as writeObject() writes NodeJson::toJson().
+    const auto head = [indent](const char *before, const char *key) {
+        JsonBuffer text;
+        text.append(before, int(std::strlen(before)));
+        text.appendIndent(indent + 1);
+        text.append(key, int(std::strlen(key)));
+        return text.toByteArray();
+    };
+    auto heads = std::make_unique<NodeHeads>();
+    heads->open = head("{\n", "\"caption\": ");
+    heads->children = head(",\n", "\"children\": ");
+    heads->data = head(",\n", "\"data\": ");
+    heads->name = head(",\n", "\"name\": ");
+    heads->operations = head(",\n", "\"operations\": \"0x");
+    heads->title = head("\",\n", "\"title\": ");
+    heads->type = head(",\n", "\"type\": ");
+    JsonBuffer close;
+    close.append('\n');
+    close.appendIndent(indent);
+    close.append('}');
+    heads->close = close.toByteArray();
+    m_nodeHeads[depth] = std::move(heads);
+    return *m_nodeHeads[depth];
 }
 
 void JsonStream::writeData(const ElementData &data, int indent)

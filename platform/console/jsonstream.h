@@ -63,6 +63,20 @@ private:
     void writeKey(const QString &key, bool *first, int indent);
     void writeFixed(const ElementData &data, int which, bool *first, int indent);
     void writeProperties(const QVariantMap &properties, int indent);
+    // The text between a node's values at one depth, made once for each
+    // depth: each item of a list of 100,000 was written in some 25 pieces,
+    // each checked for room.
+    struct NodeHeads {
+        QByteArray open;       // "{" and the caption's key
+        QByteArray children;   // the caption's end and the children's key
+        QByteArray data;       // the end before and the data's key
+        QByteArray name;
+        QByteArray operations; // up to the digits
+        QByteArray title;      // from the digits' end
+        QByteArray type;
+        QByteArray close;
+    };
+    const NodeHeads &nodeHeads(int indent);
     void writeChildren(TreeNode *node, int indent);
     void writeStrings(const QStringList &strings, int indent);
     void writeRows(const ElementDataJson::Rows &rows, int indent);
@@ -89,6 +103,8 @@ private:
     // Whether writeCell() writes the common types itself, looked up anew
     // in each write(): not when one of them is a registered property type.
     bool m_plainCells = false;
+    // By depth, each apart: a deeper node's are made while a node's are used.
+    std::vector<std::unique_ptr<NodeHeads>> m_nodeHeads;
     // The layouts of the data written last (few: one for each kind).
     std::vector<std::unique_ptr<JsonDataLayout>> m_layouts;
     // The JSON of the last few strings of static text written (a kind, a
