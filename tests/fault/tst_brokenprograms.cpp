@@ -31,6 +31,16 @@ enum class Broken { Missing, NotExecutable, NonZero, Signal, Hangs, HangsIgnorin
 
 // The wait the console is given for every run.
 constexpr int waitMs = 1000;
+// The wait for a program that writes 100 MB and ends: the console must read
+// it all in that time, which took more than a second on a busy machine
+// under the sanitizers. A hang still shows: the wait stays far below the
+// console's own.
+constexpr int floodWaitMs = 10000;
+
+int waitFor(Broken broken)
+{
+    return broken == Broken::Floods ? floodWaitMs : waitMs;
+}
 
 struct Program {
     const char *name;
@@ -347,7 +357,8 @@ void tst_BrokenPrograms::brokenProgram()
     const QString pids = fixture.filePath(QStringLiteral("pids"));
     QVERIFY(installBroken(fixture.rootFile(program.path), broken, pids, program.answers));
 
-    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
+    const int wait = waitFor(broken);
+    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(wait));
     timer.start();
     const ConsoleRun run = fixture.run(program.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     const qint64 elapsed = timer.elapsed();
@@ -356,7 +367,7 @@ void tst_BrokenPrograms::brokenProgram()
     // One run of a hanging program (or two quick ones: systemctl is-active,
     // then restart) takes at most the wait and two seconds more than the
     // command takes with a healthy program.
-    QVERIFY2(elapsed - usual < waitMs + 2000,
+    QVERIFY2(elapsed - usual < wait + 2000,
              qPrintable(QStringLiteral("%1 ms, %2 ms with the healthy program").arg(elapsed).arg(usual)));
     // A task that failed (status 1) ends the command with 1.
     QVERIFY2(run.exitCode == (program.status(broken) == 1 ? 1 : 0), qPrintable(run.standardError));
@@ -428,11 +439,12 @@ void tst_BrokenPrograms::rebootRequest()
 
     const QString pids = fixture.filePath(QStringLiteral("pids"));
     QVERIFY(installBroken(fixture.rootFile(MacElementWidget::rebootProgram()), broken, pids));
-    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(waitMs));
+    const int wait = waitFor(broken);
+    qputenv("TESK_PROGRAM_WAIT_MS", QByteArray::number(wait));
     const qint64 elapsed = requestReboot(&page, &boxes);
     qunsetenv("TESK_PROGRAM_WAIT_MS");
 
-    QVERIFY2(elapsed - usual < waitMs + 2000,
+    QVERIFY2(elapsed - usual < wait + 2000,
              qPrintable(QStringLiteral("%1 ms, %2 ms with the healthy program").arg(elapsed).arg(usual)));
     // The outcome is not reported: the desktop reports its own problems.
     QCOMPARE(boxes, 1);
