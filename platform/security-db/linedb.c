@@ -72,8 +72,9 @@ static void setEntryName(const linedb_family *family, void *entry, char *name)
 }
 
 /* Where linedb_copy_entry() puts the name: right after the entry, in the
- * same block. A name the caller strdup()ed is a block of its own and can
- * never start there, inside the entry's block. */
+ * same block. A name the caller strdup()ed is a block of its own, which the
+ * C library's allocator (a header before each block) never starts right at
+ * the end of the entry's. */
 static char *inlineName(const linedb_family *family, const void *entry)
 {
     return (char *)entry + family->entry_size;
