@@ -14,6 +14,16 @@ struct ConsoleRun {
     QJsonObject output;
     QByteArray standardOutput;
     QString standardError;
+
+    // Whether the run as another user failed because that user cannot reach
+    // the build (a checkout in a folder only its owner may enter): the
+    // program or its libraries could not be loaded.
+    bool buildUnreachable() const
+    {
+        return exitCode != 0
+            && (standardError.contains(QLatin1String("Permission denied"))
+                || standardError.contains(QLatin1String("error while loading shared libraries")));
+    }
 };
 
 class ConsoleFixture

@@ -473,7 +473,7 @@ void tst_Scripting::changesNeedAnAdministrator()
     const QStringList asUser = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
                                 QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")};
     const ConsoleRun result = run(arguments, QString(), asUser);
-    if (result.exitCode != exitCode && result.standardError.contains(QStringLiteral("Permission denied")))
+    if (result.exitCode != exitCode && result.buildUnreachable())
         QSKIP("the build folder cannot be read by another user");
     QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("%1: exit %2: %3")
                                                          .arg(user).arg(result.exitCode).arg(result.standardError)));

@@ -146,8 +146,7 @@ void tst_ConsoleFaults::administratorsWhoAreNotRoot()
     const QString cat = storage + QStringLiteral("/cat");
     const ConsoleRun alice = fixture.run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Alice"))},
                                          QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1000));
-    if (alice.exitCode != 0 && alice.standardError.contains(QStringLiteral("ermission denied"))
-        && !alice.output.contains(QStringLiteral("tasks")))
+    if (alice.buildUnreachable() && !alice.output.contains(QStringLiteral("tasks")))
         QSKIP("the build folder cannot be read by another user");
     QVERIFY2(alice.exitCode == 0, qPrintable(alice.standardError + lastMessage(alice)));
     // The owner cannot be kept by a user who is not root; group and mode are.
