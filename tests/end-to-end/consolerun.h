@@ -21,7 +21,7 @@ struct ConsoleRun {
     bool buildUnreachable() const
     {
         return exitCode != 0
-            && (standardError.contains(QLatin1String("Permission denied"))
+            && (standardError.contains(QLatin1String("permission denied"), Qt::CaseInsensitive)
                 || standardError.contains(QLatin1String("error while loading shared libraries")));
     }
 };
