@@ -462,4 +462,47 @@ on failure: %2</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
     </message>
 </context>
+<context>
+    <name>FileAudit</name>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создание</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Change mode</source>
+        <translation>Смена прав доступа</translation>
+    </message>
+    <message>
+        <source>Change owner</source>
+        <translation>Смена владельца</translation>
+    </message>
+    <message>
+        <source>Mount</source>
+        <translation>Монтирование</translation>
+    </message>
+    <message>
+        <source>Unmount</source>
+        <translation>Размонтирование</translation>
+    </message>
+</context>
 </TS>

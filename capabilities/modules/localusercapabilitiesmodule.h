@@ -1,10 +1,10 @@
 #pragma once
 
+#include "element.h"
 #include "module.h"
 
 #include <QPointer>
 
-class Element;
 class Plugin;
 
 // A supplement of the console's local user module: it hangs a

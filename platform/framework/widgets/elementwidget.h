@@ -1,11 +1,10 @@
 #pragma once
 
 #include "contextoperation.h"
+#include "element.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class Element;
 
 // An editor page of a module. The console shows it for the current element;
 // its type names the page for Module::elementWidget() and for dispatch.
