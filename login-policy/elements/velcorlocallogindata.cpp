@@ -1,6 +1,6 @@
 #include "velcorlocallogindata.h"
 
-#include "elementdatajson.h"
+#include "scriptingforms.h"
 #include "velcorconffile.h"
 
 #include <QJsonObject>
@@ -27,7 +27,7 @@ ElementData *VelcorLocalLoginData::clone() const
 
 void VelcorLocalLoginData::registerJsonForm()
 {
-    ElementDataJson::registerKind(
+    ScriptingForms::registerKind(
         kindName(),
         [](const ElementData &data, QJsonObject &object) {
             object.insert(QStringLiteral("value"), static_cast<const VelcorLocalLoginData &>(data).value());

@@ -1,6 +1,6 @@
 #include "serviceinfo.h"
 
-#include "elementdatajson.h"
+#include "scriptingforms.h"
 #include "serviceregistry.h"
 
 #include <QJsonArray>
@@ -57,7 +57,7 @@ void ServiceInfo::registerTypes()
     std::call_once(once, [] {
         qRegisterMetaType<ServiceInfo>("Mac::ServiceInfo");
         const int listType = qRegisterMetaType<ServiceInfoList>("Mac::ServiceInfoList");
-        ElementDataJson::registerPropertyType(listType, QStringLiteral("Mac::ServiceInfoList"), &writeList,
+        ScriptingForms::registerPropertyType(listType, QStringLiteral("Mac::ServiceInfoList"), &writeList,
                                               &readList);
     });
 }

@@ -1,7 +1,7 @@
 #include "cleanmemoryelementdata.h"
 
 #include "devicerecord.h"
-#include "elementdatajson.h"
+#include "scriptingforms.h"
 #include "swapdevicetreenode.h"
 
 #include <QJsonArray>
@@ -200,7 +200,7 @@ QStringList CleanMemoryElementData::sorted(const QSet<QString> &names)
 
 void CleanMemoryElementData::registerJsonForm()
 {
-    ElementDataJson::registerKind(
+    ScriptingForms::registerKind(
         kindName(),
         [](const ElementData &data, QJsonObject &object) {
             const auto &memory = static_cast<const CleanMemoryElementData &>(data);
@@ -262,7 +262,7 @@ void CleanMemoryElementData::registerJsonForm()
             data->setProperty(givenProperty, given);
             return data.release();
         });
-    ElementDataJson::registerRows(kindName(), QStringLiteral("records"), [](const ElementData &data) {
+    ScriptingForms::registerRows(kindName(), QStringLiteral("records"), [](const ElementData &data) {
         return recordRows(static_cast<const CleanMemoryElementData &>(data).records);
     });
 }

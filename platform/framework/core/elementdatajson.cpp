@@ -388,3 +388,11 @@ ElementData *ElementDataJson::fromJson(const QJsonObject &object, QString *error
     }
     return data;
 }
+
+const ElementDataJsonRegistration *tesk_element_data_json_registration()
+{
+    static const ElementDataJsonRegistration registration{&ElementDataJson::registerKind,
+                                                          &ElementDataJson::registerRows,
+                                                          &ElementDataJson::registerPropertyType};
+    return &registration;
+}

@@ -93,3 +93,21 @@ public:
 private:
     static void addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object);
 };
+
+// The registration calls a plug-in makes, as one table reached through a C
+// name: a plug-in finds it at run time (ScriptingForms in the frame) rather
+// than linking it, since the console's own framework has no scripting
+// interface and a plug-in must load there all the same.
+struct ElementDataJsonRegistration
+{
+    void (*registerKind)(const QString &kind, const ElementDataJson::Writer &writer,
+                         const ElementDataJson::Reader &reader);
+    void (*registerRows)(const QString &kind, const QString &member,
+                         const ElementDataJson::RowsWriter &rowsWriter);
+    void (*registerPropertyType)(int metaTypeId, const QString &typeName,
+                                 const ElementDataJson::PropertyWriter &writer,
+                                 const ElementDataJson::PropertyReader &reader);
+};
+
+extern "C" TESK_FRAMEWORK_EXPORT const ElementDataJsonRegistration *tesk_element_data_json_registration();
+

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework_export.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -10,7 +8,9 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 
-// Gives an item view its model when the view is first shown. Setting a model
+// Gives an item view its model when the view is first shown. The
+// framework and each deliverable carry their own copy (hidden), since the
+// console's own framework has no such helper. Setting a model
 // connects some forty signals by name and builds the view's selection model
 // and header sections: for the editor pages' views that was a third of the
 // start of every console command, though a command shows no page. Until then the view has no model; the page keeps working on the
@@ -20,7 +20,7 @@ class QAbstractItemView;
 // The binder is a child of the view. `bound` runs right after the model is
 // set: for what needs the header's sections (a section's resize mode, a saved
 // header state) or a fit of the columns to the contents.
-class TESK_FRAMEWORK_EXPORT DeferredViewModel : public QObject
+class DeferredViewModel : public QObject
 {
     Q_OBJECT
 
