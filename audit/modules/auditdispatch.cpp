@@ -22,4 +22,9 @@ bool isValidAuditData(const ElementData *data)
     return audit && audit->isValid();
 }
 
+bool isAuditData(const ElementData *data)
+{
+    return dynamic_cast<const AuditElementData *>(data) != nullptr;
+}
+
 } // namespace AuditDispatch

@@ -1,6 +1,7 @@
 #include "localauditmodule.h"
 
 #include "auditdispatch.h"
+#include "dispatch.h"
 #include "localauditdefaultelementwidget.h"
 #include "localauditgroupelementwidget.h"
 #include "localauditgroupselement.h"
@@ -14,27 +15,23 @@
 
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
-#include "taskobserver.h"
 #include "treenodemodel.h"
 
 #include <QTreeView>
 
-using AuditDispatch::makeTask;
-using AuditDispatch::Step;
+using namespace Dispatch;
 
 namespace {
 
-const AuditDispatch::Row rows[] = {
-    {"LocalAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditDefaultReadTask>, nullptr},
-    {"LocalAudit", Operation::Update, Step::Task, &makeTask<LocalAuditDefaultUpdateTask>, nullptr},
-    {"LocalAuditUsers", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditUsersReadTask>, nullptr},
-    {"LocalAuditGroups", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditGroupsReadTask>, nullptr},
-    {"LocalAuditUser", Operation::ReadElement, Step::ReadObject, &makeTask<LocalAuditUserReadTask>, nullptr},
-    {"LocalAuditUser", Operation::Update, Step::UpdateOrDrop, &makeTask<LocalAuditUserUpdateTask>,
-     &makeTask<LocalAuditUserDeleteTask>},
-    {"LocalAuditGroup", Operation::ReadElement, Step::ReadObject, &makeTask<LocalAuditGroupReadTask>, nullptr},
-    {"LocalAuditGroup", Operation::Update, Step::UpdateOrDrop, &makeTask<LocalAuditGroupUpdateTask>,
-     &makeTask<LocalAuditGroupDeleteTask>},
+const Row rows[] = {
+    {ElementContext, "LocalAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditDefaultReadTask>},
+    {ElementContext, "LocalAudit", Operation::Update, Step::Task, &makeTask<LocalAuditDefaultUpdateTask>},
+    {ElementContext, "LocalAuditUsers", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditUsersReadTask>},
+    {ElementContext, "LocalAuditGroups", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditGroupsReadTask>},
+    {ElementContext, "LocalAuditUser", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr, ContextElement, true},
+    {ElementContext, "LocalAuditUser", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditUserUpdateTask>, &makeTask<LocalAuditUserDeleteTask>},
+    {ElementContext, "LocalAuditGroup", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr, ContextElement, true},
+    {ElementContext, "LocalAuditGroup", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditGroupUpdateTask>, &makeTask<LocalAuditGroupDeleteTask>},
 };
 
 SupplementElementsElementWidget *listPage(LocalAuditModule *module, const QString &type, const QString &title)
@@ -89,26 +86,8 @@ Element *LocalAuditModule::groupsList() const
 
 void LocalAuditModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    Element *element = context ? context->elementContext() : nullptr;
-    const AuditDispatch::Row *row = element && context->contextType() == ContextOperation::ElementContextType
-        ? AuditDispatch::findRow(rows, context->elementType(), code)
-        : nullptr;
-    Module::performOperation(context, code, nullptr, flag);
-    if (!row)
-        return;
-
-    AuditDispatch::TaskMaker maker = row->makeTask;
-    switch (row->step) {
-    case Step::ReadObject:
-        AuditDispatch::refreshDefault(defaultElement(), flag);
-        break;
-    case Step::UpdateOrDrop:
-        if (!AuditDispatch::isValidAuditData(data))
-            maker = row->makeDropTask;
-        break;
-    default:
-        break;
-    }
-    if (maker)
-        TaskObserver::instance(nullptr)->performTask(maker({element, data, nullptr}));
+    Setup setup(this);
+    setup.takesUpdate = &AuditDispatch::isValidAuditData;
+    setup.prepare = [this](int requestFlag) { AuditDispatch::refreshDefault(defaultElement(), requestFlag); };
+    perform(rows, setup, context, code, data, flag);
 }

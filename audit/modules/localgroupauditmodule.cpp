@@ -1,6 +1,6 @@
 #include "localgroupauditmodule.h"
 
-#include "auditdispatch.h"
+#include "dispatch.h"
 #include "localobjectauditdeleteupdatetask.h"
 #include "localauditobjectreadtask.h"
 #include "localobjectauditupdatetask.h"
@@ -10,20 +10,20 @@
 
 #include "plugin.h"
 
-using AuditDispatch::makeTask;
-using AuditDispatch::Step;
+#include <iterator>
+
+using namespace Dispatch;
 
 namespace {
 
-const AuditDispatch::Row rows[] = {
+const Row rows[] = {
     // "LocalGroup" is the console's group node.
-    {"LocalGroup", Operation::AttachSupplement, Step::AttachNode, nullptr, nullptr},
+    {ElementContext, "LocalGroup", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The console removes the group: the group's personal settings go too.
-    {"LocalGroup", Operation::Remove, Step::Task, &makeTask<LocalGroupDeleteTask>, nullptr},
-    {"LocalGroupAudit", Operation::ReadElement, Step::ReadObject, &makeTask<LocalAuditGroupReadTask>, nullptr},
-    {"LocalGroupAudit", Operation::Update, Step::UpdateOrDrop, &makeTask<LocalGroupAuditUpdateTask>,
-     &makeTask<LocalGroupAuditDeleteUpdateTask>},
-    {"LocalGroupAudit", Operation::DropSupplement, Step::DropNode, nullptr, nullptr},
+    {ElementContext, "LocalGroup", Operation::Remove, Step::Task, &makeTask<LocalGroupDeleteTask>},
+    {ElementContext, "LocalGroupAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr, ContextElement, true},
+    {ElementContext, "LocalGroupAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalGroupAuditUpdateTask>, &makeTask<LocalGroupAuditDeleteUpdateTask>},
+    {ElementContext, "LocalGroupAudit", Operation::DropSupplement, Step::DropSupplement, nullptr},
 };
 
 } // namespace
@@ -41,9 +41,9 @@ LocalGroupAuditModule::LocalGroupAuditModule(Plugin *plugin, Element *defaultEle
 
 LocalGroupAuditModule::~LocalGroupAuditModule() = default;
 
-const AuditDispatch::Row *LocalGroupAuditModule::findRow(const QString &type, OperationType code) const
+const Row *LocalGroupAuditModule::findRow(const ContextOperation *context, OperationType code) const
 {
-    return AuditDispatch::findRow(rows, type, code);
+    return find(rows, std::size(rows), context, code);
 }
 
 Element *LocalGroupAuditModule::newAuditNode()

@@ -15,6 +15,6 @@ public:
     ~LocalGroupAuditModule() override;
 
 protected:
-    const AuditDispatch::Row *findRow(const QString &type, OperationType code) const override;
+    const Dispatch::Row *findRow(const ContextOperation *context, OperationType code) const override;
     Element *newAuditNode() override;
 };

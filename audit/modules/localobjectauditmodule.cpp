@@ -1,13 +1,12 @@
 #include "localobjectauditmodule.h"
 
 #include "auditdispatch.h"
+#include "dispatch.h"
 
 #include "auditelementdata.h"
 #include "element.h"
 #include "plugin.h"
-#include "taskobserver.h"
 
-using AuditDispatch::Step;
 
 LocalObjectAuditModule::LocalObjectAuditModule(const QString &name, Plugin *plugin, Element *defaultElement,
                                                Element *list)
@@ -22,43 +21,14 @@ LocalObjectAuditModule::~LocalObjectAuditModule() = default;
 void LocalObjectAuditModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
                                               int flag)
 {
-    Element *element = context ? context->elementContext() : nullptr;
-    const AuditDispatch::Row *row = element && context->contextType() == ContextOperation::ElementContextType
-        ? findRow(context->elementType(), code)
-        : nullptr;
-    if (!row) {
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    }
-
-    AuditDispatch::TaskMaker maker = row->makeTask;
-    switch (row->step) {
-    case Step::DropNode:
-        // The node goes without the base.
-        dropNode(element);
-        return;
-    case Step::AttachNode:
-        attachNode(element);
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    case Step::ReadObject:
-        Module::performOperation(context, code, nullptr, flag);
-        AuditDispatch::refreshDefault(defaultElement(), flag);
-        break;
-    case Step::UpdateOrDrop:
-        Module::performOperation(context, code, nullptr, flag);
-        // Without audit data the page sent nothing to store or drop.
-        if (!dynamic_cast<const AuditElementData *>(data))
-            return;
-        if (!AuditDispatch::isValidAuditData(data))
-            maker = row->makeDropTask;
-        break;
-    case Step::Task:
-        Module::performOperation(context, code, nullptr, flag);
-        break;
-    }
-    if (maker)
-        TaskObserver::instance(nullptr)->performTask(maker({element, data, list()}));
+    Dispatch::Setup setup(this);
+    setup.list = list();
+    setup.takesUpdate = &AuditDispatch::isValidAuditData;
+    setup.asksForChange = &AuditDispatch::isAuditData;
+    setup.prepare = [this](int requestFlag) { AuditDispatch::refreshDefault(defaultElement(), requestFlag); };
+    setup.attachSupplement = [this](Element *objectNode) { attachNode(objectNode); };
+    setup.dropSupplement = [this](Element *node) { dropNode(node); };
+    Dispatch::run(findRow(context, code), setup, context, code, data, flag);
 }
 
 void LocalObjectAuditModule::attachNode(Element *objectNode)

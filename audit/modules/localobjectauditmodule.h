@@ -7,7 +7,7 @@
 
 class Plugin;
 
-namespace AuditDispatch {
+namespace Dispatch {
 struct Row;
 }
 
@@ -31,7 +31,7 @@ public:
 
 protected:
     // The module's rows (user or group), fixed by the subclass.
-    virtual const AuditDispatch::Row *findRow(const QString &type, OperationType code) const = 0;
+    virtual const Dispatch::Row *findRow(const ContextOperation *context, OperationType code) const = 0;
     // A new "Audit" node of the module's kind.
     virtual Element *newAuditNode() = 0;
 

@@ -1,6 +1,6 @@
 #include "localuserauditmodule.h"
 
-#include "auditdispatch.h"
+#include "dispatch.h"
 #include "localobjectauditdeleteupdatetask.h"
 #include "localauditobjectreadtask.h"
 #include "localobjectauditupdatetask.h"
@@ -10,20 +10,20 @@
 
 #include "plugin.h"
 
-using AuditDispatch::makeTask;
-using AuditDispatch::Step;
+#include <iterator>
+
+using namespace Dispatch;
 
 namespace {
 
-const AuditDispatch::Row rows[] = {
+const Row rows[] = {
     // "LocalUser" is the console's user node.
-    {"LocalUser", Operation::AttachSupplement, Step::AttachNode, nullptr, nullptr},
+    {ElementContext, "LocalUser", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The console removes the user: the user's personal settings go too.
-    {"LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>, nullptr},
-    {"LocalUserAudit", Operation::ReadElement, Step::ReadObject, &makeTask<LocalAuditUserReadTask>, nullptr},
-    {"LocalUserAudit", Operation::Update, Step::UpdateOrDrop, &makeTask<LocalUserAuditUpdateTask>,
-     &makeTask<LocalUserAuditDeleteUpdateTask>},
-    {"LocalUserAudit", Operation::DropSupplement, Step::DropNode, nullptr, nullptr},
+    {ElementContext, "LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
+    {ElementContext, "LocalUserAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr, ContextElement, true},
+    {ElementContext, "LocalUserAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalUserAuditUpdateTask>, &makeTask<LocalUserAuditDeleteUpdateTask>},
+    {ElementContext, "LocalUserAudit", Operation::DropSupplement, Step::DropSupplement, nullptr},
 };
 
 } // namespace
@@ -41,9 +41,9 @@ LocalUserAuditModule::LocalUserAuditModule(Plugin *plugin, Element *defaultEleme
 
 LocalUserAuditModule::~LocalUserAuditModule() = default;
 
-const AuditDispatch::Row *LocalUserAuditModule::findRow(const QString &type, OperationType code) const
+const Row *LocalUserAuditModule::findRow(const ContextOperation *context, OperationType code) const
 {
-    return AuditDispatch::findRow(rows, type, code);
+    return find(rows, std::size(rows), context, code);
 }
 
 Element *LocalUserAuditModule::newAuditNode()

@@ -15,6 +15,6 @@ public:
     ~LocalUserAuditModule() override;
 
 protected:
-    const AuditDispatch::Row *findRow(const QString &type, OperationType code) const override;
+    const Dispatch::Row *findRow(const ContextOperation *context, OperationType code) const override;
     Element *newAuditNode() override;
 };

@@ -1,6 +1,7 @@
 #include "localcapabilitiesmodule.h"
 
 #include "capabilitiesdispatch.h"
+#include "dispatch.h"
 #include "elementselementwidget.h"
 #include "localcapabilitiesuserdeletetask.h"
 #include "localcapabilitiesuserelementwidget.h"
@@ -10,16 +11,20 @@
 #include "localcapabilitiesuserupdatetask.h"
 #include "plugin.h"
 
-using namespace CapabilitiesDispatch;
+using namespace Dispatch;
 
 namespace {
 
 // Element contexts only: a request from a page goes to the base.
 const Row rows[] = {
-    {"LocalCapabilitiesUsers", Operation::ReadChildren, Step::Task, &makeTask<LocalCapabilitiesUsersReadTask>},
-    {"LocalCapabilitiesUser", Operation::ReadElement, Step::Task, &makeTask<LocalCapabilitiesUserReadTask>},
-    {"LocalCapabilitiesUser", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalCapabilitiesUserUpdateTask>},
-    {"LocalCapabilitiesUser", Operation::Remove, Step::Task, &makeTask<LocalCapabilitiesUserDeleteTask>},
+    {ElementContext, "LocalCapabilitiesUsers", Operation::ReadChildren, Step::Task,
+     &makeTask<LocalCapabilitiesUsersReadTask>},
+    {ElementContext, "LocalCapabilitiesUser", Operation::ReadElement, Step::Task,
+     &makeTask<LocalCapabilitiesUserReadTask>},
+    {ElementContext, "LocalCapabilitiesUser", Operation::Update, Step::UpdateOrRemove,
+     &makeTask<LocalCapabilitiesUserUpdateTask>},
+    {ElementContext, "LocalCapabilitiesUser", Operation::Remove, Step::Task,
+     &makeTask<LocalCapabilitiesUserDeleteTask>},
 };
 
 } // namespace
@@ -44,11 +49,7 @@ LocalCapabilitiesModule::~LocalCapabilitiesModule() = default;
 void LocalCapabilitiesModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
                                                int flag)
 {
-    const Row *row = findRow(rows, context, code);
-    Element *element = row ? context->elementContext() : nullptr;
-    if (!element) {
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    }
-    CapabilitiesDispatch::perform(this, *row, context, element, code, data, flag, nullptr);
+    Setup setup(this);
+    setup.takesUpdate = &CapabilitiesDispatch::isValidCapabilities;
+    perform(rows, setup, context, code, data, flag);
 }

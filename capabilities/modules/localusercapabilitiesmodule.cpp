@@ -1,6 +1,7 @@
 #include "localusercapabilitiesmodule.h"
 
 #include "capabilitiesdispatch.h"
+#include "dispatch.h"
 #include "element.h"
 #include "localcapabilitiesuserreadtask.h"
 #include "locallocalcapabilitieselementwidget.h"
@@ -9,20 +10,22 @@
 #include "localuserdeletetask.h"
 #include "plugin.h"
 
-using namespace CapabilitiesDispatch;
+using namespace Dispatch;
 
 namespace {
 
 // Element contexts only: a request from a page goes to the base.
 const Row rows[] = {
     // "LocalUser" is the console's user node.
-    {"LocalUser", Operation::AttachSupplement, Step::AttachNode, nullptr},
+    {ElementContext, "LocalUser", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The user is being removed: the user's capabilities go too.
-    {"LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
-    {"LocalUserCapabilities", Operation::DropSupplement, Step::DropNode, nullptr},
-    {"LocalUserCapabilities", Operation::ReadElement, Step::Task, &makeTask<LocalCapabilitiesUserReadTask>},
-    {"LocalUserCapabilities", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalUserCapabilitiesUpdateTask>},
-    {"LocalUserCapabilities", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
+    {ElementContext, "LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
+    {ElementContext, "LocalUserCapabilities", Operation::DropSupplement, Step::DropSupplement, nullptr},
+    {ElementContext, "LocalUserCapabilities", Operation::ReadElement, Step::Task,
+     &makeTask<LocalCapabilitiesUserReadTask>},
+    {ElementContext, "LocalUserCapabilities", Operation::Update, Step::UpdateOrRemove,
+     &makeTask<LocalUserCapabilitiesUpdateTask>},
+    {ElementContext, "LocalUserCapabilities", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
 };
 
 } // namespace
@@ -44,25 +47,12 @@ LocalUserCapabilitiesModule::~LocalUserCapabilitiesModule() = default;
 void LocalUserCapabilitiesModule::performOperation(ContextOperation *context, OperationType code,
                                                    ElementData *data, int flag)
 {
-    const Row *row = findRow(rows, context, code);
-    Element *element = row ? context->elementContext() : nullptr;
-    if (!element) {
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    }
-    switch (row->step) {
-    case Step::AttachNode:
-        attachNode(element);
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    case Step::DropNode:
-        dropNode(element);
-        return;
-    case Step::Task:
-    case Step::UpdateOrRemove:
-        CapabilitiesDispatch::perform(this, *row, context, element, code, data, flag, m_usersList.data());
-        return;
-    }
+    Setup setup(this);
+    setup.list = m_usersList.data();
+    setup.takesUpdate = &CapabilitiesDispatch::isValidCapabilities;
+    setup.attachSupplement = [this](Element *userNode) { attachNode(userNode); };
+    setup.dropSupplement = [this](Element *node) { dropNode(node); };
+    perform(rows, setup, context, code, data, flag);
 }
 
 void LocalUserCapabilitiesModule::attachNode(Element *userNode)

@@ -1,6 +1,7 @@
 #include "localdevicemodule.h"
 
 #include "acceptormodule.h"
+#include "dispatch.h"
 #include "localdevicecommittask.h"
 #include "localdevicedevicecreatetask.h"
 #include "localdevicedevicedeletetask.h"
@@ -19,82 +20,41 @@
 #include "localruleelementwidget.h"
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
-#include "taskobserver.h"
 
-#include <type_traits>
+
+using namespace Dispatch;
 
 namespace {
 
 // Places in the element list, in the order the constructor appends them.
-enum ElementIndex {
-    ContextElement = -1, // the request's own element
-    NoElement = -2,      // the task works on no element (the commit)
-    DeviceIndex = 0,
-    RulesIndex = 1,
-    DevicesIndex = 2
-};
+enum ElementIndex { DeviceIndex = 0, RulesIndex = 1, DevicesIndex = 2 };
 
-using TaskMaker = AbstractTask *(*)(Element *target, const ElementData *data);
-
-// The maker of one task class, with the widest constructor it has.
-template <class Task>
-AbstractTask *makeTask(Element *target, const ElementData *data)
-{
-    if constexpr (std::is_constructible_v<Task, Element *, const ElementData *>)
-        return new Task(target, data);
-    else if constexpr (std::is_constructible_v<Task, Element *>)
-        return new Task(target);
-    else
-        return new Task();
-}
-
-struct Row
-{
-    int contextType;
-    const char *type;
-    OperationType code;
-    int target; // ElementIndex of the task's element
-    TaskMaker makeTask;
-    bool refreshDonors; // read the lists the record page offers first
-};
-
-constexpr int ElementContext = ContextOperation::ElementContextType;
-constexpr int PageContext = ContextOperation::ElementWidgetContextType;
-
+// The lists of records read the lists the record page offers first
+// (`prepare`).
 const Row rows[] = {
-    {PageContext, "LocalDeviceRule", Operation::Create, RulesIndex, &makeTask<LocalDeviceRuleCreateTask>, false},
-    {PageContext, "LocalDeviceDevice", Operation::Create, DevicesIndex, &makeTask<LocalDeviceDeviceCreateTask>,
-     false},
-    {ElementContext, "LocalDeviceRules", Operation::ReadChildren, ContextElement,
-     &makeTask<LocalDeviceRulesReadTask>, false},
-    {ElementContext, "LocalDeviceRule", Operation::ReadElement, ContextElement, &makeTask<LocalDeviceRuleReadTask>,
-     false},
-    {ElementContext, "LocalDeviceRule", Operation::Update, ContextElement, &makeTask<LocalDeviceRuleUpdateTask>,
-     false},
-    {ElementContext, "LocalDeviceRule", Operation::Remove, ContextElement, &makeTask<LocalDeviceRuleDeleteTask>,
-     false},
-    {ElementContext, "LocalDeviceDevices", Operation::ReadChildren, ContextElement,
-     &makeTask<LocalDeviceDevicesReadTask>, true},
-    {ElementContext, "LocalDeviceDevice", Operation::ReadElement, ContextElement, &makeTask<LocalDeviceReadTask>,
-     true},
-    {ElementContext, "LocalDeviceDevice", Operation::Update, ContextElement, &makeTask<LocalDeviceDeviceUpdateTask>,
-     false},
-    {ElementContext, "LocalDeviceDevice", Operation::Remove, ContextElement, &makeTask<LocalDeviceDeviceDeleteTask>,
-     false},
-    {ElementContext, "LocalDeviceRules", Operation::Commit, NoElement, &makeTask<LocalDeviceCommitTask>, false},
-    {ElementContext, "LocalDeviceRule", Operation::Commit, NoElement, &makeTask<LocalDeviceCommitTask>, false},
-    {ElementContext, "LocalDeviceDevices", Operation::Commit, NoElement, &makeTask<LocalDeviceCommitTask>, false},
-    {ElementContext, "LocalDeviceDevice", Operation::Commit, NoElement, &makeTask<LocalDeviceCommitTask>, false},
+    {PageContext, "LocalDeviceRule", Operation::Create, Step::Task, &makeTask<LocalDeviceRuleCreateTask>, nullptr,
+     RulesIndex},
+    {PageContext, "LocalDeviceDevice", Operation::Create, Step::Task, &makeTask<LocalDeviceDeviceCreateTask>, nullptr,
+     DevicesIndex},
+    {ElementContext, "LocalDeviceRules", Operation::ReadChildren, Step::Task, &makeTask<LocalDeviceRulesReadTask>},
+    {ElementContext, "LocalDeviceRule", Operation::ReadElement, Step::Task, &makeTask<LocalDeviceRuleReadTask>},
+    {ElementContext, "LocalDeviceRule", Operation::Update, Step::Task, &makeTask<LocalDeviceRuleUpdateTask>},
+    {ElementContext, "LocalDeviceRule", Operation::Remove, Step::Task, &makeTask<LocalDeviceRuleDeleteTask>},
+    {ElementContext, "LocalDeviceDevices", Operation::ReadChildren, Step::Task, &makeTask<LocalDeviceDevicesReadTask>,
+     nullptr, ContextElement, true},
+    {ElementContext, "LocalDeviceDevice", Operation::ReadElement, Step::Task, &makeTask<LocalDeviceReadTask>, nullptr,
+     ContextElement, true},
+    {ElementContext, "LocalDeviceDevice", Operation::Update, Step::Task, &makeTask<LocalDeviceDeviceUpdateTask>},
+    {ElementContext, "LocalDeviceDevice", Operation::Remove, Step::Task, &makeTask<LocalDeviceDeviceDeleteTask>},
+    {ElementContext, "LocalDeviceRules", Operation::Commit, Step::Task, &makeTask<LocalDeviceCommitTask>, nullptr,
+     NoElement},
+    {ElementContext, "LocalDeviceRule", Operation::Commit, Step::Task, &makeTask<LocalDeviceCommitTask>, nullptr,
+     NoElement},
+    {ElementContext, "LocalDeviceDevices", Operation::Commit, Step::Task, &makeTask<LocalDeviceCommitTask>, nullptr,
+     NoElement},
+    {ElementContext, "LocalDeviceDevice", Operation::Commit, Step::Task, &makeTask<LocalDeviceCommitTask>, nullptr,
+     NoElement},
 };
-
-const Row *findRow(int contextType, const QString &type, OperationType code)
-{
-    for (const Row &row : rows) {
-        if (row.contextType == contextType && row.code == code && type == QLatin1String(row.type))
-            return &row;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -157,21 +117,7 @@ void LocalDeviceModule::refreshDonors(int flag)
 
 void LocalDeviceModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    const Row *row = context ? findRow(context->contextType(), context->elementType(), code) : nullptr;
-    AbstractTask *task = nullptr;
-    if (row) {
-        Element *target = nullptr;
-        if (row->target == ContextElement)
-            target = context->elementContext();
-        else if (row->target != NoElement)
-            target = qobject_cast<Element *>(elements().value(row->target));
-        if (target || row->target == NoElement) {
-            if (row->refreshDonors)
-                refreshDonors(flag);
-            task = row->makeTask(target, data);
-        }
-    }
-    Module::performOperation(context, code, nullptr, flag);
-    if (task)
-        TaskObserver::instance(nullptr)->performTask(task);
+    Setup setup(this);
+    setup.prepare = [this](int requestFlag) { refreshDonors(requestFlag); };
+    perform(rows, setup, context, code, data, flag);
 }

@@ -1,32 +1,21 @@
 #include "velcorlocalloginmodule.h"
 
+#include "dispatch.h"
 #include "plugin.h"
 #include "readvelcorlocalloginstate.h"
-#include "taskobserver.h"
 #include "updatevelcorlocalloginstate.h"
 #include "velcorlocalloginelement.h"
 #include "velcorlocalloginwidget.h"
 
-#include <algorithm>
-#include <iterator>
+using namespace Dispatch;
 
 namespace {
 
-using TaskFactory = AbstractTask *(*)(Element *element, const ElementData *data);
-
-struct DispatchRow {
-    OperationType code;
-    TaskFactory makeTask;
-};
-
-// The operations on the policy element that start a task.
-const DispatchRow dispatchTable[] = {
-    {Operation::ReadElement,
-     [](Element *element, const ElementData *) -> AbstractTask * { return new ReadVelcorLocalLoginState(element); }},
-    {Operation::Update,
-     [](Element *element, const ElementData *data) -> AbstractTask * {
-         return new UpdateVelcorLocalLoginState(element, data);
-     }},
+// The operations on the policy element that start a task; everything else
+// goes to the base alone.
+const Row rows[] = {
+    {ElementContext, "VelcorLocalLogin", Operation::ReadElement, Step::Task, &makeTask<ReadVelcorLocalLoginState>},
+    {ElementContext, "VelcorLocalLogin", Operation::Update, Step::Task, &makeTask<UpdateVelcorLocalLoginState>},
 };
 
 } // namespace
@@ -53,18 +42,8 @@ QString VelcorLocalLoginModule::moduleName()
 void VelcorLocalLoginModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
                                               int flag)
 {
-    AbstractTask *task = nullptr;
-    if (context && context->contextType() == ContextOperation::ElementContextType
-        && context->elementType() == VelcorLocalLoginElement::typeName()) {
-        const auto row = std::find_if(std::begin(dispatchTable), std::end(dispatchTable),
-                                      [code](const DispatchRow &r) { return r.code == code; });
-        if (row != std::end(dispatchTable))
-            task = row->makeTask(context->elementContext(), data);
-    }
-
+    Setup setup(this);
     // Unlike the other modules, the base is handed the data as well.
-    Module::performOperation(context, code, data, flag);
-
-    if (task)
-        TaskObserver::instance(nullptr)->performTask(task);
+    setup.baseTakesData = true;
+    perform(rows, setup, context, code, data, flag);
 }

@@ -1,6 +1,6 @@
 #include "localmacmodule.h"
 
-#include "dispatchtable.h"
+#include "dispatch.h"
 #include "localmaccategorieselement.h"
 #include "localmaccategoriesreadtask.h"
 #include "localmaccategorycreatetask.h"
@@ -22,49 +22,31 @@
 #include "localmaclevelupdatetask.h"
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
-#include "taskobserver.h"
 
-using DispatchTable::makeTask;
+using namespace Dispatch;
 
 namespace {
 
 // Places in the element list, in the order the constructor appends them.
-enum ElementIndex {
-    ContextElement = -1, // the request's own element
-    MacIndex = 0,
-    CategoriesIndex = 1,
-    LevelsIndex = 2,
-    ILevelsIndex = 3
-};
-
-struct Row
-{
-    int contextType;
-    const char *type;
-    OperationType code;
-    int target; // ElementIndex of the task's element
-    DispatchTable::TaskMaker makeTask;
-};
-
-constexpr int ElementContext = ContextOperation::ElementContextType;
-constexpr int PageContext = ContextOperation::ElementWidgetContextType;
+enum ElementIndex { MacIndex = 0, CategoriesIndex = 1, LevelsIndex = 2, ILevelsIndex = 3 };
 
 // Integrity levels are read only: a create from their page, or an update or
 // removal of one, is not in the table and goes to the base.
 const Row rows[] = {
-    {PageContext, "LocalMacCategory", Operation::Create, CategoriesIndex, &makeTask<LocalMacCategoryCreateTask>},
-    {PageContext, "LocalMacLevel", Operation::Create, LevelsIndex, &makeTask<LocalMacLevelCreateTask>},
-    {ElementContext, "LocalMacCategories", Operation::ReadChildren, ContextElement,
-     &makeTask<LocalMacCategoriesReadTask>},
-    {ElementContext, "LocalMacCategory", Operation::ReadElement, ContextElement, &makeTask<LocalMacCategoryReadTask>},
-    {ElementContext, "LocalMacCategory", Operation::Update, ContextElement, &makeTask<LocalMacCategoryUpdateTask>},
-    {ElementContext, "LocalMacCategory", Operation::Remove, ContextElement, &makeTask<LocalMacCategoryDeleteTask>},
-    {ElementContext, "LocalMacLevels", Operation::ReadChildren, ContextElement, &makeTask<LocalMacLevelsReadTask>},
-    {ElementContext, "LocalMacLevel", Operation::ReadElement, ContextElement, &makeTask<LocalMacLevelReadTask>},
-    {ElementContext, "LocalMacLevel", Operation::Update, ContextElement, &makeTask<LocalMacLevelUpdateTask>},
-    {ElementContext, "LocalMacLevel", Operation::Remove, ContextElement, &makeTask<LocalMacLevelDeleteTask>},
-    {ElementContext, "LocalMacILevels", Operation::ReadChildren, ContextElement, &makeTask<LocalMacILevelsReadTask>},
-    {ElementContext, "LocalMacILevel", Operation::ReadElement, ContextElement, &makeTask<LocalMacILevelReadTask>},
+    {PageContext, "LocalMacCategory", Operation::Create, Step::Task, &makeTask<LocalMacCategoryCreateTask>, nullptr,
+     CategoriesIndex},
+    {PageContext, "LocalMacLevel", Operation::Create, Step::Task, &makeTask<LocalMacLevelCreateTask>, nullptr,
+     LevelsIndex},
+    {ElementContext, "LocalMacCategories", Operation::ReadChildren, Step::Task, &makeTask<LocalMacCategoriesReadTask>},
+    {ElementContext, "LocalMacCategory", Operation::ReadElement, Step::Task, &makeTask<LocalMacCategoryReadTask>},
+    {ElementContext, "LocalMacCategory", Operation::Update, Step::Task, &makeTask<LocalMacCategoryUpdateTask>},
+    {ElementContext, "LocalMacCategory", Operation::Remove, Step::Task, &makeTask<LocalMacCategoryDeleteTask>},
+    {ElementContext, "LocalMacLevels", Operation::ReadChildren, Step::Task, &makeTask<LocalMacLevelsReadTask>},
+    {ElementContext, "LocalMacLevel", Operation::ReadElement, Step::Task, &makeTask<LocalMacLevelReadTask>},
+    {ElementContext, "LocalMacLevel", Operation::Update, Step::Task, &makeTask<LocalMacLevelUpdateTask>},
+    {ElementContext, "LocalMacLevel", Operation::Remove, Step::Task, &makeTask<LocalMacLevelDeleteTask>},
+    {ElementContext, "LocalMacILevels", Operation::ReadChildren, Step::Task, &makeTask<LocalMacILevelsReadTask>},
+    {ElementContext, "LocalMacILevel", Operation::ReadElement, Step::Task, &makeTask<LocalMacILevelReadTask>},
 };
 
 } // namespace
@@ -116,13 +98,7 @@ Element *LocalMacModule::iLevels() const
 
 void LocalMacModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    const Row *row = context ? DispatchTable::findRow(rows, context->contextType(), context->elementType(), code)
-                             : nullptr;
-    Element *target = nullptr;
-    if (row)
-        target = row->target == ContextElement ? context->elementContext() : elements().value(row->target);
-
-    Module::performOperation(context, code, nullptr, flag);
-    if (row && row->makeTask && target)
-        TaskObserver::instance(nullptr)->performTask(row->makeTask({target, data, this}));
+    Setup setup(this);
+    setup.companion = this;
+    perform(rows, setup, context, code, data, flag);
 }

@@ -1,6 +1,6 @@
 #include "localusermacmodule.h"
 
-#include "dispatchtable.h"
+#include "dispatch.h"
 #include "element.h"
 #include "localmacmodule.h"
 #include "localusermacdeletetask.h"
@@ -9,40 +9,22 @@
 #include "localusermacreadtask.h"
 #include "localusermacupdatetask.h"
 #include "plugin.h"
-#include "taskobserver.h"
 
-using DispatchTable::makeTask;
+using namespace Dispatch;
 
 namespace {
-
-// What a row does besides the task.
-enum class Step {
-    Task,        // the base, then the task
-    AttachLabel, // a label node under the user node, then the base
-    DropLabel,   // the label node goes; no base call
-    ReadLabel    // the base, the lists refreshed, then the task
-};
-
-struct Row
-{
-    int contextType;
-    const char *type;
-    OperationType code;
-    Step step;
-    DispatchTable::TaskMaker makeTask;
-};
-
-constexpr int ElementContext = ContextOperation::ElementContextType;
 
 // Element contexts only: a request from a page goes to the base.
 const Row rows[] = {
     // "LocalUser" is the console's user node.
-    {ElementContext, "LocalUser", Operation::AttachSupplement, Step::AttachLabel, nullptr},
+    {ElementContext, "LocalUser", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The user is being removed: the user's label goes too.
     {ElementContext, "LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserMacDeleteTask>},
-    {ElementContext, "LocalUserMac", Operation::ReadElement, Step::ReadLabel, &makeTask<LocalUserMacReadTask>},
+    // The lists the label names are refreshed before the label is read.
+    {ElementContext, "LocalUserMac", Operation::ReadElement, Step::Task, &makeTask<LocalUserMacReadTask>, nullptr,
+     ContextElement, true},
     {ElementContext, "LocalUserMac", Operation::Update, Step::Task, &makeTask<LocalUserMacUpdateTask>},
-    {ElementContext, "LocalUserMac", Operation::DropSupplement, Step::DropLabel, nullptr},
+    {ElementContext, "LocalUserMac", Operation::DropSupplement, Step::DropSupplement, nullptr},
 };
 
 void lookUp(QPointer<Element> &list, const Module *module, const char *type)
@@ -69,37 +51,12 @@ LocalUserMacModule::~LocalUserMacModule() = default;
 
 void LocalUserMacModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    const Row *row = context ? DispatchTable::findRow(rows, context->contextType(), context->elementType(), code)
-                             : nullptr;
-    Element *element = context ? context->elementContext() : nullptr;
-    // A label is dropped without the base, also when there is none to drop.
-    if (row && row->step == Step::DropLabel) {
-        if (element)
-            dropLabel(element);
-        return;
-    }
-    if (!row || !element) {
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    }
-
-    switch (row->step) {
-    case Step::AttachLabel:
-        attachLabel(element);
-        Module::performOperation(context, code, nullptr, flag);
-        return;
-    case Step::DropLabel:
-        return;
-    case Step::ReadLabel:
-        Module::performOperation(context, code, nullptr, flag);
-        refreshLists(flag);
-        break;
-    case Step::Task:
-        Module::performOperation(context, code, nullptr, flag);
-        break;
-    }
-    if (row->makeTask)
-        TaskObserver::instance(nullptr)->performTask(row->makeTask({element, data, m_macModule}));
+    Setup setup(this);
+    setup.companion = m_macModule;
+    setup.prepare = [this](int requestFlag) { refreshLists(requestFlag); };
+    setup.attachSupplement = [this](Element *userNode) { attachLabel(userNode); };
+    setup.dropSupplement = [this](Element *label) { dropLabel(label); };
+    perform(rows, setup, context, code, data, flag);
 }
 
 void LocalUserMacModule::refreshLists(int flag)

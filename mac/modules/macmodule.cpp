@@ -1,32 +1,21 @@
 #include "macmodule.h"
 
-#include "dispatchtable.h"
+#include "dispatch.h"
 #include "macelement.h"
 #include "macelementwidget.h"
 #include "macreadtask.h"
 #include "macupdatetask.h"
 #include "plugin.h"
 #include "serviceinfo.h"
-#include "taskobserver.h"
+
+using namespace Dispatch;
 
 namespace {
 
-struct Row
-{
-    int contextType;
-    const char *type;
-    OperationType code;
-    DispatchTable::TaskMaker makeTask;
-};
-
-constexpr int ElementContext = ContextOperation::ElementContextType;
-
-using DispatchTable::makeTask;
-
 // Element contexts only.
 const Row rows[] = {
-    {ElementContext, "Mac", Operation::ReadElement, &makeTask<MacReadTask>},
-    {ElementContext, "Mac", Operation::Update, &makeTask<MacUpdateTask>},
+    {ElementContext, "Mac", Operation::ReadElement, Step::Task, &makeTask<MacReadTask>},
+    {ElementContext, "Mac", Operation::Update, Step::Task, &makeTask<MacUpdateTask>},
 };
 
 } // namespace
@@ -51,10 +40,5 @@ MacModule::~MacModule() = default;
 
 void MacModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    const Row *row = context ? DispatchTable::findRow(rows, context->contextType(), context->elementType(), code)
-                             : nullptr;
-    Element *element = context ? context->elementContext() : nullptr;
-    Module::performOperation(context, code, nullptr, flag);
-    if (row && row->makeTask && element)
-        TaskObserver::instance(nullptr)->performTask(row->makeTask({element, data, nullptr}));
+    perform(rows, Setup(this), context, code, data, flag);
 }
