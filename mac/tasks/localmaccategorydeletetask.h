@@ -1,15 +1,14 @@
 #pragma once
 
-#include "deletetask.h"
+#include "macitemfamily.h"
+#include "macitemdeletetask.h"
 
 // Removes a category by its name (code 128 on "LocalMacCategory").
-class LocalMacCategoryDeleteTask : public DeleteTask
+class LocalMacCategoryDeleteTask : public MacItemDeleteTask<MacCategoryFamily>
 {
 public:
-    explicit LocalMacCategoryDeleteTask(Element *element);
-
-    void run() override;
-
-private:
-    void removeCategory();
+    explicit LocalMacCategoryDeleteTask(Element *element)
+        : MacItemDeleteTask(element)
+    {
+    }
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "readpropertyheavytask.h"
+#include "macitemfamily.h"
+#include "macitemreadtask.h"
 
 // Reads one category's name from the label texts (code 32 on
 // "LocalMacCategory").
-class LocalMacCategoryReadTask : public ReadPropertyHeavyTask
+class LocalMacCategoryReadTask : public MacItemReadTask<MacCategoryFamily>
 {
 public:
-    explicit LocalMacCategoryReadTask(Element *element);
-
-    void run() override;
-    void afterRun() override;
-
-private:
-    void readCategory();
+    explicit LocalMacCategoryReadTask(Element *element)
+        : MacItemReadTask(element)
+    {
+    }
 };

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "deletetask.h"
+#include "macitemfamily.h"
+#include "macitemdeletetask.h"
 
 // Removes a level by its name (code 128 on "LocalMacLevel"); the file system
 // labels are set up again afterwards ("/usr/sbin/qim-init-fs").
-class LocalMacLevelDeleteTask : public DeleteTask
+class LocalMacLevelDeleteTask : public MacItemDeleteTask<MacLevelFamily>
 {
 public:
-    explicit LocalMacLevelDeleteTask(Element *element);
-
-    void run() override;
-
-private:
-    void removeLevel();
+    explicit LocalMacLevelDeleteTask(Element *element)
+        : MacItemDeleteTask(element)
+    {
+    }
 };

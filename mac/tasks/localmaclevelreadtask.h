@@ -1,16 +1,14 @@
 #pragma once
 
-#include "readpropertyheavytask.h"
+#include "macitemfamily.h"
+#include "macitemreadtask.h"
 
 // Reads one level's name from the label texts (code 32 on "LocalMacLevel").
-class LocalMacLevelReadTask : public ReadPropertyHeavyTask
+class LocalMacLevelReadTask : public MacItemReadTask<MacLevelFamily>
 {
 public:
-    explicit LocalMacLevelReadTask(Element *element);
-
-    void run() override;
-    void afterRun() override;
-
-private:
-    void readLevel();
+    explicit LocalMacLevelReadTask(Element *element)
+        : MacItemReadTask(element)
+    {
+    }
 };

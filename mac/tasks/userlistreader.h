@@ -22,7 +22,6 @@ public:
 
     QVector<UserLabelRecord> userLabels;
 
-protected:
     // The users lists of all 64 categories in one pass over userLabels:
     // entry n holds, in file order, the users whose maximum label has
     // category n. A list of many categories then costs one pass over the
