@@ -53,7 +53,8 @@ struct LibraryInterface
 QString leadingName(const QString &demangled)
 {
     static const QRegularExpression prefix(
-        QStringLiteral("^(typeinfo name for |typeinfo for |vtable for |VTT for |non-virtual thunk to )"));
+        QStringLiteral("^(typeinfo name for |typeinfo for |construction vtable for [^ ]+ in |vtable for |VTT for "
+                       "|non-virtual thunk to |virtual thunk to )"));
     QString name = demangled;
     name.remove(prefix);
     static const QRegularExpression leading(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)?)"));
@@ -168,6 +169,10 @@ void tst_DeliverableSymbols::needsOnlyTheHostsInterfaces_data()
 
 void tst_DeliverableSymbols::needsOnlyTheHostsInterfaces()
 {
+#ifdef TESK_SANITIZED_BUILD
+    QSKIP("a sanitizer's runtime takes the place of the C library's functions, unversioned: "
+          "the deliverables are checked in the regular build");
+#endif
     QFETCH(QString, file);
     QVERIFY2(QFileInfo::exists(file), qPrintable(file + " is not built"));
     QString error;
