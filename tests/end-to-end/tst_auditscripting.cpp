@@ -170,6 +170,7 @@ void tst_AuditScripting::settingsSetListedAndDropped()
 void tst_AuditScripting::removedUserTakesSettingsAlong()
 {
     // alice has personal settings, carol has none.
+    QVERIFY(m_fixture.dropDeviceRecords());
     ConsoleRun removed = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/alice")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
     QVERIFY(taskStatuses(removed).contains("Remove user audit settings: 2"));
