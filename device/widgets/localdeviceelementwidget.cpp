@@ -4,6 +4,7 @@
 #include "deviceheavyelementdata.h"
 #include "expressionrecord.h"
 #include "element.h"
+#include "localdevicecommitwarning.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
 #include "orvelsafepolicy.h"
@@ -44,6 +45,7 @@ LocalDeviceElementWidget::LocalDeviceElementWidget(AcceptorModule *userAcceptor,
     setObjectName(QStringLiteral("LocalDeviceElementWidget"));
     init();
     setMacTabEnabled(isMacEnabled());
+    new LocalDeviceCommitWarning(this);
 }
 
 LocalDeviceElementWidget::~LocalDeviceElementWidget() = default;
