@@ -36,20 +36,19 @@ QString fromStd(const std::string &text)
     return result + QString::fromUtf8(text.data() + start, int(text.size() - start));
 }
 
-QString nameProblem(const QString &name, const QString &what)
+QString nameProblem(const QString &name)
 {
     if (name.contains(QLatin1Char('/')))
-        return QObject::tr("The %1 name \"%2\" holds \"/\", which separates the names of a path to it.")
-            .arg(what, name);
+        return QObject::tr("The name \"%1\" holds \"/\", which separates the names of a path to it.").arg(name);
     if (fromStd(toStd(name)) != name)
-        return QObject::tr("The %1 name \"%2\" holds characters that cannot be stored as they are.").arg(what, name);
+        return QObject::tr("The name \"%1\" holds characters that cannot be stored as they are.").arg(name);
     for (const QChar c : name) {
         const QChar::Category category = c.category();
         if (category == QChar::Other_Format || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph || c.isNonCharacter())
-            return QObject::tr("The %1 name \"%2\" holds the invisible character U+%3; a name must read as it "
-                               "is shown.")
-                .arg(what, name, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+            return QObject::tr("The name \"%1\" holds the invisible character U+%2; a name must read as it is "
+                               "shown.")
+                .arg(name, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
     }
     return QString();
 }

@@ -33,7 +33,7 @@ void LocalDeviceDeviceCreateTask::createRecord()
     KLOV::Dev record;
     QStringList expressions;
     fillRecord(*data, &record, &expressions);
-    QString error = nameProblem(data->name(), QObject::tr("record"));
+    QString error = nameProblem(data->name());
     bool saved = error.isEmpty();
     try {
         if (saved)

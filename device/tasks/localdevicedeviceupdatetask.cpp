@@ -38,7 +38,7 @@ void LocalDeviceDeviceUpdateTask::updateRecord()
     QStringList expressions;
     fillRecord(*data, &record, &expressions);
     // A new name is checked as on a create; a name already stored is kept.
-    QString error = data->name() != m_oldName ? nameProblem(data->name(), QObject::tr("record")) : QString();
+    QString error = data->name() != m_oldName ? nameProblem(data->name()) : QString();
     bool saved = error.isEmpty();
     try {
         if (saved) {

@@ -33,7 +33,7 @@ void LocalDeviceRuleCreateTask::createRule()
     KLOV::Rule rule;
     QStringList expressions;
     fillRule(*data, &rule, &expressions);
-    QString error = nameProblem(data->name(), QObject::tr("rule"));
+    QString error = nameProblem(data->name());
     bool saved = error.isEmpty();
     try {
         if (saved)

@@ -38,7 +38,7 @@ void LocalDeviceRuleUpdateTask::updateRule()
     QStringList expressions;
     fillRule(*data, &rule, &expressions);
     // A new name is checked as on a create; a name already stored is kept.
-    QString error = data->name() != m_oldName ? nameProblem(data->name(), QObject::tr("rule")) : QString();
+    QString error = data->name() != m_oldName ? nameProblem(data->name()) : QString();
     bool saved = error.isEmpty();
     try {
         // A rename takes the old name away from the records that name it.

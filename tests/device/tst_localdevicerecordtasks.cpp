@@ -444,18 +444,18 @@ void tst_LocalDeviceRecordTasks::unreachableNamesRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // empty: stored
     const QString invisible =
-        QStringLiteral("The record name \"%1\" holds the invisible character U+%2; a name must read as it is shown.");
+        QStringLiteral("The name \"%1\" holds the invisible character U+%2; a name must read as it is shown.");
     QTest::newRow("byte order mark") << QStringLiteral("\uFEFFTrap") << invisible.arg(QStringLiteral("\uFEFFTrap"), QStringLiteral("FEFF"));
     QTest::newRow("zero width space") << QStringLiteral("Tr\u200Bap") << invisible.arg(QStringLiteral("Tr\u200Bap"), QStringLiteral("200B"));
     QTest::newRow("right-to-left mark") << QStringLiteral("Trap\u200F") << invisible.arg(QStringLiteral("Trap\u200F"), QStringLiteral("200F"));
     QTest::newRow("line separator") << QStringLiteral("a\u2028b") << invisible.arg(QStringLiteral("a\u2028b"), QStringLiteral("2028"));
     QTest::newRow("slash") << QStringLiteral("USB/disks")
-                           << QStringLiteral("The record name \"USB/disks\" holds \"/\", which separates the names of a "
-                                             "path to it.");
+                           << QStringLiteral("The name \"USB/disks\" holds \"/\", which separates the names of a path "
+                                             "to it.");
     const QString surrogate = QStringLiteral("x") + QChar(0xD800);
     QTest::newRow("lone surrogate") << surrogate
-                                    << QStringLiteral("The record name \"%1\" holds characters that cannot be stored as "
-                                                      "they are.").arg(surrogate);
+                                    << QStringLiteral("The name \"%1\" holds characters that cannot be stored as they "
+                                                      "are.").arg(surrogate);
     QTest::newRow("letters of other scripts") << QStringLiteral("Карта \u00e9\u4e2d") << QString();
 }
 
