@@ -180,6 +180,7 @@ void tst_DeviceScripting::partialUpdateKeepsTheRest()
     QVERIFY2(update.exitCode == 0, qPrintable(why(update)));
     expected.insert(QStringLiteral("enabled"), false);
     QCOMPARE(readData(), expected);
+    verifyUdevTakesTheRules();
 }
 
 // A record naming a user the system does not know (removed behind the
@@ -209,6 +210,8 @@ void tst_DeviceScripting::failedCommitKeepsTheRules()
     const ConsoleRun missing = run({QStringLiteral("commit"), rules});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(lastTask(missing).value(QStringLiteral("message")).toString().endsWith(QStringLiteral("\"Not started\"")));
+    // The rules that stayed are those of the first commit.
+    verifyUdevTakesTheRules();
 }
 
 void tst_DeviceScripting::badInput_data()
@@ -336,6 +339,7 @@ void tst_DeviceScripting::damagedStorageTold()
     QCOMPARE(commit.exitCode, 1);
     QVERIFY2(why(commit).contains(QStringLiteral("line 4: the block \"USB storage\" is damaged")), qPrintable(why(commit)));
     QCOMPARE(fileBytes(m_fixture.rootFile(rulesFile)), committed);
+    verifyUdevTakesTheRules();
 }
 
 // With no rule stored, a record naming one is refused at once, not at the
@@ -373,6 +377,7 @@ void tst_DeviceScripting::allNegationsWarned()
                                                   R"("expressions":["SUBSYSTEM!=\"usb\"","KERNEL==\"sd*\""]})")});
     QVERIFY2(narrow.exitCode == 0, qPrintable(why(narrow)));
     QVERIFY(narrow.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+    verifyUdevTakesTheRules();
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceScripting)
