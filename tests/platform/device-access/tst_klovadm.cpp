@@ -129,6 +129,16 @@ void tst_KlovAdm::udevTakesEveryLine_data()
         << QByteArray("[device]\nname=Machine\nenabled=yes\nuser=pc01$\ngroup=g%k\nmode=0600\n"
                       "expression=KERNEL==\"ttyS9\"\n")
         << QByteArray("KERNEL==\"ttyS9\", OWNER=\"pc01$$\", GROUP=\"g%%k\", MODE=\"0600\"");
+    // Every key an expression may have, as udev takes it in a match.
+    QTest::newRow("every key")
+        << QByteArray() << QByteArray()
+        << QByteArray("[device]\nname=Keys\nenabled=yes\nmode=0600\nexpression=ACTION==\"add\"\n"
+                      "expression=DEVPATH==\"/devices/*\"\nexpression=KERNEL==\"sd*\"\nexpression=KERNELS==\"1-1\"\n"
+                      "expression=NAME!=\"x\"\nexpression=SYMLINK!=\"disk/*\"\nexpression=SUBSYSTEM==\"block\"\n"
+                      "expression=SUBSYSTEMS==\"usb\"\nexpression=DRIVER!=\"loop\"\nexpression=DRIVERS==\"usb-storage\"\n"
+                      "expression=TAG!=\"seat\"\nexpression=TAGS!=\"uaccess\"\nexpression=ATTR{size}!=\"0\"\n"
+                      "expression=ATTRS{idVendor}==\"0781|0951\"\nexpression=ENV{ID_BUS}==\"usb\"\n")
+        << QByteArray("ATTRS{idVendor}==\"0781|0951\", ENV{ID_BUS}==\"usb\", MODE=\"0600\"");
     QTest::newRow("constants") << QByteArray() << QByteArray()
                                << QByteArray("[device]\nname=Virtual\nenabled=yes\nmode=0600\n"
                                              "expression=CONST{virt}!=\"none\"\nexpression=CONST{arch}==\"x86-64\"\n")
