@@ -40,6 +40,11 @@ QString nameProblem(const QString &name)
 {
     if (name.contains(QLatin1Char('/')))
         return QObject::tr("The name \"%1\" holds \"/\", which separates the names of a path to it.").arg(name);
+    // A path segment matches a node's type before its title: a path to an
+    // item of this name would find the first item of the list instead.
+    if (name == QLatin1String("LocalDeviceDevice") || name == QLatin1String("LocalDeviceRule"))
+        return QObject::tr("The name \"%1\" is the type of the list's items; a path to it would find another item.")
+            .arg(name);
     if (fromStd(toStd(name)) != name)
         return QObject::tr("The name \"%1\" holds characters that cannot be stored as they are.").arg(name);
     for (const QChar c : name) {

@@ -33,8 +33,9 @@ QString fromStd(const std::string &text);
 // Why a record or rule cannot be stored under name; empty when it can. A name must find its item again in
 // every place that shows it: no invisible or format character (U+FEFF,
 // U+200B, direction marks), no line or paragraph separator, no text the
-// UTF-8 form does not give back as it is, and no "/", which separates the
-// names of a path to the item.
+// UTF-8 form does not give back as it is, no "/", which separates the
+// names of a path to the item, and not the items' type name, which a path
+// segment matches before any title.
 QString nameProblem(const QString &name);
 // A library exception's text, in the local 8-bit encoding.
 QString exceptionText(const std::exception &error);

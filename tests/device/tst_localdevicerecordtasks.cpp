@@ -452,6 +452,9 @@ void tst_LocalDeviceRecordTasks::unreachableNamesRefused_data()
     QTest::newRow("slash") << QStringLiteral("USB/disks")
                            << QStringLiteral("The name \"USB/disks\" holds \"/\", which separates the names of a path "
                                              "to it.");
+    QTest::newRow("the items' type") << QStringLiteral("LocalDeviceDevice")
+                                     << QStringLiteral("The name \"LocalDeviceDevice\" is the type of the list's "
+                                                       "items; a path to it would find another item.");
     const QString surrogate = QStringLiteral("x") + QChar(0xD800);
     QTest::newRow("lone surrogate") << surrogate
                                     << QStringLiteral("The name \"%1\" holds characters that cannot be stored as they "
