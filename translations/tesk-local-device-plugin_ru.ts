@@ -469,6 +469,10 @@
         <source>The name &quot;%1&quot; holds the invisible character U+%2; a name must read as it is shown.</source>
         <translation>Имя «%1» содержит невидимый символ U+%2; имя должно читаться так, как оно показано.</translation>
     </message>
+    <message>
+        <source>The name &quot;%1&quot; is the type of the list&apos;s items; a path to it would find another item.</source>
+        <translation>Имя «%1» совпадает с типом элементов списка; путь к нему привёл бы к другому элементу.</translation>
+    </message>
 </context>
 <context>
     <name>RuleElementWidget</name>
