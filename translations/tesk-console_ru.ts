@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
@@ -18,19 +18,19 @@
 <context>
     <name>ElementDataJson</name>
     <message>
-        <source>unknown data kind "%1"</source>
-        <translation>неизвестный вид данных "%1"</translation>
+        <source>unknown data kind &quot;%1&quot;</source>
+        <translation>неизвестный вид данных &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>property "%1" has a wrong value</source>
-        <translation>у свойства "%1" неверное значение</translation>
+        <source>property &quot;%1&quot; has a wrong value</source>
+        <translation>у свойства &quot;%1&quot; неверное значение</translation>
     </message>
 </context>
 <context>
     <name>ElementWidget</name>
     <message>
-        <source>Read only: only administrators (root and the members of the group "orvel-admin") may change these settings.</source>
-        <translation>Только для чтения: изменять эти настройки могут только администраторы (root и члены группы "orvel-admin").</translation>
+        <source>Read only: only administrators (root and the members of the group &quot;orvel-admin&quot;) may change these settings.</source>
+        <translation>Только для чтения: изменять эти настройки могут только администраторы (root и члены группы &quot;orvel-admin&quot;).</translation>
     </message>
 </context>
 <context>
@@ -44,15 +44,15 @@
         <translation>Локальная группа: %1</translation>
     </message>
     <message>
-        <source>Remove the user "%1" from this computer?
+        <source>Remove the user &quot;%1&quot; from this computer?
 Its settings in every plug-in are removed too.</source>
-        <translation>Удалить пользователя "%1" с этого компьютера?
+        <translation>Удалить пользователя &quot;%1&quot; с этого компьютера?
 Его настройки во всех модулях тоже будут удалены.</translation>
     </message>
     <message>
-        <source>Remove the group "%1" from this computer?
+        <source>Remove the group &quot;%1&quot; from this computer?
 Its settings in every plug-in are removed too.</source>
-        <translation>Удалить группу "%1" с этого компьютера?
+        <translation>Удалить группу &quot;%1&quot; с этого компьютера?
 Её настройки во всех модулях тоже будут удалены.</translation>
     </message>
 </context>
@@ -182,7 +182,7 @@ Its settings in every plug-in are removed too.</source>
         <translation>Разряд:</translation>
     </message>
     <message>
-        <source>The category's bit number, 0 to 63; it cannot be changed once the category exists</source>
+        <source>The category&apos;s bit number, 0 to 63; it cannot be changed once the category exists</source>
         <translation>Номер бита категории, от 0 до 63; после создания категории его нельзя изменить</translation>
     </message>
     <message>
@@ -198,8 +198,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>Локальные пользователи, метка которых её содержит</translation>
     </message>
     <message>
-        <source>Digit %1 is already used by "%2".</source>
-        <translation>Разряд %1 уже занят категорией "%2".</translation>
+        <source>Digit %1 is already used by &quot;%2&quot;.</source>
+        <translation>Разряд %1 уже занят категорией &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>Digit %1 is outside the range %2 to %3.</source>
@@ -239,16 +239,16 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MacItemElementWidget</name>
     <message>
-        <source>Number %1 is already used by "%2".</source>
-        <translation>Номер %1 уже занят элементом "%2".</translation>
+        <source>Number %1 is already used by &quot;%2&quot;.</source>
+        <translation>Номер %1 уже занят элементом &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>Enter a name.</source>
         <translation>Введите имя.</translation>
     </message>
     <message>
-        <source>The name "%1" is already used.</source>
-        <translation>Имя "%1" уже используется.</translation>
+        <source>The name &quot;%1&quot; is already used.</source>
+        <translation>Имя &quot;%1&quot; уже используется.</translation>
     </message>
     <message>
         <source>Number %1 is outside the range %2 to %3.</source>
@@ -294,8 +294,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>Локальные пользователи, метка которых его содержит</translation>
     </message>
     <message>
-        <source>Level %1 is already used by "%2".</source>
-        <translation>Уровень %1 уже занят уровнем "%2".</translation>
+        <source>Level %1 is already used by &quot;%2&quot;.</source>
+        <translation>Уровень %1 уже занят уровнем &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>Level %1 is outside the range %2 to %3.</source>
@@ -452,8 +452,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>Изменения не применены</translation>
     </message>
     <message>
-        <source>The changes on "%1" were not applied.</source>
-        <translation>Изменения на странице "%1" не применены.</translation>
+        <source>The changes on &quot;%1&quot; were not applied.</source>
+        <translation>Изменения на странице &quot;%1&quot; не применены.</translation>
     </message>
     <message>
         <source>Apply them, discard them, or stay on the page?</source>
@@ -507,27 +507,27 @@ Its settings in every plug-in are removed too.</source>
         <translation>пустой путь</translation>
     </message>
     <message>
-        <source>no top node "%1"</source>
-        <translation>нет верхнего узла "%1"</translation>
+        <source>no top node &quot;%1&quot;</source>
+        <translation>нет верхнего узла &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>"%1" could not be read, so "%2" was not found in it</source>
-        <translation>не удалось прочитать "%1", поэтому "%2" в нём не найден</translation>
+        <source>&quot;%1&quot; could not be read, so &quot;%2&quot; was not found in it</source>
+        <translation>не удалось прочитать &quot;%1&quot;, поэтому &quot;%2&quot; в нём не найден</translation>
     </message>
     <message>
-        <source>no node "%1" under "%2"</source>
-        <translation>нет узла "%1" в "%2"</translation>
+        <source>no node &quot;%1&quot; under &quot;%2&quot;</source>
+        <translation>нет узла &quot;%1&quot; в &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
     <name>PluginLoader</name>
     <message>
-        <source>The plug-in folder "%1" does not exist.</source>
-        <translation>Папка модулей "%1" не существует.</translation>
+        <source>The plug-in folder &quot;%1&quot; does not exist.</source>
+        <translation>Папка модулей &quot;%1&quot; не существует.</translation>
     </message>
     <message>
-        <source>No plug-in was loaded from "%1".</source>
-        <translation>Из "%1" не загружен ни один модуль.</translation>
+        <source>No plug-in was loaded from &quot;%1&quot;.</source>
+        <translation>Из &quot;%1&quot; не загружен ни один модуль.</translation>
     </message>
     <message>
         <source>not a library</source>
@@ -542,23 +542,23 @@ Its settings in every plug-in are removed too.</source>
         <translation>ошибка загрузки: %1</translation>
     </message>
     <message>
-        <source>wrong interface id "%1" (expected "%2")</source>
-        <translation>неверный идентификатор интерфейса "%1" (ожидался "%2")</translation>
+        <source>wrong interface id &quot;%1&quot; (expected &quot;%2&quot;)</source>
+        <translation>неверный идентификатор интерфейса &quot;%1&quot; (ожидался &quot;%2&quot;)</translation>
     </message>
     <message>
         <source>root object %1 is not a Plugin</source>
         <translation>корневой объект %1 не является Plugin</translation>
     </message>
     <message>
-        <source>the same plug-in as "%1"</source>
-        <translation>тот же модуль, что и "%1"</translation>
+        <source>the same plug-in as &quot;%1&quot;</source>
+        <translation>тот же модуль, что и &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
-        <source>Cannot read "%1": %2</source>
-        <translation>Не удаётся прочитать "%1": %2</translation>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Не удаётся прочитать &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Read local user %1</source>
@@ -569,8 +569,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>Чтение локальной группы %1</translation>
     </message>
     <message>
-        <source>"%1" is not in "%2"</source>
-        <translation>"%1" нет в "%2"</translation>
+        <source>&quot;%1&quot; is not in &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; нет в &quot;%2&quot;</translation>
     </message>
     <message>
         <source>Read local users</source>
@@ -581,8 +581,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>Чтение локальных групп</translation>
     </message>
     <message>
-        <source>Skipped %1 malformed line(s) of "%2"</source>
-        <translation>Пропущено неверных строк в "%2": %1</translation>
+        <source>Skipped %1 malformed line(s) of &quot;%2&quot;</source>
+        <translation>Пропущено неверных строк в &quot;%2&quot;: %1</translation>
     </message>
     <message>
         <source>Remove local user %1</source>
@@ -601,32 +601,44 @@ Its settings in every plug-in are removed too.</source>
         <translation>Уже изменены: %1</translation>
     </message>
     <message>
-        <source>"%1" is no valid user name</source>
-        <translation>"%1" не является допустимым именем пользователя</translation>
+        <source>&quot;%1&quot; is no valid user name</source>
+        <translation>&quot;%1&quot; не является допустимым именем пользователя</translation>
     </message>
     <message>
-        <source>The user "%1" has the user id 0 and cannot be removed</source>
-        <translation>У пользователя "%1" идентификатор 0, его нельзя удалить</translation>
+        <source>The user &quot;%1&quot; has the user id 0 and cannot be removed</source>
+        <translation>У пользователя &quot;%1&quot; идентификатор 0, его нельзя удалить</translation>
     </message>
     <message>
-        <source>The user "%1" runs this console and cannot be removed</source>
-        <translation>Пользователь "%1" запустил эту консоль, его нельзя удалить</translation>
+        <source>The user &quot;%1&quot; runs this console and cannot be removed</source>
+        <translation>Пользователь &quot;%1&quot; запустил эту консоль, его нельзя удалить</translation>
     </message>
     <message>
-        <source>"%1" is no valid group name</source>
-        <translation>"%1" не является допустимым именем группы</translation>
+        <source>&quot;%1&quot; is no valid group name</source>
+        <translation>&quot;%1&quot; не является допустимым именем группы</translation>
     </message>
     <message>
-        <source>The group "%1" is the primary group of the user "%2" and cannot be removed</source>
-        <translation>Группа "%1" является основной группой пользователя "%2", её нельзя удалить</translation>
+        <source>The group &quot;%1&quot; is the primary group of the user &quot;%2&quot; and cannot be removed</source>
+        <translation>Группа &quot;%1&quot; является основной группой пользователя &quot;%2&quot;, её нельзя удалить</translation>
     </message>
     <message>
-        <source>Cannot write "%1": %2</source>
-        <translation>Не удаётся записать "%1": %2</translation>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Cannot lock "%1": %2</source>
-        <translation>Не удаётся заблокировать "%1": %2</translation>
+        <source>Cannot lock &quot;%1&quot;: %2</source>
+        <translation>Не удаётся заблокировать &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the device access control records: %1</source>
+        <translation>Не удаётся прочитать записи разграничения доступа к устройствам: %1</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is named by the device access control records &quot;%2&quot;; change or remove them first</source>
+        <translation>Пользователь «%1» указан в записях разграничения доступа к устройствам «%2»; сначала измените или удалите их</translation>
+    </message>
+    <message>
+        <source>The group &quot;%1&quot; is named by the device access control records &quot;%2&quot;; change or remove them first</source>
+        <translation>Группа «%1» указана в записях разграничения доступа к устройствам «%2»; сначала измените или удалите их</translation>
     </message>
 </context>
 <context>
@@ -643,47 +655,47 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>RegExpHandler</name>
     <message>
-        <source>Reading "%1" was stopped</source>
-        <translation>Чтение "%1" прервано</translation>
+        <source>Reading &quot;%1&quot; was stopped</source>
+        <translation>Чтение &quot;%1&quot; прервано</translation>
     </message>
     <message>
-        <source>Cannot read "%1": %2</source>
-        <translation>Не удаётся прочитать "%1": %2</translation>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Не удаётся прочитать &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Cannot lock "%1": %2</source>
-        <translation>Не удаётся заблокировать "%1": %2</translation>
+        <source>Cannot lock &quot;%1&quot;: %2</source>
+        <translation>Не удаётся заблокировать &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Rewriting "%1" was stopped</source>
-        <translation>Перезапись "%1" прервана</translation>
+        <source>Rewriting &quot;%1&quot; was stopped</source>
+        <translation>Перезапись &quot;%1&quot; прервана</translation>
     </message>
     <message>
-        <source>Cannot write "%1": %2</source>
-        <translation>Не удаётся записать "%1": %2</translation>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
     <name>Registry</name>
     <message>
-        <source>"value" must be a number</source>
-        <translation>"value" должно быть числом</translation>
+        <source>&quot;value&quot; must be a number</source>
+        <translation>&quot;value&quot; должно быть числом</translation>
     </message>
 </context>
 <context>
     <name>ScriptSession</name>
     <message>
-        <source>"%1" has no page for new items</source>
-        <translation>у "%1" нет страницы для новых элементов</translation>
+        <source>&quot;%1&quot; has no page for new items</source>
+        <translation>у &quot;%1&quot; нет страницы для новых элементов</translation>
     </message>
     <message>
-        <source>"%1" offers no reading</source>
-        <translation>"%1" не поддерживает чтение</translation>
+        <source>&quot;%1&quot; offers no reading</source>
+        <translation>&quot;%1&quot; не поддерживает чтение</translation>
     </message>
     <message>
-        <source>unknown command "%1"; commands:
+        <source>unknown command &quot;%1&quot;; commands:
 %2</source>
-        <translation>неизвестная команда "%1"; команды:
+        <translation>неизвестная команда &quot;%1&quot;; команды:
 %2</translation>
     </message>
     <message>
@@ -691,8 +703,8 @@ Its settings in every plug-in are removed too.</source>
         <translation>использование: tesk-console [ПАРАМЕТРЫ] %1 %2</translation>
     </message>
     <message>
-        <source>unknown path "%1": %2</source>
-        <translation>неизвестный путь "%1": %2</translation>
+        <source>unknown path &quot;%1&quot;: %2</source>
+        <translation>неизвестный путь &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>invalid JSON at offset %1: %2</source>
@@ -707,16 +719,16 @@ Its settings in every plug-in are removed too.</source>
         <translation>неверные данные элемента: %1</translation>
     </message>
     <message>
-        <source>"%1" cannot be changed by this user (%2 refused)</source>
-        <translation>этот пользователь не может изменять "%1" (%2 отклонено)</translation>
+        <source>&quot;%1&quot; cannot be changed by this user (%2 refused)</source>
+        <translation>этот пользователь не может изменять &quot;%1&quot; (%2 отклонено)</translation>
     </message>
     <message>
-        <source>"%1" does not offer %2 (%3); it offers %4</source>
-        <translation>"%1" не поддерживает %2 (%3); поддерживает %4</translation>
+        <source>&quot;%1&quot; does not offer %2 (%3); it offers %4</source>
+        <translation>&quot;%1&quot; не поддерживает %2 (%3); поддерживает %4</translation>
     </message>
     <message>
-        <source>"%1" has no page to edit it in</source>
-        <translation>у "%1" нет страницы для его изменения</translation>
+        <source>&quot;%1&quot; has no page to edit it in</source>
+        <translation>у &quot;%1&quot; нет страницы для его изменения</translation>
     </message>
     <message>
         <source>the page is locked: it cannot be changed now</source>
@@ -727,48 +739,48 @@ Its settings in every plug-in are removed too.</source>
         <translation>страница не отправила изменений</translation>
     </message>
     <message>
-        <source>the page of "%1" refused the change: %2</source>
-        <translation>страница "%1" отклонила изменение: %2</translation>
+        <source>the page of &quot;%1&quot; refused the change: %2</source>
+        <translation>страница &quot;%1&quot; отклонила изменение: %2</translation>
     </message>
     <message>
-        <source>"%1" cannot be changed: %2</source>
-        <translation>"%1" нельзя изменить: %2</translation>
+        <source>&quot;%1&quot; cannot be changed: %2</source>
+        <translation>&quot;%1&quot; нельзя изменить: %2</translation>
     </message>
     <message>
-        <source>"%1" is no JSON object: %2</source>
-        <translation>"%1" не является объектом JSON: %2</translation>
+        <source>&quot;%1&quot; is no JSON object: %2</source>
+        <translation>&quot;%1&quot; не является объектом JSON: %2</translation>
     </message>
     <message>
-        <source>"%1" is no settings document of version 1 (made by export)</source>
-        <translation>"%1" не является документом настроек версии 1 (созданным командой export)</translation>
+        <source>&quot;%1&quot; is no settings document of version 1 (made by export)</source>
+        <translation>&quot;%1&quot; не является документом настроек версии 1 (созданным командой export)</translation>
     </message>
     <message>
-        <source>"%1" is not there and "%2" takes no new items</source>
-        <translation>"%1" отсутствует, а "%2" не принимает новых элементов</translation>
+        <source>&quot;%1&quot; is not there and &quot;%2&quot; takes no new items</source>
+        <translation>&quot;%1&quot; отсутствует, а &quot;%2&quot; не принимает новых элементов</translation>
     </message>
     <message>
-        <source>"%1" is not there: %2</source>
-        <translation>"%1" отсутствует: %2</translation>
+        <source>&quot;%1&quot; is not there: %2</source>
+        <translation>&quot;%1&quot; отсутствует: %2</translation>
     </message>
     <message>
         <source>not there: %1</source>
         <translation>отсутствует: %1</translation>
     </message>
     <message>
-        <source>not there, and "%1" takes no new items</source>
-        <translation>отсутствует, а "%1" не принимает новых элементов</translation>
+        <source>not there, and &quot;%1&quot; takes no new items</source>
+        <translation>отсутствует, а &quot;%1&quot; не принимает новых элементов</translation>
     </message>
     <message>
-        <source>"%1": %2</source>
-        <translation>"%1": %2</translation>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>cannot read "%1": %2</source>
-        <translation>не удаётся прочитать "%1": %2</translation>
+        <source>cannot read &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>invalid element data for "%1": %2</source>
-        <translation>недопустимые данные элемента для "%1": %2</translation>
+        <source>invalid element data for &quot;%1&quot;: %2</source>
+        <translation>недопустимые данные элемента для &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>it could not be read</source>
@@ -793,6 +805,10 @@ Its settings in every plug-in are removed too.</source>
     <message>
         <source>usage: tesk-console [OPTIONS] apply FILE [--check]</source>
         <translation>использование: tesk-console [ПАРАМЕТРЫ] apply ФАЙЛ [--check]</translation>
+    </message>
+    <message>
+        <source>the page is locked: %1</source>
+        <translation>страница заблокирована: %1</translation>
     </message>
 </context>
 <context>
@@ -934,7 +950,7 @@ Its settings in every plug-in are removed too.</source>
         <translation>Максимальный уровень целостности:</translation>
     </message>
     <message>
-        <source>The highest integrity level the user's processes may have</source>
+        <source>The highest integrity level the user&apos;s processes may have</source>
         <translation>Самый высокий уровень целостности, который могут иметь процессы пользователя</translation>
     </message>
     <message>
@@ -979,12 +995,12 @@ Lower the integrity level of %2 anyway?</source>
         <translation>%1 (не определён)</translation>
     </message>
     <message>
-        <source>The data is for the user "%1", but this is the label of "%2".</source>
-        <translation>Данные относятся к пользователю "%1", а это метка пользователя "%2".</translation>
+        <source>The data is for the user &quot;%1&quot;, but this is the label of &quot;%2&quot;.</source>
+        <translation>Данные относятся к пользователю &quot;%1&quot;, а это метка пользователя &quot;%2&quot;.</translation>
     </message>
     <message>
-        <source>"%1" must be a whole number.</source>
-        <translation>"%1" должно быть целым числом.</translation>
+        <source>&quot;%1&quot; must be a whole number.</source>
+        <translation>&quot;%1&quot; должно быть целым числом.</translation>
     </message>
     <message>
         <source>Level %1 is outside the range 0 to 255.</source>
@@ -995,16 +1011,16 @@ Lower the integrity level of %2 anyway?</source>
         <translation>Уровень %1 не определён.</translation>
     </message>
     <message>
-        <source>"%1" must be a category set ("0x...").</source>
-        <translation>"%1" должно быть набором категорий ("0x...").</translation>
+        <source>&quot;%1&quot; must be a category set (&quot;0x...&quot;).</source>
+        <translation>&quot;%1&quot; должно быть набором категорий (&quot;0x...&quot;).</translation>
     </message>
     <message>
         <source>Categories 0x%1 are not defined.</source>
         <translation>Категории 0x%1 не определены.</translation>
     </message>
     <message>
-        <source>"maxILevel" must be a whole number.</source>
-        <translation>"maxILevel" должно быть целым числом.</translation>
+        <source>&quot;maxILevel&quot; must be a whole number.</source>
+        <translation>&quot;maxILevel&quot; должно быть целым числом.</translation>
     </message>
     <message>
         <source>Integrity level %1 cannot be set: the integrity levels are not known.</source>
@@ -1026,8 +1042,8 @@ Lower the integrity level of %2 anyway?</source>
 <context>
     <name>ViewEditElementWidget</name>
     <message>
-        <source>The page "%1" takes no data from scripts.</source>
-        <translation>Страница "%1" не принимает данные из сценариев.</translation>
+        <source>The page &quot;%1&quot; takes no data from scripts.</source>
+        <translation>Страница &quot;%1&quot; не принимает данные из сценариев.</translation>
     </message>
     <message>
         <source>The previous change of this page is still running.</source>

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
@@ -25,12 +25,55 @@
 <context>
     <name>ElementDataJson</name>
     <message>
-        <source>"%1" must be a non-negative number or a "0x..." string</source>
-        <translation>"%1" должно быть неотрицательным числом или строкой "0x..."</translation>
+        <source>&quot;%1&quot; must be a non-negative number or a &quot;0x...&quot; string</source>
+        <translation>&quot;%1&quot; должно быть неотрицательным числом или строкой &quot;0x...&quot;</translation>
     </message>
     <message>
-        <source>"valid" must be true or false</source>
-        <translation>"valid" должно быть true или false</translation>
+        <source>&quot;valid&quot; must be true or false</source>
+        <translation>&quot;valid&quot; должно быть true или false</translation>
+    </message>
+</context>
+<context>
+    <name>FileAudit</name>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создание</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Чтение</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Change mode</source>
+        <translation>Смена прав доступа</translation>
+    </message>
+    <message>
+        <source>Change owner</source>
+        <translation>Смена владельца</translation>
+    </message>
+    <message>
+        <source>Mount</source>
+        <translation>Монтирование</translation>
+    </message>
+    <message>
+        <source>Unmount</source>
+        <translation>Размонтирование</translation>
     </message>
 </context>
 <context>
@@ -188,8 +231,8 @@
         <translation>Страница принимает AuditElementData, а не %1.</translation>
     </message>
     <message>
-        <source>The data names "%1", but the page shows the settings of "%2".</source>
-        <translation>Данные относятся к "%1", а страница показывает настройки "%2".</translation>
+        <source>The data names &quot;%1&quot;, but the page shows the settings of &quot;%2&quot;.</source>
+        <translation>Данные относятся к &quot;%1&quot;, а страница показывает настройки &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>The default settings cannot be dropped.</source>
@@ -216,7 +259,7 @@ on failure: %2</source>
 неудачные операции: %2</translation>
     </message>
     <message>
-        <source>Read only: the system's audit daemon manages these settings.</source>
+        <source>Read only: the system&apos;s audit daemon manages these settings.</source>
         <translation>Только для чтения: этими настройками управляет служба аудита системы.</translation>
     </message>
 </context>
@@ -422,22 +465,22 @@ on failure: %2</source>
         <translation>Изменение настроек аудита группы</translation>
     </message>
     <message>
-        <source>Process: "%1 %2". Error: %3.
-"Not started"</source>
-        <translation>Процесс: "%1 %2". Ошибка: %3.
-"Не запущен"</translation>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not started&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Ошибка: %3.
+&quot;Не запущен&quot;</translation>
     </message>
     <message>
-        <source>Process: "%1 %2". Error: %3.
-"Not finished"</source>
-        <translation>Процесс: "%1 %2". Ошибка: %3.
-"Не завершён"</translation>
+        <source>Process: &quot;%1 %2&quot;. Error: %3.
+&quot;Not finished&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Ошибка: %3.
+&quot;Не завершён&quot;</translation>
     </message>
     <message>
-        <source>Process: "%1 %2". Exit code: %3.
-"%4"</source>
-        <translation>Процесс: "%1 %2". Код завершения: %3.
-"%4"</translation>
+        <source>Process: &quot;%1 %2&quot;. Exit code: %3.
+&quot;%4&quot;</source>
+        <translation>Процесс: &quot;%1 %2&quot;. Код завершения: %3.
+&quot;%4&quot;</translation>
     </message>
     <message>
         <source>Internal error: %1</source>
@@ -452,57 +495,18 @@ on failure: %2</source>
         <translation>Не удалось добавить запись аудита</translation>
     </message>
     <message>
-        <source>flock( "%1" ) != 0
+        <source>flock( &quot;%1&quot; ) != 0
 %2</source>
-        <translation>flock( "%1" ) != 0
+        <translation>flock( &quot;%1&quot; ) != 0
 %2</translation>
     </message>
     <message>
         <source>(only the first %1 KiB of the output are shown)</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
     </message>
-</context>
-<context>
-    <name>FileAudit</name>
     <message>
-        <source>Open</source>
-        <translation>Открытие</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Создание</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Чтение</translation>
-    </message>
-    <message>
-        <source>Write</source>
-        <translation>Запись</translation>
-    </message>
-    <message>
-        <source>Execute</source>
-        <translation>Выполнение</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Удаление</translation>
-    </message>
-    <message>
-        <source>Change mode</source>
-        <translation>Смена прав доступа</translation>
-    </message>
-    <message>
-        <source>Change owner</source>
-        <translation>Смена владельца</translation>
-    </message>
-    <message>
-        <source>Mount</source>
-        <translation>Монтирование</translation>
-    </message>
-    <message>
-        <source>Unmount</source>
-        <translation>Размонтирование</translation>
+        <source>The system&apos;s audit daemon manages the audit settings: those of &quot;%1&quot; are left as they are.</source>
+        <translation>Настройками аудита управляет служба аудита системы: настройки «%1» оставлены без изменений.</translation>
     </message>
 </context>
 </TS>

@@ -233,6 +233,15 @@
     </message>
 </context>
 <context>
+    <name>LocalDeviceCommitWarning</name>
+    <message>
+        <source>The last commit of the device rules failed; the device manager still has the rules of the commit before.
+%1</source>
+        <translation>Последняя фиксация правил устройств не удалась; у диспетчера устройств остались правила предыдущей фиксации.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>LocalDeviceDeviceElement</name>
     <message>
         <source>Device access control record: %1</source>
@@ -255,6 +264,21 @@
     <message>
         <source>Device access control records and rules</source>
         <translation>Записи и правила контроля доступа к устройствам</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceElementWidget</name>
+    <message>
+        <source>There is no rule &quot;%1&quot;.</source>
+        <translation>Правила «%1» нет.</translation>
+    </message>
+    <message>
+        <source>Every expression of the record &quot;%1&quot; is a negation: the record applies to nearly every device of the system, disks and terminals included.</source>
+        <translation>Все выражения записи «%1» — отрицания: запись относится почти ко всем устройствам системы, включая диски и терминалы.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
 </context>
 <context>
@@ -416,6 +440,38 @@
     <message>
         <source>(only the first %1 KiB of the output are shown)</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
+    </message>
+    <message>
+        <source>The device access control rule &quot;%1&quot; is named by the records &quot;%2&quot;; take it out of them first.</source>
+        <translation>Правило разграничения доступа к устройствам «%1» указано в записях «%2»; сначала уберите его из них.</translation>
+    </message>
+    <message>
+        <source>Line %1 of %2: a block without a name is damaged; it is not shown.</source>
+        <translation>Строка %1 файла %2: блок без имени повреждён и не показан.</translation>
+    </message>
+    <message>
+        <source>Line %1 of %2: the block &quot;%3&quot; is damaged; it is not shown.</source>
+        <translation>Строка %1 файла %2: блок «%3» повреждён и не показан.</translation>
+    </message>
+    <message>
+        <source>No commit is made until the damaged blocks are mended or removed.</source>
+        <translation>Пока повреждённые блоки не исправлены или не удалены, фиксация не выполняется.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; holds &quot;/&quot;, which separates the names of a path to it.</source>
+        <translation>Имя «%1» содержит «/», который разделяет имена в пути к нему.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; holds characters that cannot be stored as they are.</source>
+        <translation>Имя «%1» содержит символы, которые нельзя сохранить в исходном виде.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; holds the invisible character U+%2; a name must read as it is shown.</source>
+        <translation>Имя «%1» содержит невидимый символ U+%2; имя должно читаться так, как оно показано.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is the type of the list&apos;s items; a path to it would find another item.</source>
+        <translation>Имя «%1» совпадает с типом элементов списка; путь к нему привёл бы к другому элементу.</translation>
     </message>
 </context>
 <context>

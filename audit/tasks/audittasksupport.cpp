@@ -4,8 +4,10 @@
 #include "auditelementdata.h"
 #include "localnamedecoder.h"
 #include "processaudit.h"
+#include "systemroot.h"
 #include "taskconventions.h"
 
+#include <QFile>
 #include <QObject>
 
 #include <cerrno>
@@ -13,6 +15,27 @@
 #include <cstring>
 
 namespace AuditTaskSupport {
+
+bool daemonManagesSettings()
+{
+    QFile file(SystemRoot::path(QStringLiteral("/etc/audit/auditd.conf")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // More than any real auditd.conf; a larger file is read only this far.
+    const QByteArray content = file.read(1024 * 1024);
+    bool manages = false;
+    for (QByteArray line : content.split('\n')) {
+        const int comment = line.indexOf('#');
+        if (comment >= 0)
+            line.truncate(comment);
+        const int equals = line.indexOf('=');
+        if (equals < 0 || line.left(equals).trimmed() != "manage_velcor_settings")
+            continue;
+        const QByteArray value = line.mid(equals + 1).trimmed().toLower();
+        manages = value == "yes" || value == "true" || value == "1";
+    }
+    return manages;
+}
 
 QString kindLetter(int kind)
 {

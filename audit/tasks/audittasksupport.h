@@ -37,6 +37,13 @@ QString callFailed(const QString &callText, int errorNumber);
 // "Internal errror: undefined target" and null is returned.
 AuditElementData *targetData(AbstractTask *task);
 
+// Whether the system's audit daemon manages the users' and groups' settings
+// itself: the system root's /etc/audit/auditd.conf has the line
+// "manage_velcor_settings = yes" ("true" and "1" count too, "#" starts a
+// comment, the last line of the key wins). The console makes its audit
+// pages read-only then; the account removal leaves the entries alone.
+bool daemonManagesSettings();
+
 // The name as the library takes it, in the local 8-bit encoding. False for a
 // name the encoding cannot carry unchanged (a NUL, which would cut the name
 // short, or a character the encoding lacks): such a name could stand for

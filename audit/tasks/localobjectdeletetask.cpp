@@ -1,7 +1,6 @@
 #include "localobjectdeletetask.h"
 
 #include "audittasksupport.h"
-
 #include "element.h"
 #include "mlog.h"
 #include "taskconventions.h"
@@ -14,12 +13,22 @@ LocalObjectDeleteTask::LocalObjectDeleteTask(Element *element, Element *list, in
     , m_list(list)
     , m_kind(kind)
     , m_name(element ? element->title() : QString())
+    , m_accountRemoval(onList)
 {
     setDescription(description);
 }
 
 void LocalObjectDeleteTask::run()
 {
+    if (m_accountRemoval && AuditTaskSupport::daemonManagesSettings()) {
+        m_leftAlone = true;
+        setStatus(TaskStatus::DoneWithWarning);
+        setMessage(QObject::tr("The system's audit daemon manages the audit settings: those of \"%1\" are left as "
+                               "they are.")
+                       .arg(m_name));
+        UpdateTask::run();
+        return;
+    }
     QString callText;
     const AuditTaskSupport::CallResult call = AuditTaskSupport::removeEntry(m_kind, m_name, &callText);
     if (call.opened && !call.ok() && call.error == ENOENT) {
@@ -41,7 +50,7 @@ void LocalObjectDeleteTask::afterRun()
 void LocalObjectDeleteTask::stepDownList()
 {
     Element *list = m_list.data();
-    if (!list || list->canFetchMore())
+    if (!list || list->canFetchMore() || m_leftAlone)
         return;
     if (isParanoid()) {
         if (list->availableOperations() & Operation::ReadChildren)

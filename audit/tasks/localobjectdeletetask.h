@@ -11,7 +11,9 @@
 // LocalObjectAuditDeleteUpdateTask, from its "Audit" node. Nothing to drop
 // is no failure: the task then ends done without a log record. The after-run
 // takes the object's item out of the list of users (or groups) with personal
-// settings, when that list was read.
+// settings, when that list was read. While the system's audit daemon manages
+// the settings (every audit page is read-only then), the removal of a user
+// or group leaves them alone and says so (status 3).
 class LocalObjectDeleteTask : public UpdateTask
 {
 public:
@@ -36,6 +38,8 @@ private:
     QPointer<Element> m_list;
     int m_kind;
     QString m_name;
+    bool m_accountRemoval;
+    bool m_leftAlone = false;
 };
 
 // The console removes a user ("LocalUser" node), kind 1, with the users list.

@@ -6,12 +6,16 @@
 #include "expressionrecord.h"
 #include "fileaudit.h"
 
+#include <klov/damagedblock.h>
 #include <klov/dev.h>
+#include <klov/devicesfile.h>
 #include <klov/rule.h>
 
 #include <QObject>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace DeviceTaskSupport {
 
@@ -22,7 +26,36 @@ std::string toStd(const QString &text)
 
 QString fromStd(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), int(text.size()));
+    static const char byteOrderMark[] = "\xEF\xBB\xBF";
+    QString result;
+    std::size_t start = 0;
+    while (text.compare(start, 3, byteOrderMark) == 0) {
+        result += QChar(0xFEFF);
+        start += 3;
+    }
+    return result + QString::fromUtf8(text.data() + start, int(text.size() - start));
+}
+
+QString nameProblem(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')))
+        return QObject::tr("The name \"%1\" holds \"/\", which separates the names of a path to it.").arg(name);
+    // A path segment matches a node's type before its title: a path to an
+    // item of this name would find the first item of the list instead.
+    if (name == QLatin1String("LocalDeviceDevice") || name == QLatin1String("LocalDeviceRule"))
+        return QObject::tr("The name \"%1\" is the type of the list's items; a path to it would find another item.")
+            .arg(name);
+    if (fromStd(toStd(name)) != name)
+        return QObject::tr("The name \"%1\" holds characters that cannot be stored as they are.").arg(name);
+    for (const QChar c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph || c.isNonCharacter())
+            return QObject::tr("The name \"%1\" holds the invisible character U+%2; a name must read as it is "
+                               "shown.")
+                .arg(name, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return QString();
 }
 
 QString exceptionText(const std::exception &error)
@@ -79,6 +112,41 @@ void fillRule(const RuleHeavyElementData &data, KLOV::Rule *rule, QStringList *e
     fillItem(data, rule, expressionTexts);
 }
 
+QStringList recordsNamingRule(const std::string &rule)
+{
+    QStringList names;
+    KLOV::DevicesFile &file = KLOV::DevicesFile::instance();
+    std::lock_guard<KLOV::DevicesFile> hold(file);
+    file.load();
+    for (const auto &entry : file.table()) {
+        const std::vector<std::string> &rules = entry.second->rules();
+        if (std::find(rules.cbegin(), rules.cend(), rule) != rules.cend())
+            names.append(fromStd(entry.first));
+    }
+    file.clearTable();
+    return names;
+}
+
+QString ruleInUseError(const QString &rule, const QStringList &records)
+{
+    if (records.isEmpty())
+        return QString();
+    return QObject::tr("The device access control rule \"%1\" is named by the records \"%2\"; "
+                       "take it out of them first.")
+        .arg(rule, records.join(QStringLiteral("\", \"")));
+}
+
+void keepUnparsedExpressions(const KLOV::Item &stored, KLOV::Item *item, QStringList *expressionTexts)
+{
+    for (const std::string &text : stored.expressions()) {
+        const std::unique_ptr<ExpressionRecord> parsed(ExpressionRecord::fromString(fromStd(text)));
+        if (parsed)
+            continue;
+        item->expressions().push_back(text);
+        expressionTexts->append(fromStd(text));
+    }
+}
+
 void readExpressions(const KLOV::Item &item, RuleHeavyElementData *data, QString *errors)
 {
     for (const std::string &stored : item.expressions()) {
@@ -91,6 +159,24 @@ void readExpressions(const KLOV::Item &item, RuleHeavyElementData *data, QString
             errors->append(QLatin1Char('\n'));
         errors->append(QObject::tr("Attribute is not valid:\n\"%1\"").arg(text));
     }
+}
+
+QString damagedBlocksText(const std::vector<KLOV::DamagedBlock> &blocks, const std::string &fileName)
+{
+    if (blocks.empty())
+        return QString();
+    QStringList lines;
+    const QString file = fromStd(fileName);
+    for (const KLOV::DamagedBlock &block : blocks) {
+        const QString line = QString::number(block.line);
+        lines.append(block.name.empty()
+                         ? QObject::tr("Line %1 of %2: a block without a name is damaged; it is not shown.")
+                               .arg(line, file)
+                         : QObject::tr("Line %1 of %2: the block \"%3\" is damaged; it is not shown.")
+                               .arg(line, file, fromStd(block.name)));
+    }
+    lines.append(QObject::tr("No commit is made until the damaged blocks are mended or removed."));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString recordText(const KLOV::Dev &record, const QStringList &expressionTexts)

@@ -1,5 +1,6 @@
 #include "localdevicecommittask.h"
 
+#include "localdevicecommitstate.h"
 #include "programrun.h"
 #include "systemroot.h"
 
@@ -21,5 +22,6 @@ QString LocalDeviceCommitTask::programPath()
 void LocalDeviceCommitTask::run()
 {
     ProgramRun::runDecisive(this, programPath(), {QStringLiteral("commit")});
+    LocalDeviceCommitState::instance()->report(status() == TaskStatus::Failed, message());
     ElementTask::run();
 }

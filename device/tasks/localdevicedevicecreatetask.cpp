@@ -33,10 +33,11 @@ void LocalDeviceDeviceCreateTask::createRecord()
     KLOV::Dev record;
     QStringList expressions;
     fillRecord(*data, &record, &expressions);
-    bool saved = true;
-    QString error;
+    QString error = nameProblem(data->name());
+    bool saved = error.isEmpty();
     try {
-        KLOV::DevicesFile::instance().add(record);
+        if (saved)
+            KLOV::DevicesFile::instance().add(record);
     } catch (const std::exception &e) {
         saved = false;
         error = recordSaveError(e);

@@ -29,6 +29,7 @@ void LocalDeviceDevicesReadTask::readRecords()
 {
     m_items.clear();
     KLOV::DevicesFile &file = KLOV::DevicesFile::instance();
+    QString warning;
     try {
         // Load, walk and empty as one step: another task's load or emptying
         // must not change the table beneath this walk.
@@ -44,13 +45,16 @@ void LocalDeviceDevicesReadTask::readRecords()
             item->setMode(record.mode());
             m_items.push_back(std::move(item));
         }
+        warning = damagedBlocksText(file.damagedBlocks(), KLOV::DevicesFile::fileName());
         file.clearTable();
     } catch (const std::exception &error) {
         m_items.clear();
         TaskConventions::fail(this, exceptionText(error));
         return;
     }
-    setStatus(TaskStatus::Done);
+    // A block the list cannot show is told, never dropped in silence.
+    setStatus(warning.isEmpty() ? TaskStatus::Done : TaskStatus::DoneWithWarning);
+    setMessage(warning);
 }
 
 void LocalDeviceDevicesReadTask::afterRun()

@@ -9,6 +9,8 @@
 
 #include <klov/devicesfile.h>
 
+#include <mutex>
+
 using namespace DeviceTaskSupport;
 
 LocalDeviceDeviceUpdateTask::LocalDeviceDeviceUpdateTask(Element *element, const ElementData *data)
@@ -35,10 +37,21 @@ void LocalDeviceDeviceUpdateTask::updateRecord()
     KLOV::Dev record;
     QStringList expressions;
     fillRecord(*data, &record, &expressions);
-    bool saved = true;
-    QString error;
+    // A new name is checked as on a create; a name already stored is kept.
+    QString error = data->name() != m_oldName ? nameProblem(data->name()) : QString();
+    bool saved = error.isEmpty();
     try {
-        KLOV::DevicesFile::instance().update(toStd(m_oldName), record);
+        if (saved) {
+            // What the page cannot show stays as it is stored.
+            KLOV::DevicesFile &file = KLOV::DevicesFile::instance();
+            std::lock_guard<KLOV::DevicesFile> hold(file);
+            file.load();
+            const auto stored = file.table().find(toStd(m_oldName));
+            if (stored != file.table().end())
+                keepUnparsedExpressions(*stored->second, &record, &expressions);
+            file.clearTable();
+            file.update(toStd(m_oldName), record);
+        }
     } catch (const std::exception &e) {
         saved = false;
         error = recordSaveError(e);

@@ -33,10 +33,11 @@ void LocalDeviceRuleCreateTask::createRule()
     KLOV::Rule rule;
     QStringList expressions;
     fillRule(*data, &rule, &expressions);
-    bool saved = true;
-    QString error;
+    QString error = nameProblem(data->name());
+    bool saved = error.isEmpty();
     try {
-        KLOV::RulesFile::instance().add(rule);
+        if (saved)
+            KLOV::RulesFile::instance().add(rule);
     } catch (const std::exception &e) {
         saved = false;
         error = exceptionText(e);

@@ -41,7 +41,11 @@ void LocalDeviceRuleDeleteTask::removeRule()
     bool removed = true;
     QString error;
     try {
-        KLOV::RulesFile::instance().remove(toStd(data->name()));
+        // Records that name the rule would make every later commit fail.
+        error = ruleInUseError(data->name(), recordsNamingRule(toStd(data->name())));
+        removed = error.isEmpty();
+        if (removed)
+            KLOV::RulesFile::instance().remove(toStd(data->name()));
     } catch (const std::exception &e) {
         removed = false;
         error = exceptionText(e);

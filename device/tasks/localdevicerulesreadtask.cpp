@@ -29,6 +29,7 @@ void LocalDeviceRulesReadTask::readRules()
 {
     m_items.clear();
     KLOV::RulesFile &file = KLOV::RulesFile::instance();
+    QString warning;
     try {
         // Load, walk and empty as one step (see the records' list read).
         std::lock_guard<KLOV::RulesFile> hold(file);
@@ -39,13 +40,16 @@ void LocalDeviceRulesReadTask::readRules()
             item->setEnabled(entry.second->isEnabled());
             m_items.push_back(std::move(item));
         }
+        warning = damagedBlocksText(file.damagedBlocks(), KLOV::RulesFile::fileName());
         file.clearTable();
     } catch (const std::exception &error) {
         m_items.clear();
         TaskConventions::fail(this, exceptionText(error));
         return;
     }
-    setStatus(TaskStatus::Done);
+    // A block the list cannot show is told, never dropped in silence.
+    setStatus(warning.isEmpty() ? TaskStatus::Done : TaskStatus::DoneWithWarning);
+    setMessage(warning);
 }
 
 void LocalDeviceRulesReadTask::afterRun()

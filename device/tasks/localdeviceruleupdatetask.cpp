@@ -9,6 +9,8 @@
 
 #include <klov/rulesfile.h>
 
+#include <mutex>
+
 using namespace DeviceTaskSupport;
 
 LocalDeviceRuleUpdateTask::LocalDeviceRuleUpdateTask(Element *element, const ElementData *data)
@@ -35,10 +37,25 @@ void LocalDeviceRuleUpdateTask::updateRule()
     KLOV::Rule rule;
     QStringList expressions;
     fillRule(*data, &rule, &expressions);
-    bool saved = true;
-    QString error;
+    // A new name is checked as on a create; a name already stored is kept.
+    QString error = data->name() != m_oldName ? nameProblem(data->name()) : QString();
+    bool saved = error.isEmpty();
     try {
-        KLOV::RulesFile::instance().update(toStd(m_oldName), rule);
+        // A rename takes the old name away from the records that name it.
+        if (saved && data->name() != m_oldName)
+            error = ruleInUseError(m_oldName, recordsNamingRule(toStd(m_oldName)));
+        saved = error.isEmpty();
+        if (saved) {
+            // What the page cannot show stays as it is stored.
+            KLOV::RulesFile &file = KLOV::RulesFile::instance();
+            std::lock_guard<KLOV::RulesFile> hold(file);
+            file.load();
+            const auto stored = file.table().find(toStd(m_oldName));
+            if (stored != file.table().end())
+                keepUnparsedExpressions(*stored->second, &rule, &expressions);
+            file.clearTable();
+            file.update(toStd(m_oldName), rule);
+        }
     } catch (const std::exception &e) {
         saved = false;
         error = exceptionText(e);

@@ -1,11 +1,18 @@
 #include "localdeviceelementwidget.h"
 
 #include "acceptormodule.h"
+#include "deviceheavyelementdata.h"
+#include "expressionrecord.h"
 #include "element.h"
+#include "localdevicecommitwarning.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
 #include "orvelsafepolicy.h"
 #include "treenodemodel.h"
+
+#include <QMessageBox>
+
+#include <memory>
 
 namespace {
 
@@ -38,6 +45,7 @@ LocalDeviceElementWidget::LocalDeviceElementWidget(AcceptorModule *userAcceptor,
     setObjectName(QStringLiteral("LocalDeviceElementWidget"));
     init();
     setMacTabEnabled(isMacEnabled());
+    new LocalDeviceCommitWarning(this);
 }
 
 LocalDeviceElementWidget::~LocalDeviceElementWidget() = default;
@@ -46,6 +54,63 @@ void LocalDeviceElementWidget::afterSuccessfulRead(Element *element, ElementData
 {
     DeviceElementWidget::afterSuccessfulRead(element, data);
     setMacTabEnabled(isMacEnabled());
+}
+
+bool LocalDeviceElementWidget::loadElementData(const ElementData &data, QString *reason)
+{
+    const auto *record = dynamic_cast<const DeviceHeavyElementData *>(&data);
+    Element *rules = m_module->element(QStringLiteral("LocalDeviceRules"));
+    if (record && rules && !rules->canFetchMore()) {
+        QStringList stored;
+        for (TreeNode *node : rules->childNodes()) {
+            if (const auto *rule = qobject_cast<const Element *>(node))
+                stored.append(rule->title());
+        }
+        // What the page shows now (the names as read) is always taken.
+        const std::unique_ptr<ElementData> shown(exportElementData());
+        const auto *shownRecord = dynamic_cast<const DeviceHeavyElementData *>(shown.get());
+        const QStringList kept = shownRecord ? shownRecord->rules() : QStringList();
+        for (const QString &rule : record->rules()) {
+            if (!stored.contains(rule) && !kept.contains(rule)) {
+                if (reason)
+                    *reason = tr("There is no rule \"%1\".").arg(rule);
+                return false;
+            }
+        }
+    }
+    return DeviceElementWidget::loadElementData(data, reason);
+}
+
+QString LocalDeviceElementWidget::negationWarning(const DeviceHeavyElementData &record)
+{
+    // A record's line is its own expressions (and those of one rule): with
+    // rules, the rules' expressions narrow it down as well.
+    if (!record.isEnabled() || !record.rules().isEmpty())
+        return QString();
+    int expressions = 0;
+    for (const Record *row : record.expressions()) {
+        const auto *expression = dynamic_cast<const ExpressionRecord *>(row);
+        if (!expression || !expression->isValid())
+            continue;
+        if (expression->op() != ExpressionRecord::NotEqual)
+            return QString();
+        ++expressions;
+    }
+    if (expressions == 0)
+        return QString();
+    return tr("Every expression of the record \"%1\" is a negation: the record applies to nearly every device of "
+              "the system, disks and terminals included.")
+        .arg(record.name());
+}
+
+void LocalDeviceElementWidget::applyContentChanges()
+{
+    const std::unique_ptr<ElementData> shown(exportElementData());
+    const auto *record = dynamic_cast<const DeviceHeavyElementData *>(shown.get());
+    const QString warning = record ? negationWarning(*record) : QString();
+    if (!warning.isEmpty())
+        QMessageBox::warning(this, tr("Warning"), warning, QMessageBox::Ok);
+    DeviceElementWidget::applyContentChanges();
 }
 
 bool LocalDeviceElementWidget::linkExternalElements()

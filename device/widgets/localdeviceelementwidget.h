@@ -22,6 +22,20 @@ public:
     ~LocalDeviceElementWidget() override;
 
     void afterSuccessfulRead(Element *element, ElementData *data) override;
+    // The base's checks, and the rule names against the module's rules list
+    // once it was read, whatever the number of its rules (an empty list
+    // holds no rule a record could name).
+    bool loadElementData(const ElementData &data, QString *reason) override;
+    // The warning of a record that would apply to nearly every device (its
+    // expressions all negations), shown before the record is applied.
+    static QString negationWarning(const DeviceHeavyElementData &record);
+
+public slots:
+    // Warns (an information box; the record is still applied) when
+    // negationWarning() has a text for the record.
+    void applyContentChanges() override;
+
+public:
     // Attaches the users, groups and rules lists (all three or none) and the
     // MAC lists where the MAC plug-in offers them; true once the first three
     // are attached. Missing MAC lists are looked up again at every call.

@@ -1,6 +1,7 @@
 #include "localruleelementwidget.h"
 
 #include "element.h"
+#include "localdevicecommitwarning.h"
 
 LocalRuleElementWidget::LocalRuleElementWidget(Module &module, AccessPredicate access, QWidget *parent)
     : RuleElementWidget(&module, access, parent)
@@ -8,6 +9,7 @@ LocalRuleElementWidget::LocalRuleElementWidget(Module &module, AccessPredicate a
     setElementType(QStringLiteral("LocalDeviceRule"));
     setObjectName(QStringLiteral("LocalRuleElementWidget"));
     init();
+    new LocalDeviceCommitWarning(this);
 }
 
 LocalRuleElementWidget::~LocalRuleElementWidget() = default;

@@ -133,8 +133,10 @@ DevicesFile::~DevicesFile() = default;
 void DevicesFile::load()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    Table table = Storage::loadItems<Dev>();
+    std::vector<DamagedBlock> damaged;
+    Table table = Storage::loadItems<Dev>(&damaged);
     m_table.swap(table);
+    m_damaged.swap(damaged);
 }
 
 void DevicesFile::add(const Dev &record)

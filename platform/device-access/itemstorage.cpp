@@ -211,7 +211,8 @@ std::vector<Part> splitParts(const std::string &content, const std::string &head
     std::vector<Part> parts;
     Part current;
     std::size_t start = 0;
-    while (start < content.size()) {
+    std::size_t lineNumber = 1;
+    for (; start < content.size(); ++lineNumber) {
         std::size_t end = content.find('\n', start);
         const std::size_t next = end == std::string::npos ? content.size() : end + 1;
         if (end == std::string::npos)
@@ -222,6 +223,7 @@ std::vector<Part> splitParts(const std::string &content, const std::string &head
             if (current.isBlock || !current.text.empty())
                 parts.push_back(std::move(current));
             current = Part();
+            current.line = lineNumber;
             current.isBlock = true;
             current.fieldsValid = line == headerLine;
         } else if (current.isBlock && !line.empty() && line.front() != '#') {
@@ -245,6 +247,23 @@ std::vector<Part> splitParts(const std::string &content, const std::string &head
     if (current.isBlock || !current.text.empty())
         parts.push_back(std::move(current));
     return parts;
+}
+
+std::string blockName(const std::string &text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(start, 5, "name=") == 0) {
+            const std::string raw = text.substr(start + 5, end - start - 5);
+            std::string name;
+            return unescape(raw, &name) ? name : raw;
+        }
+        start = end + 1;
+    }
+    return std::string();
 }
 
 std::string rootPath(const char *absolute)

@@ -4,6 +4,7 @@
 // of item under the system root, made of blocks. docs/device-access.md
 // describes the format. Internal to the library.
 
+#include "klov/damagedblock.h"
 #include "klov/exceptions.h"
 #include "klov/item.h"
 
@@ -42,6 +43,8 @@ struct Field
 struct Part
 {
     std::string text;
+    // The line the part starts on, counted from 1.
+    std::size_t line = 1;
     bool isBlock = false;
     // The block's fields; false when a line of it is not "key=value" with a
     // valid escape.
@@ -50,6 +53,9 @@ struct Part
 };
 
 std::vector<Part> splitParts(const std::string &content, const std::string &header);
+// The value of the first "name=" line of a block's text (unescaped when it
+// can be), empty when there is none.
+std::string blockName(const std::string &text);
 
 // The storage file inside the system root (absolute is its system path).
 std::string rootPath(const char *absolute);
@@ -109,6 +115,8 @@ template <class T>
 struct StoredPart
 {
     std::string text;
+    std::size_t line = 1;
+    bool isBlock = false;
     std::unique_ptr<T> item;
 };
 
@@ -119,6 +127,8 @@ std::vector<StoredPart<T>> readStored(const std::string &path)
     for (Part &part : splitParts(readFile(path), Format<T>::header())) {
         StoredPart<T> entry;
         entry.text = std::move(part.text);
+        entry.line = part.line;
+        entry.isBlock = part.isBlock;
         if (part.isBlock && part.fieldsValid) {
             auto item = std::make_unique<T>();
             if (Format<T>::parse(part.fields, item.get()))
@@ -148,16 +158,25 @@ bool holdsName(const std::vector<StoredPart<T>> &stored, const std::string &name
     return false;
 }
 
-// The stored items by name; for a repeated name the first block wins.
+// The stored items by name; for a repeated name the first block wins. Every
+// block that is not taken (damaged, or repeating a name) goes to *damaged.
 template <class T>
-std::map<std::string, std::unique_ptr<T>> loadItems()
+std::map<std::string, std::unique_ptr<T>> loadItems(std::vector<DamagedBlock> *damaged)
 {
     std::map<std::string, std::unique_ptr<T>> table;
+    damaged->clear();
     for (StoredPart<T> &part : readStored<T>(rootPath(Format<T>::systemPath()))) {
+        if (!part.isBlock)
+            continue;
         if (part.item) {
             const std::string name = part.item->name();
-            table.emplace(name, std::move(part.item));
+            if (table.emplace(name, std::move(part.item)).second)
+                continue;
         }
+        DamagedBlock block;
+        block.line = part.line;
+        block.name = blockName(part.text);
+        damaged->push_back(std::move(block));
     }
     return table;
 }

@@ -84,8 +84,10 @@ RulesFile::~RulesFile() = default;
 void RulesFile::load()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    Table table = Storage::loadItems<Rule>();
+    std::vector<DamagedBlock> damaged;
+    Table table = Storage::loadItems<Rule>(&damaged);
     m_table.swap(table);
+    m_damaged.swap(damaged);
 }
 
 void RulesFile::add(const Rule &rule)

@@ -8,7 +8,8 @@
 //
 // Everything is taken inside the system root (TESK_SYSROOT). A record that
 // names a user, group or rule that does not exist, or holds an expression
-// that is not one, makes the commit fail: every such problem is named on
+// that is not one, and a damaged block in the storage (a record or rule the
+// commit cannot see), make the commit fail: every such problem is named on
 // standard error, the exit code is 1 and the previous rules file stays as
 // it was. docs/device-access.md describes the generated file.
 #include <klov/devicesfile.h>
@@ -30,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -113,7 +115,10 @@ bool plainExpression(const std::string &text, std::string *plain)
             return false;
         ++i;
     }
-    const bool known = named ? isOneOf(key, {"ATTR", "ATTRS", "ENV", "CONST"})
+    // The device manager takes only "arch" and "virt" after CONST and drops
+    // the whole line for any other.
+    const bool known = named ? isOneOf(key, {"ATTR", "ATTRS", "ENV"})
+                                   || (key == "CONST" && isOneOf(name, {"arch", "virt"}))
                              : isOneOf(key, {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SYMLINK",
                                              "SUBSYSTEM", "SUBSYSTEMS", "DRIVER", "DRIVERS", "TAG", "TAGS"});
     if (!known)
@@ -154,6 +159,19 @@ bool isPlainValue(const std::string &text)
             return false;
     }
     return true;
+}
+
+// A name as the value of an assignment that the device manager reads with
+// its substitutions: "$" and "%" doubled, so that it stands as written.
+std::string substitutionFree(const std::string &text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c == '$' || c == '%')
+            result += c;
+        result += c;
+    }
+    return result;
 }
 
 std::string hex(unsigned long long value)
@@ -209,6 +227,17 @@ int commit()
         std::fprintf(stderr, "klov-adm: %s\n", e.what());
         tesk_unlock(lock);
         return 1;
+    }
+
+    // A damaged block is a record or rule the table does not hold: a
+    // commit now would drop its rules without a word.
+    for (const auto &storage : {std::make_pair(KLOV::DevicesFile::fileName(), &devices.damagedBlocks()),
+                                std::make_pair(KLOV::RulesFile::fileName(), &rulesFile.damagedBlocks())}) {
+        for (const KLOV::DamagedBlock &block : *storage.second) {
+            errors.push_back(storage.first + ", line " + std::to_string(block.line) + ": the block "
+                             + (block.name.empty() ? std::string("without a name") : "\"" + block.name + "\"")
+                             + " is damaged");
+        }
     }
 
     std::ostringstream out;
@@ -268,9 +297,9 @@ int commit()
         std::snprintf(mode, sizeof mode, "%04o", unsigned(record.mode()));
         std::vector<std::string> assignments;
         if (!record.user().empty())
-            assignments.push_back("OWNER=\"" + record.user() + "\"");
+            assignments.push_back("OWNER=\"" + substitutionFree(record.user()) + "\"");
         if (!record.group().empty())
-            assignments.push_back("GROUP=\"" + record.group() + "\"");
+            assignments.push_back("GROUP=\"" + substitutionFree(record.group()) + "\"");
         assignments.push_back(std::string("MODE=\"") + mode + "\"");
         assignments.push_back("ENV{KLOV_LABEL}=\"" + record.labelToString() + "\"");
         assignments.push_back("ENV{KLOV_AUDIT_SUCCESS}=\"" + hex(record.succAudit()) + "\"");

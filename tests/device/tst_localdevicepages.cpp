@@ -3,6 +3,7 @@
 #include "acceptormodule.h"
 #include "containerelement.h"
 #include "expressionrecord.h"
+#include "localdevicecommittask.h"
 #include "localdevicedeviceelement.h"
 #include "localdeviceelementwidget.h"
 #include "localdevicemodule.h"
@@ -15,6 +16,7 @@
 #include "recordmodel.h"
 #include "taskobserver.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -158,6 +160,7 @@ private slots:
     void applyRefusals();
     void createRoleStartsEmpty();
     void rulePage();
+    void failedCommitShownOnPages();
 };
 
 void tst_LocalDevicePages::linksTheLists()
@@ -413,6 +416,31 @@ void tst_LocalDevicePages::rulePage()
     page->applyContentChanges();
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused.first().at(0).toString(), QStringLiteral("The expression \"KERNEL==sd*\" is not valid."));
+}
+
+// A failed commit is told on both pages until a commit succeeds.
+void tst_LocalDevicePages::failedCommitShownOnPages()
+{
+    DeviceTestRoot root;
+    Pages pages;
+    const QString program = QStringLiteral("/usr/sbin/klov-adm");
+    QVERIFY(root.installProgram(program, "#!/bin/sh\necho 'klov-adm: record \"X\": there is no group \"g\"' >&2\nexit 1\n"));
+    for (QWidget *page : {static_cast<QWidget *>(pages.page), static_cast<QWidget *>(pages.rulePage)}) {
+        const auto *warning = page->findChild<QLabel *>(QStringLiteral("commitWarning"));
+        QVERIFY(warning);
+        QVERIFY(!warning->isVisibleTo(page));
+    }
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, 1);
+    for (QWidget *page : {static_cast<QWidget *>(pages.page), static_cast<QWidget *>(pages.rulePage)}) {
+        const auto *warning = page->findChild<QLabel *>(QStringLiteral("commitWarning"));
+        QVERIFY(warning->isVisibleTo(page));
+        QVERIFY2(warning->text().startsWith(QStringLiteral("The last commit of the device rules failed")),
+                 qPrintable(warning->text()));
+        QVERIFY2(warning->text().contains(QStringLiteral("there is no group \"g\"")), qPrintable(warning->text()));
+    }
+    QVERIFY(root.installProgram(program, "#!/bin/sh\nexit 0\n"));
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, 2);
+    QVERIFY(!pages.page->findChild<QLabel *>(QStringLiteral("commitWarning"))->isVisibleTo(pages.page));
 }
 
 QTEST_MAIN(tst_LocalDevicePages)

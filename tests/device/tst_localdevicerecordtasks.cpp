@@ -59,6 +59,7 @@ class tst_LocalDeviceRecordTasks : public QObject
 private slots:
     void listRead();
     void listReadFailure();
+    void listReadTellsDamagedBlocks();
     void readOne();
     void readOneWithUnparsableExpressions();
     void readOneFailures();
@@ -70,6 +71,10 @@ private slots:
     void createAfterRun();
     void renameWritesTwoRecords();
     void updateAfterRun();
+    void updateKeepsUnparsableExpressions();
+    void unreachableNamesRefused_data();
+    void unreachableNamesRefused();
+    void byteOrderMarkStoredByHand();
     void remove_data();
     void remove();
 };
@@ -108,6 +113,29 @@ void tst_LocalDeviceRecordTasks::listReadFailure()
     QCOMPARE(result.status, 1);
     QCOMPARE(result.message, root.path(DeviceTestRoot::devicesFile) + QStringLiteral(": Is a directory"));
     QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("kept")});
+}
+
+// A block the storage cannot take is named with its line, never dropped
+// in silence; the list shows the rest.
+void tst_LocalDeviceRecordTasks::listReadTellsDamagedBlocks()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::devicesFile,
+                            "# records\n[device]\nname=Good\nmode=0660\n\n"
+                            "[device]\nname=Broken\nmode=660x\n\n"
+                            "[device]\nmode=0600\n"
+                            "[device]\nname=Good\nmode=0600\n"));
+    DeviceTestTree tree;
+    const TaskDescription result = DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr));
+    QCOMPARE(result.status, 3);
+    const QString file = root.path(DeviceTestRoot::devicesFile);
+    QCOMPARE(result.message,
+             QStringLiteral("Line 6 of %1: the block \"Broken\" is damaged; it is not shown.\n"
+                            "Line 10 of %1: a block without a name is damaged; it is not shown.\n"
+                            "Line 12 of %1: the block \"Good\" is damaged; it is not shown.\n"
+                            "No commit is made until the damaged blocks are mended or removed.")
+                 .arg(file));
+    QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("Good")});
 }
 
 void tst_LocalDeviceRecordTasks::readOne()
@@ -379,6 +407,98 @@ void tst_LocalDeviceRecordTasks::updateAfterRun()
     QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(ghost, &missing)).status, 1);
     QCOMPARE(ghost->title(), QStringLiteral("ghost"));
     QVERIFY(tree.commitRequests().isEmpty());
+}
+
+// The page never shows a stored expression that does not parse, so its data
+// cannot carry one: the update keeps it as it is stored.
+void tst_LocalDeviceRecordTasks::updateKeepsUnparsableExpressions()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::devicesFile,
+                            "[device]\nname=Stick\nenabled=yes\nexpression=SUBSYSTEM==\"usb\"\n"
+                            "expression=ATTRS{serial}==\"AB\\\\CD\"\n"));
+    DeviceTestTree tree;
+    DeviceLightElementData light;
+    light.setName(QStringLiteral("Stick"));
+    Element *node = tree.addRecordNode(light);
+    LocalDeviceReadTask read(node);
+    read.run();
+    QCOMPARE(read.status(), 3);
+    auto *data = dynamic_cast<DeviceHeavyElementData *>(read.data());
+    QCOMPARE(expressionTexts(*data), QStringList{QStringLiteral("SUBSYSTEM==\"usb\"")});
+
+    data->setEnabled(false);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(node, data)).status, 2);
+    const QByteArray stored = root.content(DeviceTestRoot::devicesFile);
+    QVERIFY2(stored.contains("enabled=no\n"), stored.constData());
+    QVERIFY2(stored.contains("expression=SUBSYSTEM==\"usb\"\nexpression=ATTRS{serial}==\"AB\\\\CD\"\n"),
+             stored.constData());
+    QCOMPARE(DeviceTestRoot::logRecords().last().text,
+             QStringLiteral("off 0:0x0 ::0 [SUBSYSTEM==\"usb\";ATTRS{serial}==\"AB\\CD\"] : []"));
+}
+
+// A name that the list or the paths would show otherwise than stored could
+// never be read, changed or removed again: create and rename refuse it.
+void tst_LocalDeviceRecordTasks::unreachableNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: stored
+    const QString invisible =
+        QStringLiteral("The name \"%1\" holds the invisible character U+%2; a name must read as it is shown.");
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFTrap") << invisible.arg(QStringLiteral("\uFEFFTrap"), QStringLiteral("FEFF"));
+    QTest::newRow("zero width space") << QStringLiteral("Tr\u200Bap") << invisible.arg(QStringLiteral("Tr\u200Bap"), QStringLiteral("200B"));
+    QTest::newRow("right-to-left mark") << QStringLiteral("Trap\u200F") << invisible.arg(QStringLiteral("Trap\u200F"), QStringLiteral("200F"));
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << invisible.arg(QStringLiteral("a\u2028b"), QStringLiteral("2028"));
+    QTest::newRow("slash") << QStringLiteral("USB/disks")
+                           << QStringLiteral("The name \"USB/disks\" holds \"/\", which separates the names of a path "
+                                             "to it.");
+    QTest::newRow("the items' type") << QStringLiteral("LocalDeviceDevice")
+                                     << QStringLiteral("The name \"LocalDeviceDevice\" is the type of the list's "
+                                                       "items; a path to it would find another item.");
+    const QString surrogate = QStringLiteral("x") + QChar(0xD800);
+    QTest::newRow("lone surrogate") << surrogate
+                                    << QStringLiteral("The name \"%1\" holds characters that cannot be stored as they "
+                                                      "are.").arg(surrogate);
+    QTest::newRow("letters of other scripts") << QStringLiteral("Карта \u00e9\u4e2d") << QString();
+}
+
+void tst_LocalDeviceRecordTasks::unreachableNamesRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    DeviceTestRoot root;
+    store(recordData(QStringLiteral("Old")));
+    DeviceTestTree tree;
+    const DeviceHeavyElementData data = recordData(name);
+    LocalDeviceDeviceCreateTask create(tree.devices, &data);
+    create.run();
+    QCOMPARE(create.status(), message.isEmpty() ? 2 : 1);
+    QCOMPARE(create.message(), message);
+    QCOMPARE(storedNames().contains(name), message.isEmpty());
+    if (message.isEmpty())
+        return;
+    // The same for a rename; a failed save is logged as such.
+    LocalDeviceDeviceUpdateTask rename(tree.addRecordNode(recordData(QStringLiteral("Old"))), &data);
+    rename.run();
+    QCOMPARE(rename.status(), 1);
+    QCOMPARE(rename.message(), message);
+    QCOMPARE(storedNames(), QStringList{QStringLiteral("Old")});
+    QVERIFY(!DeviceTestRoot::logRecords().last().success);
+}
+
+// A name with a byte order mark that got into the storage some other way
+// reads back as stored, so it can be read and removed.
+void tst_LocalDeviceRecordTasks::byteOrderMarkStoredByHand()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::devicesFile, "[device]\nname=\xEF\xBB\xBFTrap\nenabled=yes\n"));
+    DeviceTestTree tree;
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr)).status, 2);
+    QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("\uFEFFTrap")});
+    auto *node = static_cast<Element *>(tree.devices->childNodes().first());
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceReadTask(node)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceDeleteTask(node)).status, 2);
+    QVERIFY(storedNames().isEmpty());
 }
 
 void tst_LocalDeviceRecordTasks::remove_data()

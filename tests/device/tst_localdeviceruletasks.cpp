@@ -9,6 +9,7 @@
 #include "element.h"
 #include "expressionrecord.h"
 
+#include <klov/devicesfile.h>
 #include <klov/rulesfile.h>
 
 #include <QtTest>
@@ -44,6 +45,9 @@ private slots:
     void nameClashNamesTheRule();
     void renameWritesTwoRecords();
     void removeAndAfterRun();
+    void namedRuleKept_data();
+    void namedRuleKept();
+    void updateKeepsUnparsableExpressions();
 };
 
 void tst_LocalDeviceRuleTasks::listRead()
@@ -183,6 +187,55 @@ void tst_LocalDeviceRuleTasks::removeAndAfterRun()
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().text, QStringLiteral("off []"));
     QVERIFY(records.first().success);
+}
+
+// A rule that records name is neither removed nor renamed: every later
+// commit would refuse those records.
+void tst_LocalDeviceRuleTasks::namedRuleKept_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("remove") << false;
+    QTest::newRow("rename") << true;
+}
+
+void tst_LocalDeviceRuleTasks::namedRuleKept()
+{
+    QFETCH(bool, rename);
+    DeviceTestRoot root;
+    store(QStringLiteral("Used"), true);
+    for (const char *name : {"Scanner", "Disk"}) {
+        KLOV::Dev record;
+        record.setName(name);
+        record.rules() = {"Other", "Used"};
+        KLOV::DevicesFile::instance().add(record);
+    }
+    const QByteArray before = root.content(DeviceTestRoot::rulesFile);
+    DeviceTestTree tree;
+    Element *node = tree.addRuleNode(ruleData(QStringLiteral("Used"), true));
+    const RuleHeavyElementData renamed = ruleData(QStringLiteral("New name"), true);
+    AbstractTask *task = rename ? static_cast<AbstractTask *>(new LocalDeviceRuleUpdateTask(node, &renamed))
+                                : new LocalDeviceRuleDeleteTask(node);
+    const TaskDescription result = DeviceTestTree::perform(task);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.message, QStringLiteral("The device access control rule \"Used\" is named by the records "
+                                            "\"Disk\", \"Scanner\"; take it out of them first."));
+    QCOMPARE(root.content(DeviceTestRoot::rulesFile), before);
+    QCOMPARE(DeviceTestTree::titles(tree.rules), QStringList{QStringLiteral("Used")});
+    QVERIFY(!DeviceTestRoot::logRecords().last().success);
+    QVERIFY(tree.commitRequests().isEmpty());
+}
+
+void tst_LocalDeviceRuleTasks::updateKeepsUnparsableExpressions()
+{
+    DeviceTestRoot root;
+    QVERIFY(root.setContent(DeviceTestRoot::rulesFile,
+                            "[rule]\nname=R\nenabled=yes\nexpression=CONST{name}==\"x\"\nexpression=KERNEL==\"sd*\"\n"));
+    DeviceTestTree tree;
+    const RuleHeavyElementData data = ruleData(QStringLiteral("R"), false, {QStringLiteral("KERNEL==\"sd*\"")});
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(tree.addRuleNode(data), &data)).status, 2);
+    QVERIFY2(root.content(DeviceTestRoot::rulesFile)
+                 .endsWith("enabled=no\ndescription=\nexpression=KERNEL==\"sd*\"\nexpression=CONST{name}==\"x\"\n\n"),
+             root.content(DeviceTestRoot::rulesFile).constData());
 }
 
 QTEST_MAIN(tst_LocalDeviceRuleTasks)

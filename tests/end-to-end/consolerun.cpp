@@ -10,6 +10,12 @@
 
 #include <cstdio>
 
+bool ConsoleFixture::dropDeviceRecords() const
+{
+    QFile devices(rootFile(QStringLiteral("/var/lib/klov/devices")));
+    return devices.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
 bool ConsoleFixture::setUp(QString *error)
 {
     m_dir = std::make_unique<QTemporaryDir>();

@@ -41,6 +41,12 @@ public:
     QString path() const { return m_dir->path(); }
     QString filePath(const QString &name) const { return m_dir->filePath(name); }
 
+    // Empties the copy's device access control records. The sample system's
+    // records name alice and the group developers, and the console refuses
+    // to remove an account a record names; tests of removals that are not
+    // about devices start from here.
+    bool dropDeviceRecords() const;
+
     // tesk-console --root <copy> --plugins <dir> arguments..., run through
     // prefix (for example setpriv) when given.
     ConsoleRun run(const QStringList &arguments, const QString &pluginDir = QString(),

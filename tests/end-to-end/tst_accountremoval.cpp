@@ -99,6 +99,7 @@ void tst_AccountRemoval::userGoesWithItsSettings()
     const QByteArray passwd = readBytes(passwdFile);
     const QByteArray group = readBytes(groupFile);
 
+    QVERIFY(m_fixture.dropDeviceRecords());
     QStringList arguments{QStringLiteral("remove"), users + QStringLiteral("/alice")};
     if (paranoid)
         arguments.prepend(QStringLiteral("--paranoid"));
@@ -151,6 +152,7 @@ void tst_AccountRemoval::groupGoes()
     const QString groupFile = m_fixture.rootFile(QStringLiteral("/etc/group"));
     const QByteArray group = readBytes(groupFile);
     const QByteArray passwd = readBytes(m_fixture.rootFile(QStringLiteral("/etc/passwd")));
+    QVERIFY(m_fixture.dropDeviceRecords());
     const ConsoleRun removed = m_fixture.run({QStringLiteral("remove"), groups + QStringLiteral("/developers")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
     QVERIFY(!childTitles(removed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("developers")));

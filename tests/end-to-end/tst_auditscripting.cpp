@@ -92,6 +92,7 @@ private slots:
     void refusedInput_data();
     void refusedInput();
     void daemonManagedSettingsAreLocked();
+    void masksWithoutValidSetSettings();
 
 private:
     ConsoleRun run(QStringList arguments, bool paranoid = false) const
@@ -170,6 +171,7 @@ void tst_AuditScripting::settingsSetListedAndDropped()
 void tst_AuditScripting::removedUserTakesSettingsAlong()
 {
     // alice has personal settings, carol has none.
+    QVERIFY(m_fixture.dropDeviceRecords());
     ConsoleRun removed = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/alice")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
     QVERIFY(taskStatuses(removed).contains("Remove user audit settings: 2"));
@@ -230,11 +232,35 @@ void tst_AuditScripting::daemonManagedSettingsAreLocked()
                                 usersList + QStringLiteral("/alice")}) {
         const ConsoleRun refused = run({QStringLiteral("update"), path, auditData("0x1", "0x1")});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.standardError.contains("locked"), qPrintable(refused.standardError));
+        // The reason the window shows on its lock line.
+        QVERIFY2(refused.standardError.contains(
+                     "the page is locked: Read only: the system's audit daemon manages these settings."),
+                 qPrintable(refused.standardError));
     }
+    QCOMPARE(stored(), before);
+    // Removing an account leaves the daemon's settings alone and says so.
+    QVERIFY(m_fixture.dropDeviceRecords());
+    const ConsoleRun removed = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/alice")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
+    QVERIFY(taskStatuses(removed).contains("Remove user audit settings: 3"));
+    QVERIFY2(QString::fromUtf8(removed.standardOutput)
+                 .contains("The system's audit daemon manages the audit settings: those of \\\"alice\\\" are left as "
+                           "they are."),
+             removed.standardOutput.constData());
     QCOMPARE(stored(), before);
     // Reading still works.
     QCOMPARE(run({QStringLiteral("read"), bobAudit}).exitCode, 0);
+}
+
+// Masks without "valid" ask for personal settings; they never drop them.
+void tst_AuditScripting::masksWithoutValidSetSettings()
+{
+    QVERIFY(!stored().contains("user:bob:"));
+    const ConsoleRun updated =
+        run({QStringLiteral("update"), bobAudit, QStringLiteral(R"({"kind":"AuditElementData","successAudit":"0x3"})")});
+    QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError));
+    QVERIFY(taskStatuses(updated).contains("Update user audit settings: 2"));
+    QVERIFY2(stored().contains("\nuser:bob:0x3:0x0\n"), stored().constData());
 }
 
 QTEST_GUILESS_MAIN(tst_AuditScripting)

@@ -176,6 +176,7 @@ void tst_CapabilitiesScripting::badInputWritesNothing()
 void tst_CapabilitiesScripting::removedUserTakesCapabilitiesAlong()
 {
     // The console removes the account, then tells every supplement module.
+    QVERIFY(m_fixture.dropDeviceRecords());
     QVERIFY(entries().contains(QStringLiteral("\nalice:0x3:0x3000\n")));
     const ConsoleRun removed = run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/alice")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));

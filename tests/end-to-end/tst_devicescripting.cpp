@@ -4,6 +4,7 @@
 // commit leaves the previous file, and bad input is refused.
 
 #include "consolerun.h"
+#include "udevrulescheck.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -41,6 +42,18 @@ QString why(const ConsoleRun &run)
         + lastTask(run).value(QStringLiteral("message")).toString();
 }
 
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class tst_DeviceScripting : public QObject
@@ -54,8 +67,24 @@ private slots:
     void partialUpdateKeepsTheRest();
     void badInput_data();
     void badInput();
+    void removalOfNamedItemRefused_data();
+    void removalOfNamedItemRefused();
+    void damagedStorageTold();
+    void ruleNamesCheckedWithoutRules();
+    void allNegationsWarned();
 
 private:
+    // Fails when udev's own parser ignores or refuses a line of the rules
+    // file the last commit wrote; skips when the parser cannot run here.
+    void verifyUdevTakesTheRules() const
+    {
+        const UdevRulesCheck check(m_fixture.rootFile(rulesFile), m_fixture.rootFile(QStringLiteral("/etc/passwd")),
+                                   m_fixture.rootFile(QStringLiteral("/etc/group")));
+        if (!check.hasRun())
+            QSKIP(qPrintable(check.skipReason()));
+        QVERIFY2(check.findings().isEmpty(), qPrintable(check.findings().join(QLatin1Char('\n'))));
+    }
+
     ConsoleRun run(QStringList arguments, bool paranoid = false) const
     {
         if (paranoid)
@@ -127,6 +156,8 @@ void tst_DeviceScripting::ruleAndRecordCommitted()
     QCOMPARE(entries.at(1).toObject().value(QStringLiteral("type")).toInt(), 0xB3);
     QCOMPARE(entries.at(1).toObject().value(QStringLiteral("text")).toString(),
              QStringLiteral("on 1:0x3 bob:users:640 [SUBSYSTEM==\"block\"] open,write: [Card \"SD\" readers]"));
+    // The sample system's rules and the new ones, as udev reads them.
+    verifyUdevTakesTheRules();
 }
 
 // An update that names one field changes that field only: what the data
@@ -149,6 +180,7 @@ void tst_DeviceScripting::partialUpdateKeepsTheRest()
     QVERIFY2(update.exitCode == 0, qPrintable(why(update)));
     expected.insert(QStringLiteral("enabled"), false);
     QCOMPARE(readData(), expected);
+    verifyUdevTakesTheRules();
 }
 
 // A record naming a user the system does not know (removed behind the
@@ -178,6 +210,8 @@ void tst_DeviceScripting::failedCommitKeepsTheRules()
     const ConsoleRun missing = run({QStringLiteral("commit"), rules});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(lastTask(missing).value(QStringLiteral("message")).toString().endsWith(QStringLiteral("\"Not started\"")));
+    // The rules that stayed are those of the first commit.
+    verifyUdevTakesTheRules();
 }
 
 void tst_DeviceScripting::badInput_data()
@@ -200,6 +234,20 @@ void tst_DeviceScripting::badInput_data()
                                            << "A device access control record needs a name.";
     QTest::newRow("name with a line break")
         << rules << R"({"kind":"RuleHeavyElementData","name":"A\n[rule]\nname=B"})" << 1 << "control character";
+    // Names the list or a path would show otherwise than stored.
+    QTest::newRow("name with a byte order mark")
+        << records << "{\"kind\":\"DeviceHeavyElementData\",\"name\":\"\\uFEFFTrap\"}" << 1
+        << "holds the invisible character U+FEFF";
+    QTest::newRow("name with a slash") << records << R"({"kind":"DeviceHeavyElementData","name":"USB/disks"})" << 1
+                                       << "holds \"/\", which separates the names of a path to it.";
+    QTest::newRow("rule name with a zero width space")
+        << rules << "{\"kind\":\"RuleHeavyElementData\",\"name\":\"Card\\u200Breaders\"}" << 1
+        << "holds the invisible character U+200B";
+    QTest::newRow("constant udev does not know")
+        << rules << R"({"kind":"RuleHeavyElementData","name":"X","expressions":["CONST{name}==\"x\""]})" << 2
+        << "\"CONST{name}==\"x\"\" is not a valid expression";
+    QTest::newRow("negative mode") << records << R"({"kind":"DeviceHeavyElementData","name":"X","mode":-1})" << 1
+                                   << "The access mode -1 is outside the range 0 to 07777.";
     QTest::newRow("name taken") << records << R"({"kind":"DeviceHeavyElementData","name":"Office printer"})" << 1
                                 << "Device access control record with the same name already exists.";
     QTest::newRow("rule name taken") << rules << R"({"kind":"RuleHeavyElementData","name":"Card readers"})" << 1
@@ -218,6 +266,118 @@ void tst_DeviceScripting::badInput()
     QVERIFY2(why(result).contains(error), qPrintable(why(result)));
     QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices"))).toUtf8(), devices);
     QCOMPARE(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/klov/rules"))).toUtf8(), rulesBefore);
+}
+
+// Removing what a record names would leave every later commit failing, so
+// the removal is refused, naming the records; the next commit succeeds.
+void tst_DeviceScripting::removalOfNamedItemRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("group") << QStringLiteral("LocalComputer/LocalGroups/developers")
+                           << QStringLiteral("The group \"developers\" is named by the device access control records "
+                                             "\"Engineering vault disk\"; change or remove them first");
+    QTest::newRow("user") << QStringLiteral("LocalComputer/LocalUsers/alice")
+                          << QStringLiteral("The user \"alice\" is named by the device access control records "
+                                            "\"Office printer\"; change or remove them first");
+    QTest::newRow("rule") << rules + QStringLiteral("/USB storage devices")
+                          << QStringLiteral("The device access control rule \"USB storage devices\" is named by the "
+                                            "records \"USB storage\"; take it out of them first.");
+}
+
+void tst_DeviceScripting::removalOfNamedItemRefused()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QStringList files{QStringLiteral("/etc/passwd"), QStringLiteral("/etc/group"),
+                      QStringLiteral("/var/lib/klov/devices"), QStringLiteral("/var/lib/klov/rules")};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before.append(fileBytes(m_fixture.rootFile(file)));
+
+    const ConsoleRun removed = run({QStringLiteral("remove"), path});
+    QCOMPARE(removed.exitCode, 1);
+    QVERIFY2(lastTask(removed).value(QStringLiteral("message")).toString().contains(message), qPrintable(why(removed)));
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(fileBytes(m_fixture.rootFile(files.at(i))), before.at(i));
+
+    // The issue's case: a change after the refused removal commits.
+    const ConsoleRun update = run({QStringLiteral("update"), records + QStringLiteral("/Office printer"),
+                                   QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Office printer",)"
+                                                  R"("enabled":false})")});
+    QVERIFY2(update.exitCode == 0, qPrintable(why(update)));
+    QCOMPARE(task(update, commitText).value(QStringLiteral("status")).toInt(), 2);
+    QVERIFY(!readTextFile(m_fixture.rootFile(rulesFile)).contains(QStringLiteral("OWNER=\"alice\"")));
+    verifyUdevTakesTheRules();
+}
+
+// A damaged block hides a record: the list read says which, and no commit
+// drops its rules while it is there.
+void tst_DeviceScripting::damagedStorageTold()
+{
+    const ConsoleRun first = run({QStringLiteral("commit"), records});
+    QVERIFY2(first.exitCode == 0, qPrintable(why(first)));
+    const QByteArray committed = fileBytes(m_fixture.rootFile(rulesFile));
+
+    const QString devices = m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices"));
+    QByteArray stored = fileBytes(devices);
+    QVERIFY(stored.contains("\nmode=0660\n"));
+    QVERIFY(writeFileBytes(devices, stored.replace("\nmode=0660\n", "\nmode=660x\n")));
+
+    const ConsoleRun read = run({QStringLiteral("read"), records});
+    QVERIFY2(read.exitCode == 0, qPrintable(why(read)));
+    const QJsonObject listRead = task(read, QStringLiteral("Read device access control records"));
+    QCOMPARE(listRead.value(QStringLiteral("status")).toInt(), 3);
+    const QString message = listRead.value(QStringLiteral("message")).toString();
+    QVERIFY2(message.contains(QStringLiteral("Line 4 of %1: the block \"USB storage\" is damaged").arg(devices)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Line 17 of %1: the block \"Office printer\" is damaged").arg(devices)),
+             qPrintable(message));
+    QVERIFY(!childTitles(read.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("USB storage")));
+
+    const ConsoleRun commit = run({QStringLiteral("commit"), records});
+    QCOMPARE(commit.exitCode, 1);
+    QVERIFY2(why(commit).contains(QStringLiteral("line 4: the block \"USB storage\" is damaged")), qPrintable(why(commit)));
+    QCOMPARE(fileBytes(m_fixture.rootFile(rulesFile)), committed);
+    verifyUdevTakesTheRules();
+}
+
+// With no rule stored, a record naming one is refused at once, not at the
+// commit.
+void tst_DeviceScripting::ruleNamesCheckedWithoutRules()
+{
+    QVERIFY(writeFileBytes(m_fixture.rootFile(QStringLiteral("/var/lib/klov/rules")), QByteArray()));
+    const QByteArray devices = fileBytes(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices")));
+    const ConsoleRun created = run({QStringLiteral("create"), records,
+                                    QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"X",)"
+                                                   R"("expressions":["KERNEL==\"sd*\""],"rules":["No such rule"]})")});
+    QCOMPARE(created.exitCode, 1);
+    QVERIFY2(why(created).contains(QStringLiteral("There is no rule \"No such rule\".")), qPrintable(why(created)));
+    QCOMPARE(fileBytes(m_fixture.rootFile(QStringLiteral("/var/lib/klov/devices"))), devices);
+}
+
+// A record of negations only takes nearly every device: still possible, but
+// the page warns first, and the script's output carries the warning.
+void tst_DeviceScripting::allNegationsWarned()
+{
+    const ConsoleRun created = run({QStringLiteral("create"), records,
+                                    QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Wide","enabled":true,)"
+                                                   R"("mode":"0666","expressions":["SUBSYSTEM!=\"usb\""]})")});
+    QVERIFY2(created.exitCode == 0, qPrintable(why(created)));
+    const QJsonArray dialogs = created.output.value(QStringLiteral("dialogs")).toArray();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first().toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("Every expression of the record \"Wide\" is a negation: the record applies to nearly "
+                            "every device of the system, disks and terminals included."));
+    QVERIFY(readTextFile(m_fixture.rootFile(rulesFile)).contains(QStringLiteral("SUBSYSTEM!=\"usb\", MODE=\"0666\"")));
+
+    // With a plain match among them, no warning.
+    const ConsoleRun narrow = run({QStringLiteral("create"), records,
+                                   QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Narrow","enabled":true,)"
+                                                  R"("expressions":["SUBSYSTEM!=\"usb\"","KERNEL==\"sd*\""]})")});
+    QVERIFY2(narrow.exitCode == 0, qPrintable(why(narrow)));
+    QVERIFY(narrow.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
+    verifyUdevTakesTheRules();
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceScripting)

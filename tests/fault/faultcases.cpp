@@ -66,8 +66,10 @@ QVector<WritePath> writePaths()
         {"user removal (passwd, group, mac, log)",
          {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/carol")},
          {QStringLiteral("/etc/passwd"), QStringLiteral("/etc/group"), QStringLiteral("/var/lib/velcor/mac"), log}},
+        // A group no device record names (the console refuses to remove one
+        // that a record names).
         {"group removal (group)",
-         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalGroups/developers")},
+         {QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalGroups/auditors")},
          {QStringLiteral("/etc/group")}},
         // Each device change is followed by a commit: klov-adm writes the
         // device manager's rules.

@@ -1,5 +1,6 @@
 #include "localaccountremoval.h"
 
+#include "devicerecordreferences.h"
 #include "filerewrite.h"
 #include "filerewriter.h"
 #include "systemroot.h"
@@ -380,6 +381,19 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
         outcome.removedGroups.append(name);
     }
 
+    // A device record naming the account (or its own group) would make
+    // every later commit of the device rules fail.
+    const DeviceRecordReferences devices;
+    outcome.error = devices.error();
+    if (outcome.error.isEmpty())
+        outcome.error = devices.userRefusal(name);
+    if (outcome.error.isEmpty() && !outcome.removedGroups.isEmpty())
+        outcome.error = devices.groupRefusal(name);
+    if (!outcome.error.isEmpty()) {
+        outcome.removedGroups.clear();
+        return outcome;
+    }
+
     // The memberships go first and the account itself last, so that a
     // failure half-way never leaves memberships of an account that is gone.
     if (!writeFiles({&gshadow, &group, &shadow, &passwd}, &outcome.error)) {
@@ -420,6 +434,11 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
                             .arg(name, QString::fromLocal8Bit(primaryOf));
         return outcome;
     }
+
+    const DeviceRecordReferences devices;
+    outcome.error = devices.error().isEmpty() ? devices.groupRefusal(name) : devices.error();
+    if (!outcome.error.isEmpty())
+        return outcome;
 
     group.rewritten = withoutEntry(group.contents, key);
     if (gshadow.present)

@@ -248,7 +248,11 @@ ViewEditElementWidget *ScriptSession::openCreatePage(Element *container, QString
 bool ScriptSession::applyOnPage(ViewEditElementWidget *page, const ElementData &data, QString *refusal)
 {
     if (page->isEditBlocked()) {
-        *refusal = tr("the page is locked: it cannot be changed now");
+        // The reason the window shows on its lock line, where the page has
+        // one.
+        const QString reason = page->readOnlyReason();
+        *refusal = reason.isEmpty() ? tr("the page is locked: it cannot be changed now")
+                                    : tr("the page is locked: %1").arg(reason);
         return false;
     }
     if (!page->loadElementData(data, refusal))

@@ -268,8 +268,13 @@ bool ObjectAuditElementWidget::loadElementData(const ElementData &data, QString 
             *reason = refusal;
         return false;
     }
+    // Masks ask for personal settings, also where "valid" is left out; only
+    // a "valid" of false drops them.
+    const int masks = AuditElementData::SuccessAuditField | AuditElementData::FailAuditField;
     if ((fields & AuditElementData::ValidField) && m_defaultElement)
         setPersonal(audit->isValid());
+    else if ((fields & masks) && m_defaultElement)
+        setPersonal(true);
     if (fields & AuditElementData::SuccessAuditField)
         m_success = audit->successAudit();
     if (fields & AuditElementData::FailAuditField)

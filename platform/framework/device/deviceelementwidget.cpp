@@ -486,7 +486,10 @@ bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reas
                                                               : tr("There is no group \"%1\".").arg(name));
     }
     if (record->mode() < m_mode->minimum() || record->mode() > m_mode->maximum())
-        return refuse(tr("The access mode %1 is outside the range 0 to 07777.").arg(record->mode(), 0, 8));
+        // A negative mode in octal would read as a huge number, not as given.
+        return refuse(tr("The access mode %1 is outside the range 0 to 07777.")
+                          .arg(record->mode() < 0 ? QString::number(record->mode())
+                                                  : QString::number(record->mode(), 8)));
     for (const QString &text : expressionTexts(*record)) {
         const std::unique_ptr<ExpressionRecord> parsed(ExpressionRecord::fromString(text));
         if (!parsed)

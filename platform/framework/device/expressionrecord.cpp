@@ -9,6 +9,7 @@ namespace {
 const char *const plainKeys[] = {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SYMLINK", "SUBSYSTEM",
                                  "SUBSYSTEMS", "DRIVER", "DRIVERS", "TAG", "TAGS"};
 const char *const namedKeys[] = {"ATTR", "ATTRS", "ENV", "CONST"};
+const char *const constNames[] = {"arch", "virt"};
 
 template <std::size_t N>
 bool isOneOf(const QString &key, const char *const (&keys)[N])
@@ -47,6 +48,10 @@ void ExpressionRecord::setText(const QString &text)
     const QString key = match.captured(1);
     const QString attribute = match.captured(2);
     m_valid = match.hasMatch() && (attribute.isEmpty() ? isOneOf(key, plainKeys) : isOneOf(key, namedKeys));
+    // The device manager knows only these two constants; it drops a whole
+    // line that matches another, so the record would apply to nothing.
+    if (m_valid && key == QLatin1String("CONST"))
+        m_valid = isOneOf(attribute, constNames);
     if (!m_valid) {
         m_key.clear();
         m_attribute.clear();

@@ -13,7 +13,8 @@
 // Keys are the match keys that compare a device's properties (ACTION,
 // DEVPATH, KERNEL, KERNELS, NAME, SYMLINK, SUBSYSTEM, SUBSYSTEMS, DRIVER,
 // DRIVERS, TAG, TAGS) and the keyed ones ATTR{name}, ATTRS{name}, ENV{name}
-// and CONST{name}. Keys that run programs or import data (PROGRAM, RESULT,
+// and CONST{name} (name "arch" or "virt", the device manager's only
+// constants). Keys that run programs or import data (PROGRAM, RESULT,
 // IMPORT, ...) are not expressions. docs/device-access.md has the whole
 // syntax.
 //

@@ -1,9 +1,27 @@
 // The text edits of the account removal: whole fields only, every other
-// byte kept.
+// byte kept; and the removal refused while a device record names the
+// account.
 
 #include "localaccountremoval.h"
 
 #include <QtTest>
+
+namespace {
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class tst_LocalAccountRemoval : public QObject
 {
@@ -13,6 +31,8 @@ private slots:
     void withoutEntry();
     void withoutMember_data();
     void withoutMember();
+    void refusedWhileARecordNamesIt_data();
+    void refusedWhileARecordNamesIt();
 };
 
 void tst_LocalAccountRemoval::withoutEntry_data()
@@ -63,6 +83,51 @@ void tst_LocalAccountRemoval::withoutMember()
     int count = -1;
     QCOMPARE(LocalAccountRemoval::withoutMember(text, "bob", {2, 3}, &count), expected);
     QCOMPARE(count, changed);
+}
+
+// A record naming a removed account would make every later commit of the
+// device rules fail: the removal is refused and no file changes.
+void tst_LocalAccountRemoval::refusedWhileARecordNamesIt_data()
+{
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error"); // empty: removed
+    QTest::newRow("user named") << true << "alice"
+                                << "The user \"alice\" is named by the device access control records \"Printer\"; "
+                                   "change or remove them first";
+    QTest::newRow("its own group named") << true << "carol"
+                                         << "The group \"carol\" is named by the device access control records "
+                                            "\"Disk\", \"Scanner\"; change or remove them first";
+    QTest::newRow("group named") << false << "carol"
+                                 << "The group \"carol\" is named by the device access control records \"Disk\", "
+                                    "\"Scanner\"; change or remove them first";
+    QTest::newRow("user named by no record") << true << "bob" << "";
+}
+
+void tst_LocalAccountRemoval::refusedWhileARecordNamesIt()
+{
+    QFETCH(bool, user);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QTemporaryDir root;
+    qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
+    const QByteArray passwd = "root:x:0:0::/root:/bin/sh\nalice:x:1000:1000::/:/bin/sh\n"
+                              "bob:x:1001:1001::/:/bin/sh\ncarol:x:1002:1002::/:/bin/sh\n";
+    const QByteArray group = "root:x:0:\nalice:x:1000:\nbob:x:1001:\n" + QByteArray(user ? "carol:x:1002:\n" : "carol:x:1500:\n");
+    QVERIFY(writeFile(root.filePath(QStringLiteral("etc/passwd")), passwd));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("etc/group")), group));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("var/lib/klov/devices")),
+                      "[device]\nname=Printer\nuser=alice\n\n[device]\nname=Scanner\ngroup=carol\n\n"
+                      "[device]\nname=Disk\nenabled=yes\ngroup=carol\n"));
+    const LocalAccountRemoval::Outcome outcome =
+        user ? LocalAccountRemoval::removeUser(name, {}) : LocalAccountRemoval::removeGroup(name);
+    qunsetenv("TESK_SYSROOT");
+    QCOMPARE(outcome.error, error);
+    QCOMPARE(outcome.removed, error.isEmpty());
+    if (error.isEmpty())
+        return;
+    QCOMPARE(readFile(root.filePath(QStringLiteral("etc/passwd"))), passwd);
+    QCOMPARE(readFile(root.filePath(QStringLiteral("etc/group"))), group);
 }
 
 QTEST_GUILESS_MAIN(tst_LocalAccountRemoval)

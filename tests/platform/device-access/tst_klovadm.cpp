@@ -1,5 +1,7 @@
 // klov-adm, the device access administration program of the sample system:
 // the rules file it writes for a small fixture, and its refusals.
+#include "udevrulescheck.h"
+
 #include <QtTest>
 
 namespace {
@@ -58,6 +60,18 @@ private:
     bool m_valid = false;
 };
 
+// Fails the test when the device manager's parser ignores or refuses a line
+// of the rules file root's commit wrote; skips it when the parser cannot
+// run here.
+void verifyUdevTakesTheRules(const FixtureRoot &root)
+{
+    const UdevRulesCheck check(root.path(rulesFile), root.path(QStringLiteral("/etc/passwd")),
+                               root.path(QStringLiteral("/etc/group")));
+    if (!check.hasRun())
+        QSKIP(qPrintable(check.skipReason()));
+    QVERIFY2(check.findings().isEmpty(), qPrintable(check.findings().join(QLatin1Char('\n'))));
+}
+
 QByteArray expectedRules()
 {
     QFile file(qEnvironmentVariable("TESK_SOURCE_DIR") + QStringLiteral("/tests/fixtures/device/expected.rules"));
@@ -72,6 +86,8 @@ class tst_KlovAdm : public QObject
 
 private slots:
     void commitWritesTheRules();
+    void udevTakesEveryLine_data();
+    void udevTakesEveryLine();
     void refusals_data();
     void refusals();
     void usage_data();
@@ -93,6 +109,57 @@ void tst_KlovAdm::commitWritesTheRules()
     // A second commit of the same storage writes the same file.
     QCOMPARE(root.run({QStringLiteral("commit")}).exitCode, 0);
     QCOMPARE(root.read(rulesFile), written);
+    verifyUdevTakesTheRules(root);
+}
+
+// What klov-adm writes is read by udev itself: every line must be one that
+// udev takes as written, else the record silently applies to nothing.
+void tst_KlovAdm::udevTakesEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("passwd");  // appended to the fixture's
+    QTest::addColumn<QByteArray>("group");   // appended
+    QTest::addColumn<QByteArray>("records"); // appended
+    QTest::addColumn<QByteArray>("written"); // a line of the rules file
+    QTest::newRow("the fixture") << QByteArray() << QByteArray() << QByteArray()
+                                 << QByteArray("SUBSYSTEM==\"block\", SUBSYSTEMS==\"usb\", GROUP=\"plugdev\"");
+    // udev substitutes "$..." and "%..." in OWNER and GROUP; doubled, they
+    // stand for themselves.
+    QTest::newRow("names with $ and %")
+        << QByteArray("pc01$:x:1500:1500::/:/bin/sh\n") << QByteArray("g%k:x:1501:\n")
+        << QByteArray("[device]\nname=Machine\nenabled=yes\nuser=pc01$\ngroup=g%k\nmode=0600\n"
+                      "expression=KERNEL==\"ttyS9\"\n")
+        << QByteArray("KERNEL==\"ttyS9\", OWNER=\"pc01$$\", GROUP=\"g%%k\", MODE=\"0600\"");
+    // Every key an expression may have, as udev takes it in a match.
+    QTest::newRow("every key")
+        << QByteArray() << QByteArray()
+        << QByteArray("[device]\nname=Keys\nenabled=yes\nmode=0600\nexpression=ACTION==\"add\"\n"
+                      "expression=DEVPATH==\"/devices/*\"\nexpression=KERNEL==\"sd*\"\nexpression=KERNELS==\"1-1\"\n"
+                      "expression=NAME!=\"x\"\nexpression=SYMLINK!=\"disk/*\"\nexpression=SUBSYSTEM==\"block\"\n"
+                      "expression=SUBSYSTEMS==\"usb\"\nexpression=DRIVER!=\"loop\"\nexpression=DRIVERS==\"usb-storage\"\n"
+                      "expression=TAG!=\"seat\"\nexpression=TAGS!=\"uaccess\"\nexpression=ATTR{size}!=\"0\"\n"
+                      "expression=ATTRS{idVendor}==\"0781|0951\"\nexpression=ENV{ID_BUS}==\"usb\"\n")
+        << QByteArray("ATTRS{idVendor}==\"0781|0951\", ENV{ID_BUS}==\"usb\", MODE=\"0600\"");
+    QTest::newRow("constants") << QByteArray() << QByteArray()
+                               << QByteArray("[device]\nname=Virtual\nenabled=yes\nmode=0600\n"
+                                             "expression=CONST{virt}!=\"none\"\nexpression=CONST{arch}==\"x86-64\"\n")
+                               << QByteArray("CONST{virt}!=\"none\", CONST{arch}==\"x86-64\", MODE=\"0600\"");
+}
+
+void tst_KlovAdm::udevTakesEveryLine()
+{
+    QFETCH(QByteArray, passwd);
+    QFETCH(QByteArray, group);
+    QFETCH(QByteArray, records);
+    QFETCH(QByteArray, written);
+    FixtureRoot root;
+    QVERIFY(root.isValid());
+    QVERIFY(root.append(QStringLiteral("/etc/passwd"), passwd));
+    QVERIFY(root.append(QStringLiteral("/etc/group"), group));
+    QVERIFY(root.append(QStringLiteral("/var/lib/klov/devices"), records));
+    const Run run = root.run({QStringLiteral("commit")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QVERIFY2(root.read(rulesFile).contains(written), root.read(rulesFile).constData());
+    verifyUdevTakesTheRules(root);
 }
 
 void tst_KlovAdm::refusals_data()
@@ -111,6 +178,17 @@ void tst_KlovAdm::refusals_data()
     QTest::newRow("stored expression not valid")
         << devices << QByteArray("[device]\nname=X\nenabled=yes\nexpression=PROGRAM==\"/bin/sh\"\n")
         << QStringLiteral("klov-adm: record \"X\": the expression \"PROGRAM==\"/bin/sh\"\" is not valid");
+    // udev takes only these two constants and drops the line of any other.
+    QTest::newRow("constant udev does not know")
+        << devices << QByteArray("[device]\nname=X\nenabled=yes\nexpression=CONST{name}==\"x\"\n")
+        << QStringLiteral("klov-adm: record \"X\": the expression \"CONST{name}==\"x\"\" is not valid");
+    // The record the block holds is unknown: a commit would drop its rules.
+    QTest::newRow("damaged record block")
+        << devices << QByteArray("[device]\nname=Broken\nenabled=yes\nmode=660x\n")
+        << QStringLiteral("klov-adm: %1/var/lib/klov/devices, line 43: the block \"Broken\" is damaged");
+    QTest::newRow("damaged rule block") << rules << QByteArray("[rule]\nenabled=maybe\n")
+                                        << QStringLiteral("klov-adm: %1/var/lib/klov/rules, line %2: the block "
+                                                          "without a name is damaged");
     QTest::newRow("rule expression not valid")
         << rules << QByteArray("[rule]\nname=USB disks 2\nenabled=yes\nexpression=RUN+=\"x\"\n")
         << QString();
@@ -132,6 +210,8 @@ void tst_KlovAdm::refusals()
                             "[device]\nname=Y\nenabled=yes\nrule=USB disks 2\n"));
         error = QStringLiteral("klov-adm: rule \"USB disks 2\": the expression \"RUN+=\"x\"\" is not valid");
     }
+    if (error.contains(QLatin1String("%1")))
+        error = error.arg(root.path(QString()), QString::number(root.read(file).count('\n') - 1));
     const Run run = root.run({QStringLiteral("commit")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.standardError.split(QLatin1Char('\n')).contains(error), qPrintable(run.standardError));

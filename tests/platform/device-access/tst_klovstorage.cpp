@@ -338,19 +338,20 @@ void tst_KlovStorage::unchangedBlocksKeepTheirBytes()
 void tst_KlovStorage::damagedBlocksAreSkippedAndKept_data()
 {
     QTest::addColumn<QByteArray>("damaged");
-    QTest::newRow("no name") << QByteArray("[device]\nmode=0600\n");
-    QTest::newRow("unknown field") << QByteArray("[device]\nname=x\ncolour=red\n");
-    QTest::newRow("line without =") << QByteArray("[device]\nname=x\ngarbage\n");
-    QTest::newRow("bad escape") << QByteArray("[device]\nname=x\\q\n");
-    QTest::newRow("mode not octal") << QByteArray("[device]\nname=x\nmode=0689\n");
-    QTest::newRow("level above 255") << QByteArray("[device]\nname=x\nlevel=256\n");
-    QTest::newRow("mask of 33 bits") << QByteArray("[device]\nname=x\nsuccess=0x100000000\n");
-    QTest::newRow("categories not hex") << QByteArray("[device]\nname=x\ncategories=12\n");
-    QTest::newRow("repeated field") << QByteArray("[device]\nname=x\nname=y\n");
-    QTest::newRow("enabled neither yes nor no") << QByteArray("[device]\nname=x\nenabled=1\n");
-    QTest::newRow("rule block") << QByteArray("[rule]\nname=x\n");
-    QTest::newRow("Latin-1 name") << QByteArray("[device]\nname=Caf\xe9\n");
-    QTest::newRow("repeated name") << QByteArray("[device]\nname=kept\nmode=0777\n");
+    QTest::addColumn<QByteArray>("name"); // as the list of damaged blocks names it
+    QTest::newRow("no name") << QByteArray("[device]\nmode=0600\n") << QByteArray("");
+    QTest::newRow("unknown field") << QByteArray("[device]\nname=x\ncolour=red\n") << QByteArray("x");
+    QTest::newRow("line without =") << QByteArray("[device]\nname=x\ngarbage\n") << QByteArray("x");
+    QTest::newRow("bad escape") << QByteArray("[device]\nname=x\\q\n") << QByteArray("x\\q");
+    QTest::newRow("mode not octal") << QByteArray("[device]\nname=x\nmode=0689\n") << QByteArray("x");
+    QTest::newRow("level above 255") << QByteArray("[device]\nname=x\nlevel=256\n") << QByteArray("x");
+    QTest::newRow("mask of 33 bits") << QByteArray("[device]\nname=x\nsuccess=0x100000000\n") << QByteArray("x");
+    QTest::newRow("categories not hex") << QByteArray("[device]\nname=x\ncategories=12\n") << QByteArray("x");
+    QTest::newRow("repeated field") << QByteArray("[device]\nname=x\nname=y\n") << QByteArray("x");
+    QTest::newRow("enabled neither yes nor no") << QByteArray("[device]\nname=x\nenabled=1\n") << QByteArray("x");
+    QTest::newRow("rule block") << QByteArray("[rule]\nname=x\n") << QByteArray("x");
+    QTest::newRow("Latin-1 name") << QByteArray("[device]\nname=Caf\xe9\n") << QByteArray("Caf\xe9");
+    QTest::newRow("repeated name") << QByteArray("[device]\nname=kept\nmode=0777\n") << QByteArray("kept");
 }
 
 void tst_KlovStorage::damagedBlocksAreSkippedAndKept()
@@ -367,6 +368,11 @@ void tst_KlovStorage::damagedBlocksAreSkippedAndKept()
         QCOMPARE(devices.table().size(), std::size_t(1));
         QCOMPARE(devices.table().begin()->first, std::string("kept"));
         QCOMPARE(devices.table().begin()->second->mode(), 0600);
+        // Listed with the line of its header, never dropped in silence.
+        QFETCH(QByteArray, name);
+        QCOMPARE(devices.damagedBlocks().size(), std::size_t(1));
+        QCOMPARE(devices.damagedBlocks().front().line, std::size_t(4));
+        QCOMPARE(QByteArray::fromStdString(devices.damagedBlocks().front().name), name);
         devices.clearTable();
     }
     devices.add(record("new"));

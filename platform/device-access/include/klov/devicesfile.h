@@ -2,10 +2,13 @@
 
 #include "klov/dev.h"
 
+#include "klov/damagedblock.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace KLOV {
 
@@ -39,8 +42,8 @@ public:
 
     static DevicesFile &instance();
 
-    // Replaces the table with the stored records. On failure the table is
-    // left as it was.
+    // Replaces the table with the stored records and the list of damaged
+    // blocks with those of the file. On failure both are left as they were.
     virtual void load();
     // Stores a new record; SettingNameException when its name is taken.
     virtual void add(const Dev &record);
@@ -59,6 +62,10 @@ public:
 
     // The table; use it only while holding the object locked.
     Table &table() { return m_table; }
+    // The blocks the last load() left out of the table, in file order. Use
+    // it only while holding the object locked.
+    const std::vector<DamagedBlock> &damagedBlocks() const { return m_damaged; }
+
     // Deletes every record of the table and clears it.
     void clearTable();
 
@@ -73,6 +80,7 @@ private:
 
     std::recursive_mutex m_mutex;
     Table m_table;
+    std::vector<DamagedBlock> m_damaged;
 };
 
 } // namespace KLOV
