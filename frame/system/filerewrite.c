@@ -355,9 +355,14 @@ int tesk_lock(const char *lock_path)
 {
     int fd = tesk_open_shared(lock_path, O_RDWR, 0666);
     /* flock needs no write access: a lock file made by another member of
-     * the group, readable but not writable for us, still serves. */
-    if (fd < 0 && errno == EACCES)
+     * the group, readable but not writable for us, still serves. Where that
+     * fails too (most often there is no lock file, and we may not make one)
+     * the first error is the cause, not the ENOENT of the second try. */
+    if (fd < 0 && errno == EACCES) {
         fd = open(lock_path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            errno = EACCES;
+    }
     if (fd < 0)
         return -1;
     while (flock(fd, LOCK_EX) != 0) {

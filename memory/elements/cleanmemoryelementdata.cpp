@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +18,8 @@ namespace {
 const QString givenProperty = QStringLiteral("givenSwapSettings");
 const QString enabledField = QStringLiteral("swapCleanupEnabled");
 const QString ignoredField = QStringLiteral("ignoredSwaps");
+// The largest count the secure deletion control program takes.
+constexpr int maxCount = 999999999;
 
 QJsonArray toArray(const QStringList &texts)
 {
@@ -61,6 +64,19 @@ bool isDeviceName(const QString &name)
 
 bool readNames(const QJsonObject &object, const QString &field, QStringList *names, QString *error)
 {
+    // The names the wiper's file takes are held to device paths.
+    if (field == ignoredField) {
+        const QJsonValue value = object.value(field);
+        for (const QJsonValue &entry : value.toArray()) {
+            if (entry.isString() && isDeviceName(entry.toString())
+                && !CleanMemoryElementData::isDevicePath(entry.toString())) {
+                *error = CleanMemoryElementData::tr("\"%1\" holds \"%2\", which is no device path (letters, digits "
+                                                    "and /._-+:@=, only)")
+                             .arg(field, entry.toString());
+                return false;
+            }
+        }
+    }
     const QJsonValue value = object.value(field);
     if (value.isUndefined())
         return true;
@@ -133,6 +149,12 @@ std::unique_ptr<DeviceRecord> recordFromJson(const QJsonValue &value, int n, QSt
                 : CleanMemoryElementData::tr("record %1: \"cleanCount\" must be at least 1").arg(n);
             return nullptr;
         }
+        // What fstab and the control program can hold; the page holds a
+        // change to its editor's range (1 to 99).
+        if (record->cleanCount > maxCount) {
+            *error = CleanMemoryElementData::tr("record %1: \"cleanCount\" must be at most %2").arg(n).arg(maxCount);
+            return nullptr;
+        }
     }
     return record;
 }
@@ -189,6 +211,36 @@ bool CleanMemoryElementData::hasIgnoredSwaps() const
 {
     const QVariant given = property(givenProperty);
     return !given.isValid() || given.toStringList().contains(ignoredField);
+}
+
+bool CleanMemoryElementData::isDevicePath(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    static const QString punctuation = QStringLiteral("/._-+:@=,");
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() >= 0x80 ? c.isLetterOrNumber()
+                                : (c.isLetterOrNumber() || punctuation.contains(c)))
+            continue;
+        // udev writes a character it does not keep as "\xNN".
+        if (c == QLatin1Char('\\') && i + 3 < name.size() && name.at(i + 1) == QLatin1Char('x')
+            && isxdigit(name.at(i + 2).toLatin1()) && isxdigit(name.at(i + 3).toLatin1())) {
+            i += 3;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+QString CleanMemoryElementData::unsafeDeviceName(const QSet<QString> &names)
+{
+    for (const QString &name : sorted(names)) {
+        if (!isDevicePath(name))
+            return name;
+    }
+    return QString();
 }
 
 QStringList CleanMemoryElementData::sorted(const QSet<QString> &names)

@@ -40,6 +40,14 @@ public:
     // which the swap wiper file and the page list them.
     static QStringList sorted(const QSet<QString> &names);
 
+    // Whether name holds only what a device path holds (letters, digits and
+    // "/._-+:@=,", a backslash only in udev's "\x" escapes), so that the
+    // IGNORE line, which the wiper reads with a shell, can hold it as it
+    // stands: no "$", backquote, quote, blank or control character.
+    static bool isDevicePath(const QString &name);
+    // The first of names that is no device path, or a null string.
+    static QString unsafeDeviceName(const QSet<QString> &names);
+
     // Registers the JSON form with ElementDataJson (docs/memory.md).
     static void registerJsonForm();
 

@@ -185,19 +185,28 @@ LocalPolicyCleanMemoryReadTask::SwapwiperReaderRegExpHandler::SwapwiperReaderReg
 {
 }
 
+bool LocalPolicyCleanMemoryReadTask::readsEnabled(const QString &value)
+{
+    // A file saved with CRLF line ends, or a blank after the value, still
+    // says Y: read as N, the next save would switch the wiper off.
+    return value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+QSet<QString> LocalPolicyCleanMemoryReadTask::readsIgnored(const QString &value)
+{
+    QString names = value;
+    names.remove(QLatin1Char('"'));
+    const QStringList parts = names.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return QSet<QString>(parts.cbegin(), parts.cend());
+}
+
 bool LocalPolicyCleanMemoryReadTask::SwapwiperReaderRegExpHandler::handleRegExp(QByteArray *)
 {
     const QString key = cap(1);
-    const QString value = cap(2);
-    if (key == QLatin1String("ENABLED")) {
-        m_data->swapCleanupEnabled = value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-    } else if (key == QLatin1String("IGNORE")) {
-        QString names = value;
-        names.remove(QLatin1Char('"'));
-        const QStringList parts = names.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        for (const QString &name : parts)
-            m_data->ignoredSwaps.insert(name);
-    }
+    if (key == QLatin1String("ENABLED"))
+        m_data->swapCleanupEnabled = readsEnabled(cap(2));
+    else if (key == QLatin1String("IGNORE"))
+        m_data->ignoredSwaps.unite(readsIgnored(cap(2)));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "regexphandler.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -59,6 +60,12 @@ public:
     // also under a system root). A missing directory adds its line to
     // *errorText and leaves the map empty.
     static void readDiskLinks(const QString &directory, DiskLinkMap *map, QString *errorText);
+
+    // The values of the swap wiper's keys as the wiper reads them: ENABLED
+    // is on for "Y" or "y" (blanks and a carriage return after it do not
+    // count); IGNORE is the names between blanks, double quotes dropped.
+    static bool readsEnabled(const QString &value);
+    static QSet<QString> readsIgnored(const QString &value);
 
     static const QString fstabPattern;
     static const QString optionPattern;

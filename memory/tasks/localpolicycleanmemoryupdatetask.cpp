@@ -4,18 +4,33 @@
 #include "devicerecord.h"
 #include "localpolicycleanmemoryreadtask.h"
 #include "programrun.h"
+#include "systemroot.h"
 #include "taskconventions.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QObject>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::FstabRewriterRegExpHandler(
     CleanMemoryElementData *data)
     : RegExpHandler(LocalPolicyCleanMemoryReadTask::fstabPattern)
     , m_data(data)
 {
+    // The rows the page marked changed; the others are as fstab has them.
     for (DeviceRecord *record : qAsConst(m_data->records)) {
-        if (record)
-            m_rows.insert(record->fsSpec, record);
+        if (!record || !record->isChanged())
+            continue;
+        const Key key(record->fsSpec, record->mountPoint);
+        if (m_rows.contains(key))
+            m_repeated.append(record);
+        m_rows.insert(key, record);
     }
 }
 
@@ -45,12 +60,22 @@ QByteArray LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::ign
 
 bool LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::handleRegExp(QByteArray *line)
 {
+    // A line whose value stays as it reads is left byte for byte (its
+    // blanks, quotes and carriage return with it); a new one keeps the
+    // line's carriage return.
     const QString key = cap(1);
+    const QByteArray end = line->endsWith('\r') ? QByteArrayLiteral("\r") : QByteArray();
     if (key == QLatin1String("ENABLED")) {
-        *line = enabledLine();
+        if (LocalPolicyCleanMemoryReadTask::readsEnabled(cap(2)) != m_data->swapCleanupEnabled) {
+            *line = enabledLine() + end;
+            m_changes = true;
+        }
         m_written |= EnabledWritten;
     } else if (key == QLatin1String("IGNORE")) {
-        *line = ignoreLine();
+        if (LocalPolicyCleanMemoryReadTask::readsIgnored(cap(2)) != m_data->ignoredSwaps) {
+            *line = ignoreLine() + end;
+            m_changes = true;
+        }
         m_written |= IgnoreWritten;
     }
     return true;
@@ -64,6 +89,7 @@ bool LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::finalHand
         text->append(enabledLine() + '\n');
     if (!(m_written & IgnoreWritten))
         text->append(ignoreLine() + '\n');
+    m_changes = true;
     return true;
 }
 
@@ -101,6 +127,111 @@ bool LocalPolicyCleanMemoryUpdateTask::runSecdelControl(const QStringList &argum
     return run.succeeded();
 }
 
+namespace {
+
+// The control program's range of a count.
+constexpr int maxProgramCount = 999999999;
+
+// The fields of an fstab line as the control program splits it (at blanks
+// and tabs; a line whose first field starts with "#" has none).
+QList<QByteArray> fstabFields(const QByteArray &line)
+{
+    QList<QByteArray> fields;
+    int at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line.at(at) == ' ' || line.at(at) == '\t'))
+            ++at;
+        if (at == line.size() || (fields.isEmpty() && line.at(at) == '#'))
+            break;
+        const int start = at;
+        while (at < line.size() && line.at(at) != ' ' && line.at(at) != '\t')
+            ++at;
+        fields.append(line.mid(start, at - start));
+    }
+    return fields;
+}
+
+// How many lines of fstab the control program changes for mountPoint: those
+// of the mount point that are no swap lines (any file system type).
+QHash<QByteArray, int> linesPerMountPoint(const QByteArray &fstab)
+{
+    QHash<QByteArray, int> lines;
+    for (const QByteArray &line : fstab.split('\n')) {
+        const QList<QByteArray> fields = fstabFields(line);
+        if (fields.size() >= 3 && fields.at(2) != "swap")
+            ++lines[fields.at(1)];
+    }
+    return lines;
+}
+
+// Why path cannot be rewritten through RegExpHandler (the file, a lock file
+// beside it, a temporary file in its folder), or an empty text.
+QString rewriteBlocker(const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray lock = file + ".lock";
+    QString blocked;
+    const auto check = [&blocked](const QByteArray &name, int mode) {
+        if (blocked.isEmpty() && ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) != 0)
+            blocked = QObject::tr("Cannot write \"%1\": %2")
+                          .arg(QFile::decodeName(name), QString::fromLocal8Bit(std::strerror(errno)));
+    };
+    check(file, W_OK);
+    check(folder, W_OK | X_OK);
+    // A lock file serves when it can be opened at all (flock needs no write
+    // access); the folder, writable, may make one.
+    if (blocked.isEmpty() && QFileInfo::exists(QFile::decodeName(lock)))
+        check(lock, R_OK);
+    return blocked;
+}
+
+} // namespace
+
+QString LocalPolicyCleanMemoryUpdateTask::refusal(const FstabRewriterRegExpHandler &rewriter)
+{
+    for (const DeviceRecord *row : rewriter.rows()) {
+        const bool on = row->cleanType == DeviceRecord::CleanSignature || row->cleanType == DeviceRecord::CleanRandom;
+        if (!on && row->cleanType != DeviceRecord::CleanOff)
+            return QObject::tr("The clean type %1 of %2 is none of off, signature and random.")
+                .arg(row->cleanType)
+                .arg(row->mountPoint);
+        if (on && (row->cleanCount < 1 || row->cleanCount > maxProgramCount))
+            return QObject::tr("The count %1 of %2 is outside 1 to %3.")
+                .arg(row->cleanCount)
+                .arg(row->mountPoint)
+                .arg(maxProgramCount);
+    }
+    if (!rewriter.repeated().isEmpty()) {
+        const DeviceRecord *row = rewriter.repeated().first();
+        return QObject::tr("/etc/fstab has more than one line for %1 on %2; the control program cannot change only "
+                           "one of them.")
+            .arg(row->fsSpec, row->mountPoint);
+    }
+    if (rewriter.rows().isEmpty())
+        return QString();
+    const QString path = SystemRoot::path(QStringLiteral("/etc/fstab"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return RegExpHandler::tr("Cannot read \"%1\": %2").arg(path, file.errorString());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return RegExpHandler::tr("Cannot read \"%1\": %2").arg(path, file.errorString());
+    const QHash<QByteArray, int> lines = linesPerMountPoint(content);
+    for (const DeviceRecord *row : rewriter.rows()) {
+        const int count = lines.value(row->mountPoint.toLocal8Bit());
+        if (count == 0)
+            return QObject::tr("/etc/fstab has no line for %1 any more; read the policy again.").arg(row->mountPoint);
+        if (count > 1)
+            return QObject::tr("/etc/fstab has %1 lines for the mount point %2; the control program would change "
+                               "them all, so none is changed here.")
+                .arg(count)
+                .arg(row->mountPoint);
+    }
+    return QString();
+}
+
 bool LocalPolicyCleanMemoryUpdateTask::applySecdelChanges(const FstabRewriterRegExpHandler &rewriter,
                                                           QString *failure)
 {
@@ -136,17 +267,56 @@ void LocalPolicyCleanMemoryUpdateTask::run()
     }
     QString errorText;
     const FstabRewriterRegExpHandler fstab(memory);
+    const QString fstabMessage = QObject::tr("An error occurred while updating fstab.");
+    // Everything is checked before the first file changes: the rows, and
+    // whether the swap wiper file changes at all and can then be written.
+    // A file that does not change is neither locked nor written.
+    if (const QString refused = refusal(fstab); !refused.isEmpty()) {
+        TaskConventions::fail(this, fstabMessage + QLatin1Char('\n') + refused);
+        AbstractTask::run();
+        return;
+    }
+    const QString swapwiperFile = QStringLiteral("/etc/velcor/swap_wiper.conf");
+    SwapwiperRewriterRegExpHandler probe(memory);
+    CleanMemoryElementData current;
+    LocalPolicyCleanMemoryReadTask::SwapwiperReaderRegExpHandler reader(&current);
+    if (!RegExpHandler::readSystemConfigureFile(swapwiperFile, &probe, &errorText)
+        || !RegExpHandler::readSystemConfigureFile(swapwiperFile, &reader, &errorText)) {
+        TaskConventions::fail(this, errorText);
+        AbstractTask::run();
+        return;
+    }
+    // The wiper reads its file with a shell: a name the file does not hold
+    // yet goes in only when it is a device path.
+    const QString unsafe = CleanMemoryElementData::unsafeDeviceName(memory->ignoredSwaps - current.ignoredSwaps);
+    if (!unsafe.isEmpty()) {
+        TaskConventions::fail(this, QObject::tr("The ignored swap partition \"%1\" holds characters that no device "
+                                                "path holds.")
+                                        .arg(unsafe));
+        AbstractTask::run();
+        return;
+    }
+    QByteArray tail;
+    probe.finalHandleRegExp(&tail);
+    const bool swapwiperChanges = probe.changesFile();
+    if (swapwiperChanges) {
+        if (const QString blocked = rewriteBlocker(SystemRoot::path(swapwiperFile)); !blocked.isEmpty()) {
+            TaskConventions::fail(this, blocked);
+            AbstractTask::run();
+            return;
+        }
+    }
+
     QString failure;
     if (!applySecdelChanges(fstab, &failure)) {
         // The swap wiper file is then left as it is.
-        const QString message = QObject::tr("An error occurred while updating fstab.");
-        TaskConventions::fail(this, failure.isEmpty() ? message : message + QLatin1Char('\n') + failure);
+        TaskConventions::fail(this, failure.isEmpty() ? fstabMessage : fstabMessage + QLatin1Char('\n') + failure);
         AbstractTask::run();
         return;
     }
     SwapwiperRewriterRegExpHandler swapwiper(memory);
-    if (!RegExpHandler::rewriteSystemConfigureFile(QStringLiteral("/etc/velcor/swap_wiper.conf"), &swapwiper,
-                                                   &errorText, true)) {
+    if (swapwiperChanges
+        && !RegExpHandler::rewriteSystemConfigureFile(swapwiperFile, &swapwiper, &errorText, true)) {
         TaskConventions::fail(this, errorText);
         AbstractTask::run();
         return;

@@ -4,6 +4,7 @@
 #include "updatetask.h"
 
 #include <QMap>
+#include <QPair>
 #include <QStringList>
 
 class CleanMemoryElementData;
@@ -16,19 +17,26 @@ class DeviceRecord;
 class LocalPolicyCleanMemoryUpdateTask : public UpdateTask
 {
 public:
-    // Holds the changed rows by their first fstab field, in ascending order;
-    // it is never applied to a file.
+    // Holds the changed rows in ascending order of their first fstab field
+    // (then of their mount point); it is never applied to a file. Two lines
+    // may share their first field ("/dev/sdf1 /a", "/dev/sdf1 /b"): each
+    // is a row of its own.
     class FstabRewriterRegExpHandler : public RegExpHandler
     {
     public:
+        using Key = QPair<QString, QString>; // fsSpec, mountPoint
+
         explicit FstabRewriterRegExpHandler(CleanMemoryElementData *data);
         bool handleRegExp(QByteArray *line) override;
 
-        const QMap<QString, DeviceRecord *> &rows() const { return m_rows; }
+        const QMap<Key, DeviceRecord *> &rows() const { return m_rows; }
+        // A row the data holds twice (two fstab lines alike in both fields).
+        const QList<DeviceRecord *> &repeated() const { return m_repeated; }
 
     private:
         CleanMemoryElementData *m_data;
-        QMap<QString, DeviceRecord *> m_rows;
+        QMap<Key, DeviceRecord *> m_rows;
+        QList<DeviceRecord *> m_repeated;
     };
 
     // Replaces the ENABLED and IGNORE lines of /etc/velcor/swap_wiper.conf
@@ -40,6 +48,10 @@ public:
         bool handleRegExp(QByteArray *line) override;
         bool finalHandleRegExp(QByteArray *text) override;
 
+        // Whether the lines seen so far, and the text finalHandleRegExp()
+        // gave, change the file.
+        bool changesFile() const { return m_changes; }
+
     private:
         enum Written { EnabledWritten = 1, IgnoreWritten = 2 };
         QByteArray enabledLine() const;
@@ -47,6 +59,7 @@ public:
 
         CleanMemoryElementData *m_data;
         int m_written = 0;
+        bool m_changes = false;
     };
 
     LocalPolicyCleanMemoryUpdateTask(Element *element, const ElementData *data);
@@ -66,6 +79,11 @@ private:
     // Runs the control program for every row of the rewriter, in its order;
     // stops at the first run that fails, with its text in *failure.
     bool applySecdelChanges(const FstabRewriterRegExpHandler &rewriter, QString *failure);
+    // Why the rows cannot be applied as they stand, before anything runs: a
+    // clean type or count the control program does not take, or a mount
+    // point that does not name exactly one line of /etc/fstab (the program
+    // changes every line of its mount point). Empty when they can.
+    static QString refusal(const FstabRewriterRegExpHandler &rewriter);
     // One run (ProgramRun: inside the root, bounded output, its process
     // group ended): true when it finished in time with exit code 0.
     bool runSecdelControl(const QStringList &arguments, QString *failure);

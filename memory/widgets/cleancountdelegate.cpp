@@ -13,7 +13,7 @@ QWidget *CleanCountDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     QWidget *editor = SpinBoxDelegate::createEditor(parent, option, index);
     if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->blockSignals(true);
-        spin->setRange(1, 99);
+        spin->setRange(minimumCount, maximumCount);
         spin->blockSignals(false);
     }
     return editor;

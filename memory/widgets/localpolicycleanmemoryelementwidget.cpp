@@ -54,9 +54,10 @@ ElementData *LocalPolicyCleanMemoryElementWidget::exportElementData() const
     auto *data = new CleanMemoryElementData;
     data->swapCleanupEnabled = m_ui->_enableGroupBox->isChecked();
     data->ignoredSwaps = m_choiceModel->checkedNames();
+    // Every row, each with its changed mark: the update applies the marked
+    // ones, an export holds them all.
     for (Record *row : m_recordModel->getRecordList()) {
-        const auto *record = dynamic_cast<const DeviceRecord *>(row);
-        if (record && record->isChanged())
+        if (const auto *record = dynamic_cast<const DeviceRecord *>(row))
             data->records.append(new DeviceRecord(*record));
     }
     return data;
@@ -194,25 +195,44 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
         naming.removeAll(QString());
         const QString named = naming.join(QLatin1Char(' '));
         int found = -1;
+        int alike = 0;
+        int differing = 0;
         const QList<Record *> rows = m_recordModel->getRecordList();
         for (int i = 0; i < rows.size(); ++i) {
             const auto *row = dynamic_cast<const DeviceRecord *>(rows.at(i));
             if (!row || (!wanted->fsSpec.isEmpty() && row->fsSpec != wanted->fsSpec)
                 || (!wanted->mountPoint.isEmpty() && row->mountPoint != wanted->mountPoint))
                 continue;
-            if (found >= 0)
-                return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.")
-                                  .arg(named));
-            found = i;
+            if (found < 0)
+                found = i;
+            if (row->cleanType != wanted->cleanType
+                || (wanted->cleanCount >= 0 && row->cleanCount != wanted->cleanCount))
+                ++differing;
+            ++alike;
         }
         if (found < 0)
             return refuse(tr("No file system of /etc/fstab is \"%1\".").arg(named));
+        // Lines alike in what names them (an export holds each of them) are
+        // fine as long as none of them is to change.
+        if (alike > 1 && differing == 0)
+            continue;
+        if (alike > 1)
+            return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.")
+                              .arg(named));
         // Try the change on a copy, as the table's editors would make it.
         DeviceRecord trial(*static_cast<DeviceRecord *>(rows.at(found)));
         if (trial.cleanType != wanted->cleanType && !trial.setData(DeviceRecord::CleanColumn, wanted->cleanType))
             return refuse(tr("The clean type %1 is refused for %2.").arg(wanted->cleanType).arg(trial.mountPoint));
         // A count left out follows the record's rule (-1 from the JSON form).
         const int count = wanted->cleanCount < 0 ? trial.cleanCount : wanted->cleanCount;
+        // The editor's range: a count fstab already holds may stay.
+        if (trial.cleanCount != count
+            && (count < CleanCountDelegate::minimumCount || count > CleanCountDelegate::maximumCount))
+            return refuse(tr("The count %1 of %2 is outside %3 to %4.")
+                              .arg(count)
+                              .arg(trial.mountPoint)
+                              .arg(CleanCountDelegate::minimumCount)
+                              .arg(CleanCountDelegate::maximumCount));
         if (trial.cleanCount != count && !trial.setData(DeviceRecord::CountColumn, count))
             return refuse(tr("The count %1 is refused for %2.").arg(count).arg(trial.mountPoint));
         changes.append({found, trial.cleanType, trial.cleanCount});

@@ -184,7 +184,20 @@ QStringList ConsoleSettings::differingFields(const QJsonObject &current, const Q
                     fields.append(QStringLiteral("properties.") + name);
             }
         } else if (current.value(key) != wanted.value(key)) {
-            fields.append(key);
+            // A list of rows (the file systems of the clean-memory policy)
+            // names each row that differs, so that a plan says which.
+            const QJsonArray a = current.value(key).toArray();
+            const QJsonArray b = wanted.value(key).toArray();
+            const auto isRow = [](const QJsonValue &value) { return value.isObject(); };
+            if (!a.isEmpty() && a.size() == b.size() && std::all_of(a.begin(), a.end(), isRow)
+                && std::all_of(b.begin(), b.end(), isRow)) {
+                for (int i = 0; i < a.size(); ++i) {
+                    if (a.at(i) != b.at(i))
+                        fields.append(QStringLiteral("%1[%2]").arg(key).arg(i));
+                }
+            } else {
+                fields.append(key);
+            }
         }
     }
     return fields;

@@ -63,6 +63,7 @@ public:
     static QJsonValue currentSetting(ScriptSession &session, Element *element, QString *error);
 
     // The names of the fields in which two settings differ: top-level keys,
-    // and "properties.KEY" for the properties map.
+    // "properties.KEY" for the properties map, and "KEY[N]" for each row
+    // that differs of two lists of rows (objects) of the same length.
     static QStringList differingFields(const QJsonObject &current, const QJsonObject &wanted);
 };

@@ -5,9 +5,10 @@
  *   orvel-secdel-control enable -m MOUNTPOINT -s secdel=N|secdelrnd=N
  *   orvel-secdel-control disable -m MOUNTPOINT
  *
- * The lines of that mount point (other than swap lines) lose every option
- * holding the word "secdel"; enable then appends the given option. A line
- * left without options gets "defaults". Every other byte of the file stays
+ * The lines of that mount point (other than swap lines; the mount point as
+ * fstab spells it, "\040" for a blank, or as it is) lose every option
+ * holding the word "secdel" and every empty option; enable then appends the
+ * given option. A line left without options gets "defaults" (secdeledit.h). Every other byte of the file stays
  * as it was; the file is replaced through the project's rewrite helper, under
  * the lock "/etc/fstab.lock" that the console's line handler takes too. The
  * real program would also apply the option to the mounted file system; the
@@ -17,6 +18,7 @@
  * Exit codes: 0 done, 1 fstab could not be read or written or has no line
  * for the mount point (message on standard error), 2 wrong usage. */
 #include "filerewrite.h"
+#include "secdeledit.h"
 #include "sysroot.h"
 
 #include <ctype.h>
@@ -80,31 +82,8 @@ static int isField(const char *text)
     return 1;
 }
 
-struct Buffer {
-    char *data;
-    size_t size;
-    size_t capacity;
-};
-
-static int append(struct Buffer *buffer, const char *data, size_t size)
-{
-    if (buffer->size + size + 1 > buffer->capacity) {
-        size_t capacity = buffer->capacity ? buffer->capacity : 4096;
-        while (buffer->size + size + 1 > capacity)
-            capacity *= 2;
-        char *grown = realloc(buffer->data, capacity);
-        if (!grown)
-            return -1;
-        buffer->data = grown;
-        buffer->capacity = capacity;
-    }
-    memcpy(buffer->data + buffer->size, data, size);
-    buffer->size += size;
-    buffer->data[buffer->size] = '\0';
-    return 0;
-}
-
-static int readWhole(const char *path, struct Buffer *content)
+/* Reads the whole of path into content (NUL-terminated). */
+static int readWhole(const char *path, secdel_buffer *content)
 {
     FILE *file = fopen(path, "re");
     if (!file)
@@ -112,11 +91,23 @@ static int readWhole(const char *path, struct Buffer *content)
     char chunk[65536];
     size_t got;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (append(content, chunk, got) != 0) {
-            fclose(file);
-            errno = ENOMEM;
-            return -1;
+        const size_t need = content->size + got + 1;
+        if (need > content->capacity) {
+            size_t capacity = content->capacity ? content->capacity : 65536;
+            while (capacity < need)
+                capacity *= 2;
+            char *grown = realloc(content->data, capacity);
+            if (!grown) {
+                fclose(file);
+                errno = ENOMEM;
+                return -1;
+            }
+            content->data = grown;
+            content->capacity = capacity;
         }
+        memcpy(content->data + content->size, chunk, got);
+        content->size += got;
+        content->data[content->size] = '\0';
     }
     const int failed = ferror(file);
     fclose(file);
@@ -124,63 +115,7 @@ static int readWhole(const char *path, struct Buffer *content)
         errno = EIO;
         return -1;
     }
-    if (append(content, "", 0) != 0) {
-        errno = ENOMEM;
-        return -1;
-    }
     return 0;
-}
-
-/* The options of one line with every "secdel" option dropped and `option`
- * (when not NULL) appended; "defaults" when none is left. */
-static int editOptions(const char *options, size_t length, const char *option, struct Buffer *out)
-{
-    size_t written = 0;
-    size_t start = 0;
-    while (start <= length) {
-        size_t end = start;
-        while (end < length && options[end] != ',')
-            ++end;
-        const size_t size = end - start;
-        int drop = size == 0 && length == 0;
-        /* The word anywhere in the option, as the console reads it. */
-        for (size_t i = start; !drop && i + 6 <= end; ++i)
-            drop = memcmp(options + i, "secdel", 6) == 0;
-        if (!drop) {
-            if ((written && append(out, ",", 1) != 0) || append(out, options + start, size) != 0)
-                return -1;
-            ++written;
-        }
-        start = end + 1;
-    }
-    if (option) {
-        if ((written && append(out, ",", 1) != 0) || append(out, option, strlen(option)) != 0)
-            return -1;
-        ++written;
-    }
-    if (!written && append(out, "defaults", 8) != 0)
-        return -1;
-    return 0;
-}
-
-/* Splits line (without its line feed) into up to four fields; returns how
- * many were found and their offsets and lengths. A comment has none. */
-static int fields(const char *line, size_t length, size_t offsets[4], size_t lengths[4])
-{
-    size_t at = 0;
-    int found = 0;
-    while (found < 4) {
-        while (at < length && (line[at] == ' ' || line[at] == '\t'))
-            ++at;
-        if (at == length || (found == 0 && line[at] == '#'))
-            break;
-        offsets[found] = at;
-        while (at < length && line[at] != ' ' && line[at] != '\t')
-            ++at;
-        lengths[found] = at - offsets[found];
-        ++found;
-    }
-    return found;
 }
 
 int main(int argc, char **argv)
@@ -222,8 +157,8 @@ int main(int argc, char **argv)
         return ExitFailed;
     }
     int status = ExitFailed;
-    struct Buffer content = {0};
-    struct Buffer edited = {0};
+    secdel_buffer content = {0};
+    secdel_buffer edited = {0};
     /* The read and the write are one step against other writers. */
     const int lock = tesk_lock(lockPath);
     if (lock < 0) {
@@ -236,36 +171,10 @@ int main(int argc, char **argv)
     }
 
     int matched = 0;
-    size_t start = 0;
-    while (start < content.size) {
-        const char *lf = memchr(content.data + start, '\n', content.size - start);
-        const size_t end = lf ? (size_t)(lf - content.data) : content.size;
-        const char *line = content.data + start;
-        const size_t length = end - start;
-        size_t offsets[4], lengths[4];
-        const int found = fields(line, length, offsets, lengths);
-        int edit = found >= 3 && lengths[1] == strlen(mountPoint)
-            && memcmp(line + offsets[1], mountPoint, lengths[1]) == 0
-            && !(lengths[2] == 4 && memcmp(line + offsets[2], "swap", 4) == 0);
-        int failed = 0;
-        if (edit) {
-            ++matched;
-            /* Without an options field the new one follows the type. */
-            const size_t optionsAt = found == 4 ? offsets[3] : offsets[2] + lengths[2];
-            const size_t optionsLength = found == 4 ? lengths[3] : 0;
-            failed = append(&edited, line, optionsAt) != 0 || (found < 4 && append(&edited, "\t", 1) != 0)
-                || editOptions(line + optionsAt, optionsLength, enable ? option : NULL, &edited) != 0
-                || append(&edited, line + optionsAt + optionsLength, length - optionsAt - optionsLength) != 0;
-        } else {
-            failed = append(&edited, line, length) != 0;
-        }
-        if (!failed && lf)
-            failed = append(&edited, "\n", 1) != 0;
-        if (failed) {
-            fprintf(stderr, "%s: %s\n", program, strerror(ENOMEM));
-            goto unlock;
-        }
-        start = end + 1;
+    if (secdel_edit(content.data ? content.data : "", content.size, mountPoint, enable ? option : NULL, &edited,
+                    &matched) != 0) {
+        fprintf(stderr, "%s: %s\n", program, strerror(errno));
+        goto unlock;
     }
     if (!matched) {
         fprintf(stderr, "%s: no file system is mounted on %s in %s\n", program, mountPoint, path);
@@ -279,8 +188,8 @@ int main(int argc, char **argv)
 unlock:
     tesk_unlock(lock);
 out:
-    free(content.data);
-    free(edited.data);
+    secdel_buffer_free(&content);
+    secdel_buffer_free(&edited);
     free(path);
     free(lockPath);
     return status;

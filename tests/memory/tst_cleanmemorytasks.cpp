@@ -127,6 +127,9 @@ private slots:
     void updateWithoutChangedRows();
     void failedRunStopsTheUpdate_data();
     void failedRunStopsTheUpdate();
+    void refusedBeforeAnythingRuns_data();
+    void refusedBeforeAnythingRuns();
+    void unchangedSwapwiperIsNotTouched();
 };
 
 void tst_CleanMemoryTasks::fstabLine_data()
@@ -409,6 +412,8 @@ void tst_CleanMemoryTasks::swapwiperRead_data()
     QTest::newRow("lower-case key") << QByteArray("enabled=Y\n") << false << QStringList();
     QTest::newRow("commented") << QByteArray("#ENABLED=Y\n") << false << QStringList();
     QTest::newRow("set twice: the last counts") << QByteArray("ENABLED=Y\nENABLED=N\n") << false << QStringList();
+    QTest::newRow("Y and a blank") << QByteArray("ENABLED=Y \n") << true << QStringList();
+    QTest::newRow("CRLF lines") << QByteArray("ENABLED=Y\r\nIGNORE=\"/dev/a\"\r\n") << true << QStringList{"/dev/a"};
     QTest::newRow("quoted, two blanks") << QByteArray("IGNORE=\"/dev/sdb1  /dev/sdc1\"\n") << false
                                         << QStringList{"/dev/sdb1", "/dev/sdc1"};
     QTest::newRow("unquoted") << QByteArray("IGNORE=/dev/sdb1  /dev/sdc1\n") << false
@@ -454,6 +459,13 @@ void tst_CleanMemoryTasks::swapwiperRewrite_data()
         << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\nENABLED=Y\n");
     QTest::newRow("empty file") << QByteArray() << true << QStringList{"/dev/a"}
                                 << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\n");
+    // A key whose value does not change keeps its line as it stands.
+    QTest::newRow("unchanged values, blanks and CRLF kept")
+        << QByteArray("ENABLED=Y \r\nIGNORE=\"/dev/b  /dev/a\"\r\n") << true << QStringList{"/dev/a", "/dev/b"}
+        << QByteArray("ENABLED=Y \r\nIGNORE=\"/dev/b  /dev/a\"\r\n");
+    QTest::newRow("a changed key keeps its carriage return")
+        << QByteArray("ENABLED=Y\r\nIGNORE=\"/dev/a\"\r\n") << false << QStringList{"/dev/a"}
+        << QByteArray("ENABLED=N\r\nIGNORE=\"/dev/a\"\r\n");
 }
 
 void tst_CleanMemoryTasks::swapwiperRewrite()
@@ -496,14 +508,19 @@ void tst_CleanMemoryTasks::updateRunsTheProgramInOrder()
     CleanMemoryElementData data;
     data.swapCleanupEnabled = true;
     data.ignoredSwaps = {QStringLiteral("/dev/sda5"), QStringLiteral("/dev/sda6")};
-    // In table order; the runs go by the first fstab field, and a later row
-    // with the same field replaces an earlier one.
+    QVERIFY(root.write(fstab, "UUID=1 /u ext4 defaults 0 2\nLABEL=z /old ext4 defaults 0 2\n"
+                              "/dev/sda1 /a ext4 secdel 0 2\nLABEL=z /z xfs defaults 0 2\n/dev/sdb1 /b ext4 defaults 0 2\n"));
+    // In table order; the runs go by the first fstab field, then the mount
+    // point: two lines of one device are two rows. A row without a change
+    // mark is as fstab has it.
     data.records << record("UUID=1", "/u", 1, 2) << record("LABEL=z", "/old", 1, 1)
-                 << record("/dev/sda1", "/a", 0, 0) << record("LABEL=z", "/z", 2, 3);
+                 << record("/dev/sda1", "/a", 0, 0) << record("LABEL=z", "/z", 2, 3) << record("/dev/sdb1", "/b", 1, 1);
+    data.records.last()->setChanged(false);
     const UpdateResult result = runUpdate(data);
     QCOMPARE(result.status, 3);
     QCOMPARE(result.message, QStringLiteral("The changes will take effect after mounting the partitions."));
-    QCOMPARE(root.calls(), QStringList({"disable -m /a", "enable -m /z -s secdelrnd=3", "enable -m /u -s secdel=2"}));
+    QCOMPARE(root.calls(), QStringList({"disable -m /a", "enable -m /old -s secdel=1", "enable -m /z -s secdelrnd=3",
+                                        "enable -m /u -s secdel=2"}));
     QCOMPARE(root.read(swapwiper), QByteArray("# wiper\nENABLED=Y\nIGNORE=\"/dev/sda5 /dev/sda6\"\n"));
 }
 
@@ -544,6 +561,7 @@ void tst_CleanMemoryTasks::failedRunStopsTheUpdate()
     else
         QVERIFY(QFile::remove(root.file(QStringLiteral("/usr/sbin/orvel-secdel-control"))));
 
+    QVERIFY(root.write(fstab, "/dev/a /a ext4 defaults\n/dev/b /b ext4 defaults\n/dev/c /c ext4 secdel\n"));
     CleanMemoryElementData data;
     data.swapCleanupEnabled = true;
     data.records << record("/dev/a", "/a", 1, 1) << record("/dev/b", "/b", 2, 2) << record("/dev/c", "/c", 0, 0);
@@ -566,6 +584,77 @@ void tst_CleanMemoryTasks::failedRunStopsTheUpdate()
         QVERIFY(pid > 0);
         QVERIFY(::kill(pid_t(pid), 0) != 0);
     }
+}
+
+void tst_CleanMemoryTasks::refusedBeforeAnythingRuns_data()
+{
+    QTest::addColumn<QByteArray>("fstabText");
+    QTest::addColumn<QStringList>("rows"); // fsSpec mountPoint type count
+    QTest::addColumn<QStringList>("ignored");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray lines = "/dev/sda1 /a ext4 defaults 0 2\n/dev/sdb1 /b ext4 defaults 0 2\n";
+    const QStringList read{"/dev/sda5"};
+    // The control program changes every line of its mount point.
+    QTest::newRow("two lines of the mount point")
+        << lines + "/dev/sdf1 /m ext4 defaults 0 2\n/dev/sdg1 /m btrfs defaults 0 2\n"
+        << QStringList{"/dev/sda1 /a 1 1", "/dev/sdf1 /m 1 1"} << read << "2 lines for the mount point /m";
+    QTest::newRow("two lines alike in both fields")
+        << lines + "/dev/sdf1 /m ext4 defaults 0 2\n/dev/sdf1 /m ext4 noatime 0 2\n"
+        << QStringList{"/dev/sdf1 /m 2 1", "/dev/sdf1 /m 1 1"} << read << "more than one line for /dev/sdf1 on /m";
+    QTest::newRow("mount point gone") << lines << QStringList{"/dev/sda1 /a 1 1", "/dev/sdz1 /z 1 1"} << read
+                                      << "no line for /z";
+    QTest::newRow("count the program does not take")
+        << lines << QStringList{"/dev/sda1 /a 1 1", "/dev/sdb1 /b 2 1000000000"} << read << "outside 1 to 999999999";
+    QTest::newRow("clean type 3") << lines << QStringList{"/dev/sda1 /a 1 1", "/dev/sdb1 /b 3 1"} << read
+                                  << "clean type 3";
+    QTest::newRow("new ignored name a shell would run")
+        << lines << QStringList{"/dev/sda1 /a 1 1"} << QStringList{"/dev/sda5", "$(reboot)"} << "\"$(reboot)\"";
+}
+
+void tst_CleanMemoryTasks::refusedBeforeAnythingRuns()
+{
+    QFETCH(QByteArray, fstabText);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, ignored);
+    QFETCH(QString, reason);
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(fstab, fstabText));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    CleanMemoryElementData data;
+    data.swapCleanupEnabled = true;
+    data.ignoredSwaps = QSet<QString>(ignored.cbegin(), ignored.cend());
+    for (const QString &row : qAsConst(rows)) {
+        const QStringList f = row.split(QLatin1Char(' '));
+        data.records << record(f.at(0), f.at(1), f.at(2).toInt(), f.at(3).toInt());
+    }
+    const UpdateResult result = runUpdate(data);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.message.contains(reason), qPrintable(result.message));
+    // Nothing ran, nothing was written.
+    QCOMPARE(root.calls(), QStringList());
+    QCOMPARE(root.read(swapwiper), swapwiperText);
+}
+
+void tst_CleanMemoryTasks::unchangedSwapwiperIsNotTouched()
+{
+    // An fstab-only update neither locks nor writes the wiper's file, so a
+    // folder it may not write does not fail it after fstab changed.
+    MemoryTestRoot root;
+    QVERIFY(root.installRecordingProgram());
+    QVERIFY(root.write(fstab, "/dev/sda1 /a ext4 defaults 0 2\n"));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    const QDateTime written = QFileInfo(root.file(swapwiper)).lastModified();
+    CleanMemoryElementData data;
+    data.ignoredSwaps = {QStringLiteral("/dev/sda5")};
+    data.records << record("/dev/sda1", "/a", 1, 1);
+    const UpdateResult result = runUpdate(data);
+    QCOMPARE(result.status, 3);
+    QCOMPARE(root.calls(), QStringList{"enable -m /a -s secdel=1"});
+    QVERIFY(!QFile::exists(root.file(swapwiper + QStringLiteral(".lock"))));
+    QCOMPARE(QFileInfo(root.file(swapwiper)).lastModified(), written);
+    QCOMPARE(root.read(swapwiper), swapwiperText);
 }
 
 QTEST_GUILESS_MAIN(tst_CleanMemoryTasks)

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -55,6 +57,15 @@ QStringList describe(const QList<DeviceRecord *> &records)
     return rows;
 }
 
+// The rows of records the page marked changed: those the update applies.
+QStringList changed(const QList<DeviceRecord *> &records)
+{
+    QList<DeviceRecord *> marked;
+    std::copy_if(records.cbegin(), records.cend(), std::back_inserter(marked),
+                 [](const DeviceRecord *record) { return record->isChanged(); });
+    return describe(marked);
+}
+
 bool denied(const Module &)
 {
     return false;
@@ -72,7 +83,7 @@ private slots:
 
     void form();
     void readFillsThePage();
-    void onlyChangedRowsAreHandedOver();
+    void everyRowIsHandedOverWithItsMark();
     void swapSwitchTurnsTheChoicesOff();
     void readOnlyPageAllowsNoChange();
     void otherDataIsIgnored();
@@ -191,17 +202,22 @@ void tst_LocalPolicyCleanMemoryElementWidget::readFillsThePage()
     QVERIFY(!choices()->isChoiceEnabled());
 }
 
-void tst_LocalPolicyCleanMemoryElementWidget::onlyChangedRowsAreHandedOver()
+void tst_LocalPolicyCleanMemoryElementWidget::everyRowIsHandedOverWithItsMark()
 {
+    // Every row goes out (an export holds them all); the update applies the
+    // marked ones.
     auto data = readData();
     m_page->afterSuccessfulRead(m_element, data.get());
-    QVERIFY(exported()->records.isEmpty());
+    const QStringList read{"/|0|0", "/home|2|3", "/data|1|1"};
+    QCOMPARE(describe(exported()->records), read);
+    QVERIFY(changed(exported()->records).isEmpty());
 
     QVERIFY(edit(2, DeviceRecord::CleanColumn, 2)); // /data: signature -> random
     QVERIFY(m_page->isChanged());
     QVERIFY(edit(1, DeviceRecord::CleanColumn, 0)); // /home off ...
     QVERIFY(edit(1, DeviceRecord::CleanColumn, 2)); // ... and back: still changed
-    QCOMPARE(describe(exported()->records), QStringList({"/home|2|1", "/data|2|1"}));
+    QCOMPARE(changed(exported()->records), QStringList({"/home|2|1", "/data|2|1"}));
+    QCOMPARE(describe(exported()->records), QStringList({"/|0|0", "/home|2|1", "/data|2|1"}));
     QVERIFY(exported()->swapCleanupEnabled);
     QCOMPARE(exported()->ignoredSwaps, QSet<QString>({"/dev/sda5"}));
     // A copy: the page keeps its rows.
@@ -209,7 +225,8 @@ void tst_LocalPolicyCleanMemoryElementWidget::onlyChangedRowsAreHandedOver()
 
     // A successful update forgets the changes.
     m_page->afterSuccessfulUpdate();
-    QVERIFY(exported()->records.isEmpty());
+    QVERIFY(changed(exported()->records).isEmpty());
+    QCOMPARE(exported()->records.size(), 3);
 }
 
 void tst_LocalPolicyCleanMemoryElementWidget::swapSwitchTurnsTheChoicesOff()
@@ -350,6 +367,20 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
                                         << false << false << "whole number" << none << true << read;
     QTest::newRow("no row named") << QByteArray(R"({"records": [{"cleanType": 1}]})") << false << false << "names no file system"
                                   << none << true << read;
+    QTest::newRow("count above the editor's range")
+        << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 2, "cleanCount": 100}]})") << true << false
+        << "outside 1 to 99" << none << true << read;
+    QTest::newRow("count the program does not take")
+        << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": 1000000000}]})") << false
+        << false << "at most 999999999" << none << true << read;
+    QTest::newRow("ignored name a shell would run")
+        << QByteArray(R"j({"ignoredSwaps": ["/dev/sda5", "$(reboot)"]})j") << false << false << "no device path" << none
+        << true << read;
+    QTest::newRow("ignored name in backquotes")
+        << QByteArray(R"({"ignoredSwaps": ["`reboot`"]})") << false << false << "no device path" << none << true << read;
+    QTest::newRow("ignored udev name with an escape")
+        << QByteArray(R"({"ignoredSwaps": ["/dev/disk/by-label/my\\x20swap"]})") << true << true << "" << none << true
+        << QStringList{"/dev/disk/by-label/my\\x20swap"};
     QTest::newRow("name that would break the file")
         << QByteArray(R"({"ignoredSwaps": ["/dev/a\nENABLED=N"]})") << false << false << "no device name" << none << true
         << read;
@@ -380,7 +411,7 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData()
         QVERIFY2(refusal.contains(reason), qPrintable(refusal));
     // A refusal shows nothing of the data.
     QCOMPARE(m_page->isChanged(), taken);
-    QTEST(describe(exported()->records), "rows");
+    QTEST(changed(exported()->records), "rows");
     QTEST(exported()->swapCleanupEnabled, "enabled");
     QTEST(CleanMemoryElementData::sorted(exported()->ignoredSwaps), "ignored");
 }
