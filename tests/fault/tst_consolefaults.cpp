@@ -58,6 +58,8 @@ private slots:
     void programsMissingFromTheRoot_data();
     void programsMissingFromTheRoot();
     void administratorsWhoAreNotRoot();
+    void administratorWhoMayNotWrite_data();
+    void administratorWhoMayNotWrite();
     void settingsStayInTheRoot();
 };
 
@@ -180,6 +182,52 @@ void tst_ConsoleFaults::administratorsWhoAreNotRoot()
     QVERIFY(stored.contains("\n20:Alice\n") && stored.contains("\n21:Bob\n"));
     QCOMPARE(ownerOf(cat).gid, adminGroup);
     QCOMPARE(fileBytes(logFolder + QStringLiteral("/user-actions.log")).count('\n'), 4);
+}
+
+void tst_ConsoleFaults::administratorWhoMayNotWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    for (const WritePath &path : writePaths()) {
+        if (path.failureReported)
+            QTest::newRow(path.name) << path.arguments;
+    }
+    // The swap wiper file unchanged: the control program meets the fstab.
+    QTest::newRow("clean memory update of fstab alone")
+        << QStringList{QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
+                       QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
+                                      "\"cleanType\":2}]}")};
+}
+
+// alice, a member of "orvel-admin" but not root, on a root whose files and
+// folders are root's and hers to read only: every write fails, and says
+// why ("Permission denied"), not with the error of a fallback step (a lock
+// file that could not be opened read-only because it was never made).
+void tst_ConsoleFaults::administratorWhoMayNotWrite()
+{
+    QFETCH(QStringList, arguments);
+    if (::geteuid() != 0)
+        QSKIP("running as other users needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}), 0);
+    QVERIFY(::chmod(QFile::encodeName(fixture.path()).constData(), 0755) == 0);
+    const QStringList asAlice{QStringLiteral("setpriv"), QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"),
+                              QStringLiteral("--groups=900")};
+    const ConsoleRun run = fixture.run(arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
+    if (run.buildUnreachable() && !run.output.contains(QStringLiteral("tasks")))
+        QSKIP("the build folder cannot be read by another user");
+    QString failures;
+    for (const QJsonValue &task : run.output.value(QStringLiteral("tasks")).toArray()) {
+        if (task.toObject().value(QStringLiteral("status")).toInt() == 1)
+            failures += task.toObject().value(QStringLiteral("message")).toString() + QLatin1Char('\n');
+    }
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.standardError)));
+    QVERIFY2(failures.contains(QLatin1String("Permission denied")), qPrintable(failures + run.standardError));
+    QVERIFY2(!failures.contains(QLatin1String("No such file or directory")), qPrintable(failures));
 }
 
 // A page that keeps settings (the user label page keeps its column widths)
