@@ -60,6 +60,7 @@ private slots:
     void administratorsWhoAreNotRoot();
     void administratorWhoMayNotWrite_data();
     void administratorWhoMayNotWrite();
+    void swapwiperFolderReadOnly();
     void settingsStayInTheRoot();
 };
 
@@ -228,6 +229,53 @@ void tst_ConsoleFaults::administratorWhoMayNotWrite()
     QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.standardError)));
     QVERIFY2(failures.contains(QLatin1String("Permission denied")), qPrintable(failures + run.standardError));
     QVERIFY2(!failures.contains(QLatin1String("No such file or directory")), qPrintable(failures));
+}
+
+// alice may write /etc/fstab but not /etc/velcor: an update of fstab alone
+// takes nothing on the swap wiper's file; one that changes both files is
+// refused before fstab changes.
+void tst_ConsoleFaults::swapwiperFolderReadOnly()
+{
+    if (::geteuid() != 0)
+        QSKIP("running as other users needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    const QString etc = fixture.rootFile(QStringLiteral("/etc"));
+    const QString fstab = fixture.rootFile(QStringLiteral("/etc/fstab"));
+    const QString logFolder = fixture.rootFile(QStringLiteral("/var/log/tesk"));
+    QVERIFY(QDir().mkpath(logFolder));
+    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}), 0);
+    for (const QString &path : {etc, fstab, logFolder}) {
+        QCOMPARE(QProcess::execute(QStringLiteral("chgrp"), {QStringLiteral("900"), path}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("g+w"), path}), 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(fixture.path()).constData(), 0755) == 0);
+    const QStringList asAlice{QStringLiteral("setpriv"), QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"),
+                              QStringLiteral("--groups=900")};
+    const QString policy = QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory");
+    const ConsoleRun fstabOnly = fixture.run(
+        {QStringLiteral("update"), policy,
+         QStringLiteral("{\"records\":[{\"mountPoint\":\"/srv/reports\",\"cleanType\":2}]}")},
+        QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
+    if (fstabOnly.buildUnreachable() && !fstabOnly.output.contains(QStringLiteral("tasks")))
+        QSKIP("the build folder cannot be read by another user");
+    QVERIFY2(fstabOnly.exitCode == 0, qPrintable(fstabOnly.standardError + lastMessage(fstabOnly)));
+    const QByteArray changed = fileBytes(fstab);
+    QVERIFY(changed.contains("defaults,secdelrnd=1"));
+    QVERIFY(!QFile::exists(fixture.rootFile(QStringLiteral("/etc/velcor/swap_wiper.conf.lock"))));
+
+    const ConsoleRun both = fixture.run(
+        {QStringLiteral("update"), policy,
+         QStringLiteral("{\"records\":[{\"mountPoint\":\"/var/backup\",\"cleanType\":1}],"
+                        "\"swapCleanupEnabled\":true}")},
+        QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
+    QCOMPARE(both.exitCode, 1);
+    QVERIFY2(lastMessage(both).contains(QLatin1String("swap_wiper.conf\": Permission denied")), qPrintable(lastMessage(both)));
+    QCOMPARE(fileBytes(fstab), changed);
 }
 
 // A page that keeps settings (the user label page keeps its column widths)
