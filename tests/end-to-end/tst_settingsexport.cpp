@@ -66,6 +66,7 @@ private slots:
     void entriesWithoutPlaceAreNamed();
     void documentErrors_data();
     void documentErrors();
+    void wholeSystemRoundTrip();
 
 private:
     bool setUpFixture(ConsoleFixture *fixture);
@@ -354,6 +355,61 @@ void tst_SettingsExport::documentErrors()
     const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
     QCOMPARE(applied.exitCode, 2);
     QVERIFY2(applied.standardError.contains(message), qPrintable(applied.standardError));
+}
+
+// Every plug-in on the whole sample system: a setting changed on each page
+// is exported, carried to a fresh copy and exported again, and the two
+// documents are equal. The clean-memory policy's export holds every fstab
+// row (not only changed ones), and the plan names the row that differs.
+void tst_SettingsExport::wholeSystemRoundTrip()
+{
+    const QString all = QStringLiteral(TESK_BUILT_PLUGIN_DIR);
+    const QString memory = QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory");
+    for (const QStringList &change :
+         {QStringList{"update", memory, R"({"records": [{"mountPoint": "/var/backup", "cleanType": 2, "cleanCount": 7}],
+                                           "swapCleanupEnabled": true})"},
+          QStringList{"create", "LocalComputer/LocalMac/LocalMacCategories", R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})"},
+          QStringList{"update", "LocalComputer/LocalUsers/bob/LocalUserCapabilities",
+                      R"({"kind": "CapabilitiesElementData", "name": "bob", "linuxCapabilities": "0x3000", "velcorCapabilities": "0x1"})"},
+          QStringList{"update", "LocalComputer/LocalUsers/bob/LocalUserAudit",
+                      R"({"kind": "AuditElementData", "successAudit": "0x101", "failAudit": "0x3", "valid": true})"},
+          QStringList{"update", "LocalComputer/LocalPolicyAccount/VelcorLocalLogin", R"({"kind": "VelcorLocalLoginData", "value": 3})"}}) {
+        const ConsoleRun changed = m_source.run(change, all);
+        QVERIFY2(changed.exitCode == 0, qPrintable(change.join(' ') + changed.standardError));
+    }
+    const ConsoleRun exported = m_source.run({QStringLiteral("export")}, all);
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    const QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
+    const QJsonArray rows = settings.value(memory).toObject().value(QStringLiteral("records")).toArray();
+    // Every file system of the sample fstab, changed or not.
+    QCOMPARE(rows.size(), 8);
+    int backup = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).toObject().value(QStringLiteral("mountPoint")).toString() == QLatin1String("/var/backup"))
+            backup = i;
+    }
+    QVERIFY(backup >= 0);
+    QCOMPARE(rows.at(backup).toObject().value(QStringLiteral("cleanCount")).toInt(), 7);
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, exported.standardOutput));
+
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")}, all);
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QCOMPARE(fieldsOf(planned.output, memory), (QStringList{QStringLiteral("records[%1]").arg(backup), "swapCleanupEnabled"}));
+
+    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file}, all);
+    QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
+    QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/etc/fstab"))).contains(QLatin1String("noatime,secdelrnd=7 ")));
+    const ConsoleRun again = m_target.run({QStringLiteral("export")}, all);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
+    for (const QString &key : {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("path"),
+                               QStringLiteral("lists"), QStringLiteral("settings")}) {
+        const QJsonObject a = exported.output.value(key).isObject() ? exported.output.value(key).toObject() : QJsonObject();
+        const QJsonObject b = again.output.value(key).isObject() ? again.output.value(key).toObject() : QJsonObject();
+        for (const QString &path : a.keys() + b.keys())
+            QVERIFY2(a.value(path) == b.value(path), qPrintable(key + QLatin1Char(' ') + path));
+        QVERIFY2(exported.output.value(key) == again.output.value(key), qPrintable(key));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsExport)
