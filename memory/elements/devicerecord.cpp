@@ -1,5 +1,7 @@
 #include "devicerecord.h"
 
+#include "fstabfield.h"
+
 #include <QObject>
 
 DeviceRecord::~DeviceRecord() = default;
@@ -31,7 +33,8 @@ QVariant DeviceRecord::data(int column, int role) const
     case DeviceColumn:
         return device;
     case MountColumn:
-        return mountPoint;
+        // As it is, not as fstab spells it ("\040" for a blank).
+        return FstabField::shown(mountPoint);
     case TypeColumn:
         return fsType;
     case CleanColumn:

@@ -2,6 +2,7 @@
 
 #include "cleanmemoryelementdata.h"
 #include "devicerecord.h"
+#include "fstabfield.h"
 #include "swapdevicetreenode.h"
 #include "systemroot.h"
 #include "taskconventions.h"
@@ -45,8 +46,16 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-const QString labelPrefix = QStringLiteral("LABEL=");
-const QString uuidPrefix = QStringLiteral("UUID=");
+// The fields of an fstab line as mount splits them (at blanks and tabs).
+QList<QByteArray> rawFields(const QByteArray &line)
+{
+    QList<QByteArray> fields;
+    for (const QByteArray &part : line.simplified().split(' ')) {
+        if (!part.isEmpty())
+            fields.append(part);
+    }
+    return fields;
+}
 } // namespace
 
 LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::FstabReaderRegExpHandler(CleanMemoryElementData *data)
@@ -117,16 +126,29 @@ RegExpHandler::QuickMatch LocalPolicyCleanMemoryReadTask::matchFstabLine(const Q
     return Quick::Match;
 }
 
-bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByteArray *)
+bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByteArray *line)
 {
+    // A field whose bytes the locale cannot decode keeps them, spelled
+    // with escapes (FstabField): the mount point goes back to the control
+    // program as fstab has it.
+    QString fsSpec = cap(1);
+    QString mountPoint = cap(2);
+    if (std::any_of(line->cbegin(), line->cend(), [](char c) { return uchar(c) >= 0x80; })) {
+        const QList<QByteArray> fields = rawFields(*line);
+        if (fields.size() >= 2 && QString::fromLocal8Bit(fields.at(0)) == fsSpec
+            && QString::fromLocal8Bit(fields.at(1)) == mountPoint) {
+            fsSpec = FstabField::spelling(fields.at(0));
+            mountPoint = FstabField::spelling(fields.at(1));
+        }
+    }
     const QStringView type = capView(3);
     if (type.startsWith(QLatin1String("swap"))) {
-        m_data->fstabSwaps.insert(cap(1));
+        m_data->fstabSwaps.insert(fsSpec);
         return true;
     }
     auto *record = new DeviceRecord;
-    record->fsSpec = cap(1);
-    record->mountPoint = cap(2);
+    record->fsSpec = fsSpec;
+    record->mountPoint = mountPoint;
     // One shared text for each of the few types.
     static const QString types[] = {QStringLiteral("ext2"), QStringLiteral("ext3"), QStringLiteral("ext4"),
                                     QStringLiteral("xfs"), QStringLiteral("auto")};
@@ -415,15 +437,17 @@ private:
 
 QString LocalPolicyCleanMemoryReadTask::resolve(const QString &fsSpec, QString *errorText)
 {
-    const bool label = fsSpec.startsWith(labelPrefix);
-    if (!label && !fsSpec.startsWith(uuidPrefix))
+    QString directory;
+    QString name;
+    QString plainName;
+    if (!FstabField::linkOf(fsSpec, &directory, &name, &plainName))
         return fsSpec;
-    std::unique_ptr<LinkFolder> &folder = label ? m_labels : m_uuids;
-    if (!folder) {
-        folder = std::make_unique<LinkFolder>(
-            label ? QStringLiteral("/dev/disk/by-label") : QStringLiteral("/dev/disk/by-uuid"), errorText);
-    }
-    return folder->device(fsSpec.mid(label ? labelPrefix.size() : uuidPrefix.size()));
+    std::unique_ptr<LinkFolder> &folder = m_folders[directory];
+    if (!folder)
+        folder = std::make_unique<LinkFolder>(directory, errorText);
+    // udev's name first, then the name as it stands.
+    const QString device = folder->device(name);
+    return device.isNull() && plainName != name ? folder->device(plainName) : device;
 }
 
 void LocalPolicyCleanMemoryReadTask::run()
@@ -463,8 +487,7 @@ void LocalPolicyCleanMemoryReadTask::run()
     for (const QString &device : qAsConst(swaps))
         memory->swapNodes.append(new SwapDeviceTreeNode(device));
     memory->fstabSwaps.clear();
-    m_labels.reset();
-    m_uuids.reset();
+    m_folders.clear();
 
     if (errorText.isEmpty()) {
         setStatus(TaskStatus::Done);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class CleanMemoryElementData;
@@ -72,12 +73,13 @@ public:
     static const QString swapwiperPattern;
 
 private:
-    // The device of a LABEL= or UUID= form, or fsSpec itself; a null string
-    // when the link map has no such name.
+    // The device of a LABEL=, UUID=, PARTUUID= or PARTLABEL= form (escapes
+    // and quotes as fstab takes them, FstabField), or fsSpec itself; a null
+    // string when the link folder has no such name.
     QString resolve(const QString &fsSpec, QString *errorText);
 
     class LinkFolder;
-    // Opened at the first name of their kind, closed at the end of run().
-    std::unique_ptr<LinkFolder> m_labels;
-    std::unique_ptr<LinkFolder> m_uuids;
+    // By folder: opened at the first name of their kind, closed at the end
+    // of run().
+    std::map<QString, std::unique_ptr<LinkFolder>> m_folders;
 };

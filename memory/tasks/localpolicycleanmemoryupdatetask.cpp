@@ -2,6 +2,7 @@
 
 #include "cleanmemoryelementdata.h"
 #include "devicerecord.h"
+#include "fstabfield.h"
 #include "localpolicycleanmemoryreadtask.h"
 #include "programrun.h"
 #include "systemroot.h"
@@ -151,15 +152,16 @@ QList<QByteArray> fstabFields(const QByteArray &line)
     return fields;
 }
 
-// How many lines of fstab the control program changes for mountPoint: those
-// of the mount point that are no swap lines (any file system type).
+// How many lines of fstab the control program changes for each mount point
+// (escapes decoded, as the program compares them): those of the mount point
+// that are no swap lines, of any file system type.
 QHash<QByteArray, int> linesPerMountPoint(const QByteArray &fstab)
 {
     QHash<QByteArray, int> lines;
     for (const QByteArray &line : fstab.split('\n')) {
         const QList<QByteArray> fields = fstabFields(line);
         if (fields.size() >= 3 && fields.at(2) != "swap")
-            ++lines[fields.at(1)];
+            ++lines[FstabField::decoded(fields.at(1))];
     }
     return lines;
 }
@@ -220,7 +222,7 @@ QString LocalPolicyCleanMemoryUpdateTask::refusal(const FstabRewriterRegExpHandl
         return RegExpHandler::tr("Cannot read \"%1\": %2").arg(path, file.errorString());
     const QHash<QByteArray, int> lines = linesPerMountPoint(content);
     for (const DeviceRecord *row : rewriter.rows()) {
-        const int count = lines.value(row->mountPoint.toLocal8Bit());
+        const int count = lines.value(FstabField::decoded(row->mountPoint));
         if (count == 0)
             return QObject::tr("/etc/fstab has no line for %1 any more; read the policy again.").arg(row->mountPoint);
         if (count > 1)

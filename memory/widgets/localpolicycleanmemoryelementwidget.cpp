@@ -4,6 +4,7 @@
 #include "cleancountdelegate.h"
 #include "cleanmemoryelementdata.h"
 #include "devicerecord.h"
+#include "fstabfield.h"
 #include "localpolicycleanmemoryelement.h"
 #include "recordmodel.h"
 #include "swapdeviceroottreenode.h"
@@ -200,8 +201,10 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
         const QList<Record *> rows = m_recordModel->getRecordList();
         for (int i = 0; i < rows.size(); ++i) {
             const auto *row = dynamic_cast<const DeviceRecord *>(rows.at(i));
+            // The mount point as fstab spells it or as the page shows it.
             if (!row || (!wanted->fsSpec.isEmpty() && row->fsSpec != wanted->fsSpec)
-                || (!wanted->mountPoint.isEmpty() && row->mountPoint != wanted->mountPoint))
+                || (!wanted->mountPoint.isEmpty() && row->mountPoint != wanted->mountPoint
+                    && FstabField::shown(row->mountPoint) != wanted->mountPoint))
                 continue;
             if (found < 0)
                 found = i;

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <signal.h>
@@ -35,7 +36,11 @@ bool linkDisks(const MemoryTestRoot &root)
                                                              {QStringLiteral("\uFEFFbom"), "../../sdg1"}})
         && ::symlink("../../sdh1", QFile::encodeName(root.file("/dev/disk/by-label/")) + "caf\xff") == 0
         && root.write(QStringLiteral("/dev/disk/by-label/folder/inside"), "")
-        && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}});
+        && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}})
+        // udev writes a blank of a label as "\x20".
+        && root.link(QStringLiteral("/dev/disk/by-label"), {{"my\\x20disk", "../../sdj1"}})
+        && root.link(QStringLiteral("/dev/disk/by-partuuid"), {{"5a6b-01", "../../sdk1"}})
+        && root.link(QStringLiteral("/dev/disk/by-partlabel"), {{"swp", "../../sdk2"}, {"data", "../../sdk3"}});
 }
 
 QString describe(const DeviceRecord *record)
@@ -130,6 +135,8 @@ private slots:
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void unchangedSwapwiperIsNotTouched();
+    void fstabAsSpelledReachesTheProgram_data();
+    void fstabAsSpelledReachesTheProgram();
 };
 
 void tst_CleanMemoryTasks::fstabLine_data()
@@ -183,9 +190,24 @@ void tst_CleanMemoryTasks::fstabLine_data()
                                                  << "LABEL=backup.1|/dev/sdd1|/b|ext4|1|1" << QStringList();
     QTest::newRow("label with a byte order mark before it") << QByteArray("LABEL=bom /b ext4 defaults")
                                                             << "LABEL=bom|/dev/sdg1|/b|ext4|0|0" << QStringList();
+    // Bytes that are no text keep their value, spelled as fstab escapes.
     QTest::newRow("label that is no UTF-8") << QByteArray("LABEL=caf\xff /c ext4 defaults")
-                                            << QString::fromUtf8("LABEL=caf\xef\xbf\xbd|/dev/sdh1|/c|ext4|0|0")
+                                            << QString::fromUtf8("LABEL=caf\\377|/dev/sdh1|/c|ext4|0|0")
                                             << QStringList();
+    QTest::newRow("mount point that is no UTF-8") << QByteArray("/dev/x /mnt/caf\xe9 ext4 defaults")
+                                                  << "/dev/x|/dev/x|/mnt/caf\\351|ext4|0|0" << QStringList();
+    // fstab as Debian writes it.
+    QTest::newRow("label with fstab's escape") << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults")
+                                               << "LABEL=my\\040disk|/dev/sdj1|/mnt/my\\040disk|ext4|0|0" << QStringList();
+    QTest::newRow("quoted UUID") << QByteArray("UUID=\"0a1b\" /q ext4 defaults") << "UUID=\"0a1b\"|/dev/sda2|/q|ext4|0|0"
+                                 << QStringList();
+    QTest::newRow("PARTUUID") << QByteArray("PARTUUID=5a6b-01 /p ext4 defaults") << "PARTUUID=5a6b-01|/dev/sdk1|/p|ext4|0|0"
+                              << QStringList();
+    QTest::newRow("PARTLABEL") << QByteArray("PARTLABEL=data /p xfs defaults") << "PARTLABEL=data|/dev/sdk3|/p|xfs|0|0"
+                               << QStringList();
+    QTest::newRow("swap by PARTLABEL") << QByteArray("PARTLABEL=swp none swap sw") << "" << QStringList{"/dev/sdk2"};
+    QTest::newRow("missing PARTLABEL") << QByteArray("PARTLABEL=gone /g ext4 defaults")
+                                       << "PARTLABEL=gone|Not found|/g|ext4|0|0" << QStringList();
     QTest::newRow("a folder") << QByteArray("LABEL=folder /f ext4 defaults") << "LABEL=folder|Not found|/f|ext4|0|0"
                               << QStringList();
     // No name of a folder holds a slash or is "." or "..".
@@ -655,6 +677,70 @@ void tst_CleanMemoryTasks::unchangedSwapwiperIsNotTouched()
     QVERIFY(!QFile::exists(root.file(swapwiper + QStringLiteral(".lock"))));
     QCOMPARE(QFileInfo(root.file(swapwiper)).lastModified(), written);
     QCOMPARE(root.read(swapwiper), swapwiperText);
+}
+
+void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("edited");  // the line after the row was set to random, twice
+    QTest::addColumn<QString>("options");    // and its options as libmount reads them
+
+    QTest::newRow("fstab's escape") << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults 0 2")
+                                    << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults,secdelrnd=2 0 2")
+                                    << "defaults,secdelrnd=2";
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime 0 2")
+                                             << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime,secdelrnd=2 0 2")
+                                             << "noatime,secdelrnd=2";
+    QTest::newRow("empty option beside the old one") << QByteArray("PARTLABEL=data /srv xfs secdel,,nofail 0 0")
+                                                     << QByteArray("PARTLABEL=data /srv xfs nofail,secdelrnd=2 0 0")
+                                                     << "nofail,secdelrnd=2";
+}
+
+// The read, a change of the row and the update through the real control
+// program: the mount point reaches it as fstab spells it, and mount reads
+// the line it writes.
+void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, edited);
+    MemoryTestRoot root;
+    QVERIFY(linkDisks(root));
+    const QString program = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root/usr/sbin/orvel-secdel-control");
+    QVERIFY(QDir().mkpath(root.file(QStringLiteral("/usr/sbin"))));
+    QVERIFY(QFile::copy(program, root.file(QStringLiteral("/usr/sbin/orvel-secdel-control"))));
+    QVERIFY(QFile::setPermissions(root.file(QStringLiteral("/usr/sbin/orvel-secdel-control")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray other = "/dev/sda1 / ext4 errors=remount-ro 0 1\n";
+    QVERIFY(root.write(fstab, other + line + "\n"));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+
+    LocalPolicyCleanMemoryReadTask read(nullptr);
+    read.run();
+    QCOMPARE(read.status(), 2);
+    auto *data = dynamic_cast<CleanMemoryElementData *>(read.data());
+    QVERIFY(data && data->records.size() == 2);
+    DeviceRecord *row = data->records.last();
+    QVERIFY(row->setData(DeviceRecord::CleanColumn, DeviceRecord::CleanRandom));
+    QVERIFY(row->setData(DeviceRecord::CountColumn, 2));
+    const UpdateResult result = runUpdate(*data);
+    QVERIFY2(result.status == 3, qPrintable(result.message));
+    QCOMPARE(root.read(fstab), other + edited + "\n");
+
+    if (QStandardPaths::findExecutable(QStringLiteral("findmnt")).isEmpty())
+        QSKIP("findmnt (util-linux) is missing");
+    QProcess verify;
+    verify.start(QStringLiteral("findmnt"), {QStringLiteral("--verify"), QStringLiteral("--verbose"),
+                                             QStringLiteral("--tab-file"), root.file(fstab)});
+    QVERIFY(verify.waitForFinished(10000));
+    const QByteArray report = verify.readAllStandardOutput() + verify.readAllStandardError();
+    QVERIFY2(report.contains("0 parse errors"), report.constData());
+    QProcess list;
+    list.start(QStringLiteral("findmnt"), {QStringLiteral("--tab-file"), root.file(fstab), QStringLiteral("-n"),
+                                           QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("OPTIONS")});
+    QVERIFY(list.waitForFinished(10000));
+    const QStringList options = QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(options.size(), 2);
+    QTEST(options.last(), "options");
 }
 
 QTEST_GUILESS_MAIN(tst_CleanMemoryTasks)

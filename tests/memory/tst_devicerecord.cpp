@@ -31,6 +31,8 @@ private slots:
     void edits_data();
     void edits();
     void copyCopiesEveryField();
+    void mountPointShownDecoded_data();
+    void mountPointShownDecoded();
 };
 
 void tst_DeviceRecord::emptyAndValid_data()
@@ -192,6 +194,27 @@ void tst_DeviceRecord::copyCopiesEveryField()
     const QStringList headers{"Device", "Mount", "Type", "Clean", "Count", ""};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(DeviceRecord::header(column), headers.at(column));
+}
+
+void tst_DeviceRecord::mountPointShownDecoded_data()
+{
+    QTest::addColumn<QString>("spelled");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("blank") << "/mnt/my\\040disk" << "/mnt/my disk";
+    QTest::newRow("tab and backslash") << "/a\\011b\\134c" << "/a\tb\\c";
+    QTest::newRow("no escape") << "/data" << "/data";
+    QTest::newRow("not three octal digits") << "/a\\04x" << "/a\\04x";
+    // Bytes that are no text in the locale stay as fstab spells them.
+    QTest::newRow("no text") << "/mnt/caf\\351" << "/mnt/caf\\351";
+}
+
+void tst_DeviceRecord::mountPointShownDecoded()
+{
+    QFETCH(QString, spelled);
+    DeviceRecord record = row(1, 1);
+    record.mountPoint = spelled;
+    QTEST(record.data(DeviceRecord::MountColumn, Qt::DisplayRole).toString(), "shown");
+    QCOMPARE(record.mountPoint, spelled);
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceRecord)
