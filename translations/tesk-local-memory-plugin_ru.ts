@@ -47,6 +47,14 @@
         <source>&quot;swapCleanupEnabled&quot; must be true or false</source>
         <translation>«swapCleanupEnabled» должно быть true или false</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds &quot;%2&quot;, which is no device path (letters, digits and /._-+:@=, only)</source>
+        <translation>«%1» содержит «%2», что не является путём устройства (допустимы только буквы, цифры и /._-+:@=,)</translation>
+    </message>
+    <message>
+        <source>record %1: &quot;cleanCount&quot; must be at most %2</source>
+        <translation>запись %1: «cleanCount» должно быть не больше %2</translation>
+    </message>
 </context>
 <context>
     <name>LocalMemoryPlugin</name>
@@ -119,6 +127,10 @@
     <message>
         <source>The ignored swap partitions can be changed only with swap cleanup enabled.</source>
         <translation>Игнорируемые разделы подкачки можно изменить только при включённой очистке разделов подкачки.</translation>
+    </message>
+    <message>
+        <source>The count %1 of %2 is outside %3 to %4.</source>
+        <translation>Число %1 для %2 вне диапазона от %3 до %4.</translation>
     </message>
 </context>
 <context>
@@ -229,6 +241,34 @@
     <message>
         <source>Failed to add audit record</source>
         <translation>Не удалось добавить запись аудита</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The clean type %1 of %2 is none of off, signature and random.</source>
+        <translation>Тип очистки %1 для %2 не является ни «выкл.», ни «сигнатура», ни «случайные данные».</translation>
+    </message>
+    <message>
+        <source>The count %1 of %2 is outside 1 to %3.</source>
+        <translation>Число %1 для %2 вне диапазона от 1 до %3.</translation>
+    </message>
+    <message>
+        <source>/etc/fstab has more than one line for %1 on %2; the control program cannot change only one of them.</source>
+        <translation>В /etc/fstab больше одной строки для %1 на %2; управляющая программа не может изменить только одну из них.</translation>
+    </message>
+    <message>
+        <source>/etc/fstab has no line for %1 any more; read the policy again.</source>
+        <translation>В /etc/fstab больше нет строки для %1; прочитайте политику заново.</translation>
+    </message>
+    <message>
+        <source>/etc/fstab has %1 lines for the mount point %2; the control program would change them all, so none is changed here.</source>
+        <translation>В /etc/fstab %1 строк(и) для точки монтирования %2; управляющая программа изменила бы их все, поэтому ни одна не изменяется.</translation>
+    </message>
+    <message>
+        <source>The ignored swap partition &quot;%1&quot; holds characters that no device path holds.</source>
+        <translation>Игнорируемый раздел подкачки «%1» содержит символы, которых не бывает в пути устройства.</translation>
     </message>
 </context>
 <context>
