@@ -28,6 +28,7 @@ void LocalCapabilitiesUsersReadTask::run()
 void LocalCapabilitiesUsersReadTask::readUsers()
 {
     m_results.clear();
+    int nameless = 0;
     CapDb db;
     if (!startIteration(this, db))
         return;
@@ -35,6 +36,12 @@ void LocalCapabilitiesUsersReadTask::readUsers()
         const LocalNameDecoder names;
         const CapIteration iteration(db.get());
         while (const CapEntry entry{getcapent_r(db.get())}) {
+            // The library hands an empty name over as a null pointer: such
+            // an entry belongs to nobody and cannot be shown or changed.
+            if (!entry->name) {
+                ++nameless;
+                continue;
+            }
             auto user = std::make_unique<CapabilitiesElementData>(
                 names.decode(entry->name, int(std::strlen(entry->name))));
             user->setLinuxCapabilities(entry->linux_set);
@@ -43,7 +50,12 @@ void LocalCapabilitiesUsersReadTask::readUsers()
         }
     }
     db.reset();
-    setStatus(TaskStatus::Done);
+    if (nameless > 0) {
+        setStatus(TaskStatus::DoneWithWarning);
+        setMessage(QObject::tr("Skipped %1 capability entry(s) without a user name").arg(nameless));
+    } else {
+        setStatus(TaskStatus::Done);
+    }
 }
 
 void LocalCapabilitiesUsersReadTask::afterRun()
