@@ -430,5 +430,9 @@
         <source>(only the first %1 KiB of the output are shown)</source>
         <translation>(показаны только первые %1 КиБ вывода)</translation>
     </message>
+    <message>
+        <source>Skipped %1 capability entry(s) without a user name</source>
+        <translation>Пропущено записей возможностей без имени пользователя: %1</translation>
+    </message>
 </context>
 </TS>
