@@ -132,6 +132,10 @@
         <source>The count %1 of %2 is outside %3 to %4.</source>
         <translation>Число %1 для %2 вне диапазона от %3 до %4.</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>LocalPolicyCleanMemoryModule</name>
@@ -269,6 +273,10 @@
     <message>
         <source>The ignored swap partition &quot;%1&quot; holds characters that no device path holds.</source>
         <translation>Игнорируемый раздел подкачки «%1» содержит символы, которых не бывает в пути устройства.</translation>
+    </message>
+    <message>
+        <source>%1 lines of /etc/fstab have this mount point; the control program would change them all, so none can be changed here.</source>
+        <translation>Эту точку монтирования имеют строк в /etc/fstab: %1; управляющая программа изменила бы их все, поэтому здесь ни одну изменить нельзя.</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ bool DeviceRecord::isValid() const
 
 bool DeviceRecord::isEditable(int column) const
 {
+    if (!blockedReason.isEmpty())
+        return false;
     if (column == CleanColumn)
         return true;
     return column == CountColumn && (cleanType == CleanSignature || cleanType == CleanRandom);
@@ -38,10 +40,14 @@ QVariant DeviceRecord::data(int column, int role) const
     case TypeColumn:
         return fsType;
     case CleanColumn:
+        if (role == Qt::ToolTipRole && !blockedReason.isEmpty())
+            return blockedReason;
         return role == Qt::EditRole ? QVariant(cleanType) : QVariant(cleanTypeText(cleanType));
     case CountColumn:
         if (role == Qt::EditRole)
             return cleanCount;
+        if (role == Qt::ToolTipRole && !blockedReason.isEmpty())
+            return blockedReason;
         // An "off" row shows no count.
         return cleanType != CleanOff ? QVariant(cleanCount) : QVariant();
     default:

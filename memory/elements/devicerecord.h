@@ -41,4 +41,8 @@ public:
     QString fsType;
     int cleanType = CleanOff;
     int cleanCount = 0;
+    // Why the row cannot be changed (its mount point names more than one
+    // line of fstab), set by the read; shown as the tool tip of the clean
+    // columns, which are then not editable. Empty for a row that can be.
+    QString blockedReason;
 };

@@ -91,6 +91,39 @@ QString FstabField::shown(const QString &spelled)
     return isLocaleText(bytes) ? QString::fromLocal8Bit(bytes) : spelled;
 }
 
+QList<QByteArray> FstabField::fields(const QByteArray &line)
+{
+    QList<QByteArray> fields;
+    int at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line.at(at) == ' ' || line.at(at) == '\t'))
+            ++at;
+        if (at == line.size() || (fields.isEmpty() && line.at(at) == '#'))
+            break;
+        const int start = at;
+        while (at < line.size() && line.at(at) != ' ' && line.at(at) != '\t')
+            ++at;
+        fields.append(line.mid(start, at - start));
+    }
+    return fields;
+}
+
+QHash<QByteArray, int> FstabField::linesPerMountPoint(const QByteArray &fstab)
+{
+    QHash<QByteArray, int> lines;
+    int start = 0;
+    while (start < fstab.size()) {
+        int end = fstab.indexOf('\n', start);
+        if (end < 0)
+            end = fstab.size();
+        const QList<QByteArray> parts = fields(QByteArray::fromRawData(fstab.constData() + start, end - start));
+        if (parts.size() >= 3 && parts.at(2) != "swap")
+            ++lines[decoded(parts.at(1))];
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool FstabField::linkOf(const QString &source, QString *folder, QString *name, QString *plainName)
 {
     for (const Form &form : forms) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 // A field of /etc/fstab as fstab(5) spells it: a blank, a tab, a line feed
@@ -24,6 +26,15 @@ public:
     // The field as the page shows it: escapes decoded, unless the bytes
     // are no text in the locale's encoding (then as spelled).
     static QString shown(const QString &spelled);
+
+    // The fields of an fstab line as mount and the control program split
+    // it (at blanks and tabs); a line whose first field starts with "#" has
+    // none.
+    static QList<QByteArray> fields(const QByteArray &line);
+    // How many lines of fstab the control program changes for each mount
+    // point (escapes decoded, as the program compares them): the lines of
+    // the mount point that are no swap lines, of any file system type.
+    static QHash<QByteArray, int> linesPerMountPoint(const QByteArray &fstab);
 
     // The link folder and the link name under which udev lists the device
     // a source names ("LABEL=my\040disk": /dev/disk/by-label, "my\x20disk"),

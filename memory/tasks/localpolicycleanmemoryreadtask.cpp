@@ -46,16 +46,6 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The fields of an fstab line as mount splits them (at blanks and tabs).
-QList<QByteArray> rawFields(const QByteArray &line)
-{
-    QList<QByteArray> fields;
-    for (const QByteArray &part : line.simplified().split(' ')) {
-        if (!part.isEmpty())
-            fields.append(part);
-    }
-    return fields;
-}
 } // namespace
 
 LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::FstabReaderRegExpHandler(CleanMemoryElementData *data)
@@ -134,7 +124,7 @@ bool LocalPolicyCleanMemoryReadTask::FstabReaderRegExpHandler::handleRegExp(QByt
     QString fsSpec = cap(1);
     QString mountPoint = cap(2);
     if (std::any_of(line->cbegin(), line->cend(), [](char c) { return uchar(c) >= 0x80; })) {
-        const QList<QByteArray> fields = rawFields(*line);
+        const QList<QByteArray> fields = FstabField::fields(*line);
         if (fields.size() >= 2 && QString::fromLocal8Bit(fields.at(0)) == fsSpec
             && QString::fromLocal8Bit(fields.at(1)) == mountPoint) {
             fsSpec = FstabField::spelling(fields.at(0));
@@ -450,6 +440,24 @@ QString LocalPolicyCleanMemoryReadTask::resolve(const QString &fsSpec, QString *
     return device.isNull() && plainName != name ? folder->device(plainName) : device;
 }
 
+void LocalPolicyCleanMemoryReadTask::markSharedMountPoints(CleanMemoryElementData *memory)
+{
+    if (memory->records.isEmpty())
+        return;
+    QFile file(SystemRoot::path(QStringLiteral("/etc/fstab")));
+    // Read a moment ago; a file gone since is the update's to report.
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QHash<QByteArray, int> lines = FstabField::linesPerMountPoint(file.readAll());
+    for (DeviceRecord *record : qAsConst(memory->records)) {
+        const int count = lines.value(FstabField::decoded(record->mountPoint));
+        if (count > 1)
+            record->blockedReason = QObject::tr("%1 lines of /etc/fstab have this mount point; the control program "
+                                                "would change them all, so none can be changed here.")
+                                        .arg(count);
+    }
+}
+
 void LocalPolicyCleanMemoryReadTask::run()
 {
     auto *memory = TaskConventions::targetData<CleanMemoryElementData>(this);
@@ -476,6 +484,7 @@ void LocalPolicyCleanMemoryReadTask::run()
         const QString device = resolve(record->fsSpec, &errorText);
         record->device = device.isNull() ? QObject::tr("Not found") : device;
     }
+    markSharedMountPoints(memory);
     QStringList swaps;
     for (const QString &swap : CleanMemoryElementData::sorted(memory->fstabSwaps)) {
         const QString device = resolve(swap, &errorText);

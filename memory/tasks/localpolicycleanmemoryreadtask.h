@@ -78,6 +78,11 @@ private:
     // string when the link folder has no such name.
     QString resolve(const QString &fsSpec, QString *errorText);
 
+    // Marks the rows whose mount point other lines of fstab have too (of
+    // any type): the control program, given the mount point, would change
+    // them all.
+    static void markSharedMountPoints(CleanMemoryElementData *memory);
+
     class LinkFolder;
     // By folder: opened at the first name of their kind, closed at the end
     // of run().

@@ -133,39 +133,6 @@ namespace {
 // The control program's range of a count.
 constexpr int maxProgramCount = 999999999;
 
-// The fields of an fstab line as the control program splits it (at blanks
-// and tabs; a line whose first field starts with "#" has none).
-QList<QByteArray> fstabFields(const QByteArray &line)
-{
-    QList<QByteArray> fields;
-    int at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line.at(at) == ' ' || line.at(at) == '\t'))
-            ++at;
-        if (at == line.size() || (fields.isEmpty() && line.at(at) == '#'))
-            break;
-        const int start = at;
-        while (at < line.size() && line.at(at) != ' ' && line.at(at) != '\t')
-            ++at;
-        fields.append(line.mid(start, at - start));
-    }
-    return fields;
-}
-
-// How many lines of fstab the control program changes for each mount point
-// (escapes decoded, as the program compares them): those of the mount point
-// that are no swap lines, of any file system type.
-QHash<QByteArray, int> linesPerMountPoint(const QByteArray &fstab)
-{
-    QHash<QByteArray, int> lines;
-    for (const QByteArray &line : fstab.split('\n')) {
-        const QList<QByteArray> fields = fstabFields(line);
-        if (fields.size() >= 3 && fields.at(2) != "swap")
-            ++lines[FstabField::decoded(fields.at(1))];
-    }
-    return lines;
-}
-
 // Why path cannot be rewritten through RegExpHandler (the file, a lock file
 // beside it, a temporary file in its folder), or an empty text.
 QString rewriteBlocker(const QString &path)
@@ -220,7 +187,7 @@ QString LocalPolicyCleanMemoryUpdateTask::refusal(const FstabRewriterRegExpHandl
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return RegExpHandler::tr("Cannot read \"%1\": %2").arg(path, file.errorString());
-    const QHash<QByteArray, int> lines = linesPerMountPoint(content);
+    const QHash<QByteArray, int> lines = FstabField::linesPerMountPoint(content);
     for (const DeviceRecord *row : rewriter.rows()) {
         const int count = lines.value(FstabField::decoded(row->mountPoint));
         if (count == 0)

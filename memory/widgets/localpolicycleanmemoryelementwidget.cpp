@@ -224,6 +224,10 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
                               .arg(named));
         // Try the change on a copy, as the table's editors would make it.
         DeviceRecord trial(*static_cast<DeviceRecord *>(rows.at(found)));
+        if (!trial.blockedReason.isEmpty()
+            && (trial.cleanType != wanted->cleanType
+                || (wanted->cleanCount >= 0 && trial.cleanCount != wanted->cleanCount)))
+            return refuse(tr("%1: %2").arg(FstabField::shown(trial.mountPoint), trial.blockedReason));
         if (trial.cleanType != wanted->cleanType && !trial.setData(DeviceRecord::CleanColumn, wanted->cleanType))
             return refuse(tr("The clean type %1 is refused for %2.").arg(wanted->cleanType).arg(trial.mountPoint));
         // A count left out follows the record's rule (-1 from the JSON form).

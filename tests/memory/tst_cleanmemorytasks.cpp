@@ -135,6 +135,7 @@ private slots:
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void unchangedSwapwiperIsNotTouched();
+    void sharedMountPointIsMarked();
     void fstabAsSpelledReachesTheProgram_data();
     void fstabAsSpelledReachesTheProgram();
 };
@@ -677,6 +678,29 @@ void tst_CleanMemoryTasks::unchangedSwapwiperIsNotTouched()
     QVERIFY(!QFile::exists(root.file(swapwiper + QStringLiteral(".lock"))));
     QCOMPARE(QFileInfo(root.file(swapwiper)).lastModified(), written);
     QCOMPARE(root.read(swapwiper), swapwiperText);
+}
+
+void tst_CleanMemoryTasks::sharedMountPointIsMarked()
+{
+    // A btrfs line gives no row, but the control program would change it
+    // with the ext4 line of its mount point.
+    MemoryTestRoot root;
+    QVERIFY(root.write(fstab, "/dev/sdf1 /m ext4 defaults 0 2\n/dev/sdg1 /m btrfs defaults 0 2\n"
+                              "/dev/sdh1 /one ext4 defaults 0 2\n/dev/sda5 /one swap sw 0 0\n"));
+    QVERIFY(root.write(swapwiper, swapwiperText));
+    LocalPolicyCleanMemoryReadTask read(nullptr);
+    read.run();
+    QCOMPARE(read.status(), 2);
+    const auto *data = dynamic_cast<const CleanMemoryElementData *>(read.data());
+    QVERIFY(data && data->records.size() == 2);
+    const DeviceRecord *shared = data->records.at(0);
+    QVERIFY2(shared->blockedReason.startsWith(QStringLiteral("2 lines of /etc/fstab have this mount point")),
+             qPrintable(shared->blockedReason));
+    QVERIFY(!shared->isEditable(DeviceRecord::CleanColumn));
+    QCOMPARE(shared->data(DeviceRecord::CleanColumn, Qt::ToolTipRole).toString(), shared->blockedReason);
+    // A swap line of the same mount point is no line the program changes.
+    QVERIFY(data->records.at(1)->blockedReason.isEmpty());
+    QVERIFY(data->records.at(1)->isEditable(DeviceRecord::CleanColumn));
 }
 
 void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram_data()

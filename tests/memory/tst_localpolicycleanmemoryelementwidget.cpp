@@ -88,6 +88,7 @@ private slots:
     void readOnlyPageAllowsNoChange();
     void otherDataIsIgnored();
     void editors();
+    void blockedRowRefusesAChange();
     void scriptedData_data();
     void scriptedData();
 
@@ -317,6 +318,25 @@ void tst_LocalPolicyCleanMemoryElementWidget::editors()
     // An "off" row's count cannot be edited at all.
     QVERIFY(!(model->flags(model->index(0, DeviceRecord::CountColumn)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(model->index(1, DeviceRecord::CountColumn)) & Qt::ItemIsEditable);
+}
+
+void tst_LocalPolicyCleanMemoryElementWidget::blockedRowRefusesAChange()
+{
+    auto data = readData();
+    data->records.at(1)->blockedReason = QStringLiteral("2 lines of /etc/fstab have this mount point");
+    m_page->afterSuccessfulRead(m_element, data.get());
+    const auto load = [this](const QByteArray &json, QString *refusal) {
+        QJsonObject object = QJsonDocument::fromJson(json).object();
+        object.insert(QStringLiteral("kind"), QStringLiteral("CleanMemoryElementData"));
+        std::unique_ptr<ElementData> scripted(ElementDataJson::fromJson(object, nullptr));
+        return scripted && m_page->loadElementData(*scripted, refusal);
+    };
+    QString refusal;
+    // The values it has (an export holds them) are no change.
+    QVERIFY(load(R"({"records": [{"mountPoint": "/home", "cleanType": 2, "cleanCount": 3}]})", &refusal));
+    QVERIFY(!load(R"({"records": [{"mountPoint": "/home", "cleanType": 0}]})", &refusal));
+    QCOMPARE(refusal, QStringLiteral("/home: 2 lines of /etc/fstab have this mount point"));
+    QVERIFY(changed(exported()->records).isEmpty());
 }
 
 void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
