@@ -8,6 +8,8 @@
 #include "consolerun.h"
 #include "faultcases.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <cerrno>
@@ -15,7 +17,8 @@
 namespace {
 
 // Whether now is the old or the new state of file; a log only grows by
-// whole lines.
+// whole records, and by no more successes than the change itself logs (a
+// step that failed logs its failure, which the clean run did not have to).
 bool oldOrNew(const QString &file, const QByteArray &before, const QByteArray &now, const QByteArray &changed)
 {
     if (now == before || now == changed)
@@ -26,8 +29,18 @@ bool oldOrNew(const QString &file, const QByteArray &before, const QByteArray &n
     if (now == base)
         return true;
     const QByteArray added = now.mid(base.size());
-    return now.startsWith(base) && added.endsWith('\n')
-        && added.count('\n') <= changed.mid(base.size()).count('\n');
+    if (!now.startsWith(base) || !added.endsWith('\n'))
+        return false;
+    int successes = 0;
+    for (const QByteArray &line : added.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        if (record.isEmpty())
+            return false;
+        successes += record.value(QStringLiteral("success")).toBool() ? 1 : 0;
+    }
+    return successes <= changed.mid(base.size()).count('\n');
 }
 
 // More calls than any write path makes: the search stops at the first
