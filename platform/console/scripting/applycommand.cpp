@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QSet>
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -41,7 +40,7 @@ struct Step {
     // the data names what an earlier step of the plan makes.
     QString pageRefusal;
     // The data as the document gives it (creates and updates), or as the
-    // element holds it (removes): what the step's item names.
+    // page shows it (removes): what the step's item names.
     QJsonObject json;
     int code = ScriptSession::Success;
 };
