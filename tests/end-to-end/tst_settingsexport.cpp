@@ -245,8 +245,15 @@ void tst_SettingsExport::dependencyOrder()
     QVERIFY(addPlugin(m_target, QStringLiteral("libtesk-local-device-plugin.so")));
     const ConsoleRun original = m_target.run({QStringLiteral("export")});
     QVERIFY2(original.exitCode == 0, qPrintable(original.standardError));
+    // The lists in the other order, the MAC lists first: the order of the
+    // removals does not follow it.
+    QJsonObject originalDocument = original.output;
+    QJsonArray lists;
+    for (const QJsonValue &list : original.output.value(QStringLiteral("lists")).toArray())
+        lists.prepend(list);
+    originalDocument.insert(QStringLiteral("lists"), lists);
     const QString originalFile = m_target.filePath(QStringLiteral("original.json"));
-    QVERIFY(writeBytes(originalFile, original.standardOutput));
+    QVERIFY(writeBytes(originalFile, QJsonDocument(originalDocument).toJson()));
 
     // A new record naming a new rule, which comes after it in path order,
     // and a new category: the rule and the category are made first.

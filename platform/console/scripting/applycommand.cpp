@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -240,14 +241,16 @@ QList<Step> orderedByEdges(const QList<Step> &steps, const QVector<QPair<int, in
 }
 
 // Edges from each step that a step of steps names to the steps naming it;
-// *named gets, per step, whether it names one.
+// *named gets, per step, whether it names one (every step but a MAC item
+// may name a MAC item).
 QVector<QPair<int, int>> namingEdges(const QList<Step> &steps, QVector<bool> *named)
 {
     QHash<QString, QVector<int>> byName;
-    bool anyMac = false;
+    QVector<int> macItems;
     for (int i = 0; i < steps.size(); ++i) {
         byName[itemName(steps.at(i))].append(i);
-        anyMac = anyMac || isMacItem(steps.at(i));
+        if (isMacItem(steps.at(i)))
+            macItems.append(i);
     }
     QVector<QPair<int, int>> edges;
     named->fill(false, steps.size());
@@ -262,15 +265,12 @@ QVector<QPair<int, int>> namingEdges(const QList<Step> &steps, QVector<bool> *na
                     targets.insert(target);
             }
         }
-        if (anyMac) {
-            for (int j = 0; j < steps.size(); ++j) {
-                if (isMacItem(steps.at(j)))
-                    targets.insert(j);
-            }
-        }
         for (const int target : qAsConst(targets))
             edges.append({target, i});
-        (*named)[i] = !targets.isEmpty();
+        // The MAC items are ordered as a whole (dependencyOrder()), not
+        // by an edge to each: 20,000 records would take as many edges per
+        // new category.
+        (*named)[i] = !targets.isEmpty() || !macItems.isEmpty();
     }
     return edges;
 }
@@ -301,6 +301,10 @@ QList<Step> dependencyOrder(const QList<Step> &steps, QSet<QString> *namesNew)
             break;
         }
     }
+    // MAC categories and levels are made before, and removed after, every
+    // other item.
+    std::stable_partition(creates.begin(), creates.end(), isMacItem);
+    std::stable_partition(removes.begin(), removes.end(), [](const Step &step) { return !isMacItem(step); });
     QVector<bool> named;
     const QVector<QPair<int, int>> createEdges = namingEdges(creates, &named);
     for (int i = 0; i < creates.size(); ++i) {
