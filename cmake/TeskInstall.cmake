@@ -66,9 +66,11 @@ function(tesk_install_shared_libraries)
 endfunction()
 
 # Installs the sample system as the build assembled it (files, catalogs,
-# scripts), then the compiled stand-in programs with their install search
-# paths in place of the build's copies. Call once, after every folder was
-# added.
+# scripts), then the compiled stand-in programs in place of the build's
+# copies. The programs link no library of the console's private folder
+# (platform/programs), so a copy of the installed sample system runs from
+# wherever it is copied; they get no search path. Call once, after every
+# folder was added.
 function(tesk_install_sample_root)
   get_property(programs GLOBAL PROPERTY TESK_SYSTEM_PROGRAM_TARGETS)
   set(excluded)
@@ -80,8 +82,7 @@ function(tesk_install_sample_root)
     USE_SOURCE_PERMISSIONS ${excluded})
   foreach(program IN LISTS programs)
     get_target_property(destination ${program} TESK_SAMPLE_ROOT_DESTINATION)
-    file(RELATIVE_PATH private /${TESK_INSTALL_SAMPLE_ROOT}/${destination} /${TESK_INSTALL_PRIVATE_LIBDIR})
-    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${private}")
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "")
     install(TARGETS ${program} RUNTIME DESTINATION ${TESK_INSTALL_SAMPLE_ROOT}/${destination})
   endforeach()
 endfunction()

@@ -18,6 +18,10 @@
 <context>
     <name>ElementDataJson</name>
     <message>
+        <source>%1 has no member &quot;%2&quot;; its members are %3</source>
+        <translation>у %1 нет члена «%2»; его члены: %3</translation>
+    </message>
+    <message>
         <source>unknown data kind &quot;%1&quot;</source>
         <translation>неизвестный вид данных &quot;%1&quot;</translation>
     </message>
@@ -684,6 +688,50 @@ Its settings in every plug-in are removed too.</source>
 </context>
 <context>
     <name>ScriptSession</name>
+    <message>
+        <source>&quot;lists&quot; must be a list of paths</source>
+        <translation>«lists» должно быть списком путей</translation>
+    </message>
+    <message>
+        <source>&quot;path&quot; must be a path</source>
+        <translation>«path» должно быть путём</translation>
+    </message>
+    <message>
+        <source>&quot;settings&quot; must be an object of settings keyed by path</source>
+        <translation>«settings» должно быть объектом настроек с путями в качестве ключей</translation>
+    </message>
+    <message>
+        <source>failed: %1: %2</source>
+        <translation>ошибка: %1: %2</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>ошибка: %1</translation>
+    </message>
+    <message>
+        <source>the list &quot;%1&quot; is not under the document&apos;s path &quot;%2&quot;</source>
+        <translation>список «%1» не находится под путём документа «%2»</translation>
+    </message>
+    <message>
+        <source>the page refused the data</source>
+        <translation>страница не приняла данные</translation>
+    </message>
+    <message numerus="yes">
+        <source>the plan removes every item of &quot;%1&quot; (%n items)</source>
+        <translation>
+            <numerusform>план удаляет все элементы «%1» (%n элемент)</numerusform>
+            <numerusform>план удаляет все элементы «%1» (%n элемента)</numerusform>
+            <numerusform>план удаляет все элементы «%1» (%n элементов)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the setting &quot;%1&quot; must be an object</source>
+        <translation>настройка «%1» должна быть объектом</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>предупреждение: %1</translation>
+    </message>
     <message>
         <source>&quot;%1&quot; has no page for new items</source>
         <translation>у &quot;%1&quot; нет страницы для новых элементов</translation>

@@ -25,8 +25,12 @@
 <context>
     <name>ElementDataJson</name>
     <message>
-        <source>&quot;%1&quot; must be a non-negative number or a &quot;0x...&quot; string</source>
-        <translation>&quot;%1&quot; должно быть неотрицательным числом или строкой &quot;0x...&quot;</translation>
+        <source>&quot;%1&quot; must be a non-negative number, a &quot;0x...&quot; string or a list of event names</source>
+        <translation>«%1» должно быть неотрицательным числом, строкой «0x...» или списком имён событий</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no audit event: %2 (events: %3)</source>
+        <translation>«%1» называет неизвестное событие аудита: %2 (события: %3)</translation>
     </message>
     <message>
         <source>&quot;valid&quot; must be true or false</source>

@@ -154,6 +154,14 @@
 <context>
     <name>ElementDataJson</name>
     <message>
+        <source>&quot;%1&quot; must be a &quot;0x...&quot; text, a number or a list of event names</source>
+        <translation>«%1» должно быть текстом «0x...», числом или списком имён событий</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no audit event: %2 (events: %3)</source>
+        <translation>«%1» называет неизвестное событие аудита: %2 (события: %3)</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; must be true or false</source>
         <translation>«%1» должно быть true или false</translation>
     </message>

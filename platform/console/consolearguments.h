@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The command line of tesk-console:
 //   tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]
@@ -27,6 +28,13 @@ public:
     QStringList commandArguments() const { return m_commandArguments; }
 
     static QString usage();
+
+    // An exit code of a command and what it means, as --help says it.
+    struct ExitCode {
+        int code;
+        const char *meaning;
+    };
+    static const QVector<ExitCode> &exitCodeTable();
 
 private:
     QString m_error;

@@ -193,9 +193,11 @@ void tst_AuditScripting::refusedInput_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("mask as decimal text") << bobAudit << auditData("17", "0x1") << 2 << "\"successAudit\" must be";
-    QTest::newRow("mask as a list") << bobAudit
-                                    << "{\"kind\": \"AuditElementData\", \"failAudit\": [1], \"valid\": true}" << 2
-                                    << "\"failAudit\" must be";
+    QTest::newRow("a list of no event names") << bobAudit
+                                              << "{\"kind\": \"AuditElementData\", \"failAudit\": [1], \"valid\": true}"
+                                              << 2 << "\"failAudit\" names no audit event";
+    QTest::newRow("a misspelt member, no kind") << bobAudit << "{\"sucessAudit\": \"0x1\"}" << 2
+                                                << "AuditElementData has no member \"sucessAudit\"";
     QTest::newRow("negative mask") << bobAudit << "{\"kind\": \"AuditElementData\", \"failAudit\": -4}" << 2
                                    << "\"failAudit\" must be";
     // The page refuses what its controls cannot hold: nothing is written.

@@ -203,6 +203,10 @@ void tst_DeviceScripting::failedCommitKeepsTheRules()
                                     .arg(m_fixture.rootFile(QStringLiteral("/usr/sbin/klov-adm")))),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("record \"Ghost\": there is no user \"ghost\"")), qPrintable(message));
+    // Standard error says it too: the task and its message.
+    const QString description = lastTask(failed).value(QStringLiteral("description")).toString();
+    QVERIFY2(failed.standardError.contains(QStringLiteral("tesk-console: failed: %1: %2").arg(description, message)),
+             qPrintable(failed.standardError));
     QCOMPARE(readTextFile(m_fixture.rootFile(rulesFile)), before);
 
     // Without the program: "Not started", named with its path.

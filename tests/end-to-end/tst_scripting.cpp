@@ -450,6 +450,14 @@ void tst_Scripting::changesNeedAnAdministrator_data()
     QTest::newRow("other user: remove an account") << "carol" << 1002u
                                                    << QStringList{"remove", "LocalComputer/LocalUsers/dave"} << 3;
     QTest::newRow("other user: read") << "carol" << 1002u << QStringList{"read", settingPath} << 0;
+    // The element offers no update to carol; the plan must not take that
+    // for a setting that takes none.
+    for (const char *check : {"--check", ""}) {
+        QStringList apply{"apply", "SETTINGS"};
+        if (*check)
+            apply.append(QLatin1String(check));
+        QTest::addRow("other user: apply%s%s", *check ? " " : "", check) << "carol" << 1002u << apply << 3;
+    }
 }
 
 void tst_Scripting::changesNeedAnAdministrator()
@@ -470,6 +478,17 @@ void tst_Scripting::changesNeedAnAdministrator()
                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther));
     QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_fixture.root()}), 0);
 
+    // An apply document that changes the setting.
+    const int document = arguments.indexOf(QStringLiteral("SETTINGS"));
+    if (document >= 0) {
+        arguments[document] = m_fixture.filePath(QStringLiteral("settings.json"));
+        QFile file(arguments.at(document));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"format": "tesk-console-settings", "version": 1, "path": "", "lists": [],
+            "settings": {"%1": {"properties": {"value": "off"}}}})").arg(settingPath).toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ReadOther));
+    }
     const QStringList asUser = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
                                 QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")};
     const ConsoleRun result = run(arguments, QString(), asUser);

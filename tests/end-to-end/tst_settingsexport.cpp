@@ -34,6 +34,28 @@ QMap<QString, QString> changes(const QJsonObject &output)
     return steps;
 }
 
+// The paths of the steps that change something, in the plan's order.
+QStringList changedPaths(const QJsonObject &output)
+{
+    QStringList paths;
+    for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject step = value.toObject();
+        if (step.value(QStringLiteral("action")).toString() != QLatin1String("unchanged"))
+            paths.append(step.value(QStringLiteral("path")).toString());
+    }
+    return paths;
+}
+
+QString refusalOf(const QJsonObject &output, const QString &path)
+{
+    for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
+        const QJsonObject step = value.toObject();
+        if (step.value(QStringLiteral("path")).toString() == path)
+            return step.value(QStringLiteral("refused")).toString();
+    }
+    return QStringLiteral("(no step)");
+}
+
 QStringList sortedLines(const QString &text)
 {
     QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -61,6 +83,9 @@ private slots:
     void roundTrip();
     void itemsAreKeyedByTheirTitles();
     void refusalStopsTheApply();
+    void dependencyOrder();
+    void removalsOnlyForCoveredLists_data();
+    void removalsOnlyForCoveredLists();
     void userSettingsAreHeldOnce_data();
     void userSettingsAreHeldOnce();
     void entriesWithoutPlaceAreNamed();
@@ -193,20 +218,140 @@ void tst_SettingsExport::itemsAreKeyedByTheirTitles()
 void tst_SettingsExport::refusalStopsTheApply()
 {
     // A document asking for a category the page refuses, and a level after
-    // it: the apply stops at the category, the level is not made.
+    // it: the plan refuses the category, --check as the real run, and the
+    // level is not made.
     const QString file = m_target.filePath(QStringLiteral("settings.json"));
     QVERIFY(writeBytes(file, R"({"format": "tesk-console-settings", "version": 1, "path": "",
         "lists": [], "settings": {
           "LocalComputer/LocalMac/LocalMacCategories/70": {"kind": "MacElementData", "value": 70, "synonym": "Far"},
           "LocalComputer/LocalMac/LocalMacLevels/9": {"kind": "MacElementData", "value": 9, "synonym": "Nine"}}})"));
     const QStringList before = snapshot(m_target);
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file};
+        if (check)
+            arguments.append(QStringLiteral("--check"));
+        const ConsoleRun applied = m_target.run(arguments);
+        QCOMPARE(applied.exitCode, 1);
+        QCOMPARE(refusalOf(applied.output, QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/70")),
+                 QStringLiteral("Digit 70 is outside the range 0 to 63."));
+        QVERIFY2(applied.standardError.contains(QStringLiteral("Digit 70 is outside the range 0 to 63.")),
+                 qPrintable(applied.standardError));
+        QVERIFY(applied.output.value(QStringLiteral("applied")).toArray().isEmpty());
+        QCOMPARE(snapshot(m_target), before);
+    }
+}
+
+void tst_SettingsExport::dependencyOrder()
+{
+    QVERIFY(addPlugin(m_target, QStringLiteral("libtesk-local-device-plugin.so")));
+    const ConsoleRun original = m_target.run({QStringLiteral("export")});
+    QVERIFY2(original.exitCode == 0, qPrintable(original.standardError));
+    // The lists in the other order, the MAC lists first: the order of the
+    // removals does not follow it.
+    QJsonObject originalDocument = original.output;
+    QJsonArray lists;
+    for (const QJsonValue &list : original.output.value(QStringLiteral("lists")).toArray())
+        lists.prepend(list);
+    originalDocument.insert(QStringLiteral("lists"), lists);
+    const QString originalFile = m_target.filePath(QStringLiteral("original.json"));
+    QVERIFY(writeBytes(originalFile, QJsonDocument(originalDocument).toJson()));
+
+    // A new record naming a new rule, which comes after it in path order,
+    // and a new category: the rule and the category are made first.
+    const QString rules = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceRules");
+    const QString records = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices");
+    QJsonObject document = original.output;
+    QJsonObject settings = document.value(QStringLiteral("settings")).toObject();
+    settings.insert(rules + QStringLiteral("/Cams"),
+                    QJsonDocument::fromJson(R"({"kind": "RuleHeavyElementData", "name": "Cams", "enabled": true,
+                        "expressions": ["KERNEL==\"video*\""]})").object());
+    settings.insert(records + QStringLiteral("/Cams for bob"),
+                    QJsonDocument::fromJson(R"({"kind": "DeviceHeavyElementData", "name": "Cams for bob",
+                        "enabled": true, "user": "bob", "group": "users", "mode": "0640", "rules": ["Cams"]})").object());
+    settings.insert(QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"),
+                    QJsonDocument::fromJson(R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})").object());
+    document.insert(QStringLiteral("settings"), settings);
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, QJsonDocument(document).toJson()));
+    const QStringList made{QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"), rules + QStringLiteral("/Cams"),
+                           records + QStringLiteral("/Cams for bob")};
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QCOMPARE(changedPaths(planned.output), made);
     const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
-    QCOMPARE(applied.exitCode, 1);
-    const QJsonObject failed = applied.output.value(QStringLiteral("failed")).toObject();
-    QCOMPARE(failed.value(QStringLiteral("path")).toString(), QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/70"));
-    QCOMPARE(failed.value(QStringLiteral("reason")).toString(), QStringLiteral("Digit 70 is outside the range 0 to 63."));
-    QVERIFY(applied.output.value(QStringLiteral("applied")).toArray().isEmpty());
-    QCOMPARE(snapshot(m_target), before);
+    QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
+    QCOMPARE(applied.output.value(QStringLiteral("applied")).toVariant().toStringList(), made);
+    QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/etc/udev/rules.d/70-klov-device-access.rules")))
+                .contains(QStringLiteral("video")));
+
+    // Back to the original: the record goes before the rule it names.
+    const ConsoleRun back = m_target.run({QStringLiteral("apply"), originalFile});
+    QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
+    QCOMPARE(back.output.value(QStringLiteral("applied")).toVariant().toStringList(),
+             (QStringList{records + QStringLiteral("/Cams for bob"), rules + QStringLiteral("/Cams"),
+                          QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20")}));
+
+    // A record naming a rule that nothing makes: --check refuses it as the
+    // real run does.
+    settings = original.output.value(QStringLiteral("settings")).toObject();
+    settings.insert(records + QStringLiteral("/Cams for bob"),
+                    QJsonDocument::fromJson(R"({"kind": "DeviceHeavyElementData", "name": "Cams for bob",
+                        "enabled": true, "rules": ["Cams"]})").object());
+    document.insert(QStringLiteral("settings"), settings);
+    QVERIFY(writeBytes(file, QJsonDocument(document).toJson()));
+    const QStringList before = snapshot(m_target);
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file};
+        if (check)
+            arguments.append(QStringLiteral("--check"));
+        const ConsoleRun refused = m_target.run(arguments);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refusalOf(refused.output, records + QStringLiteral("/Cams for bob")),
+                 QStringLiteral("There is no rule \"Cams\"."));
+        QCOMPARE(snapshot(m_target), before);
+    }
+}
+
+void tst_SettingsExport::removalsOnlyForCoveredLists_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("removed"); // the lists all of whose items go
+
+    const QString categories = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories");
+    QTest::newRow("no lists") << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "settings": {}})")
+                              << QStringList();
+    QTest::newRow("an empty list of lists")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "", "lists": [], "settings": {}})")
+        << QStringList();
+    QTest::newRow("one list named")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalMac",
+             "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": {}})")
+        << QStringList{categories};
+}
+
+void tst_SettingsExport::removalsOnlyForCoveredLists()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, removed);
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, document));
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QSet<QString> lists;
+    const QMap<QString, QString> steps = changes(planned.output);
+    for (auto it = steps.cbegin(); it != steps.cend(); ++it) {
+        QCOMPARE(it.value(), QStringLiteral("remove"));
+        lists.insert(it.key().left(it.key().lastIndexOf(QLatin1Char('/'))));
+    }
+    QCOMPARE(lists, QSet<QString>(removed.cbegin(), removed.cend()));
+    // Removing every item of a list is said in a warning.
+    const QJsonArray warnings = planned.output.value(QStringLiteral("warnings")).toArray();
+    QCOMPARE(warnings.size(), removed.size());
+    for (const QString &list : qAsConst(removed)) {
+        const QString warning = QStringLiteral("the plan removes every item of \"%1\" (6 items)").arg(list);
+        QCOMPARE(warnings.first().toString(), warning);
+        QVERIFY2(planned.standardError.contains(QStringLiteral("warning: ") + warning), qPrintable(planned.standardError));
+    }
 }
 
 void tst_SettingsExport::userSettingsAreHeldOnce_data()
@@ -340,6 +485,29 @@ void tst_SettingsExport::documentErrors_data()
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/LocalUsers/zed": {"kind": "ElementData"}}})")
         << "\"LocalComputer/LocalUsers/zed\" is not there and \"LocalComputer/LocalUsers\" takes no new items";
+    // A document that says nothing of what it covers removes nothing.
+    for (const char *settings : {"null", "[]", "\"all\"", "{\"LocalComputer/Mac\": []}"}) {
+        QTest::addRow("settings %s", settings)
+            << QStringLiteral(R"({"format": "tesk-console-settings", "version": 1, "path": "",
+                 "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": %1})").arg(QLatin1String(settings)).toUtf8()
+            << "must be an object";
+    }
+    QTest::newRow("settings missing")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "",
+             "lists": ["LocalComputer/LocalMac/LocalMacCategories"]})")
+        << "\"settings\" must be an object";
+    QTest::newRow("lists not a list")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": "LocalComputer/LocalMac/LocalMacLevels",
+             "settings": {}})")
+        << "\"lists\" must be a list of paths";
+    QTest::newRow("a list outside the path")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount",
+             "lists": ["LocalComputer/LocalMac/LocalMacLevels"], "settings": {}})")
+        << "the list \"LocalComputer/LocalMac/LocalMacLevels\" is not under the document's path \"LocalComputer/LocalPolicyAccount\"";
+    QTest::newRow("a misspelt member")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
+             "settings": {"LocalComputer/LocalMac/LocalMacLevels/0": {"kind": "MacElementData", "synonim": "x"}}})")
+        << "MacElementData has no member \"synonim\"; its members are kind, name, properties, synonym, users, value";
     QTest::newRow("data of no known kind")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/Mac": {"kind": "NoSuchData"}}})")
@@ -352,9 +520,16 @@ void tst_SettingsExport::documentErrors()
     QFETCH(QString, message);
     const QString file = m_target.filePath(QStringLiteral("settings.json"));
     QVERIFY(writeBytes(file, document));
-    const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file});
-    QCOMPARE(applied.exitCode, 2);
-    QVERIFY2(applied.standardError.contains(message), qPrintable(applied.standardError));
+    const QStringList before = snapshot(m_target);
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file};
+        if (check)
+            arguments.append(QStringLiteral("--check"));
+        const ConsoleRun applied = m_target.run(arguments);
+        QCOMPARE(applied.exitCode, 2);
+        QVERIFY2(applied.standardError.contains(message), qPrintable(applied.standardError));
+        QCOMPARE(snapshot(m_target), before);
+    }
 }
 
 // Every plug-in on the whole sample system: a setting changed on each page

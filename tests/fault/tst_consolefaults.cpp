@@ -48,6 +48,18 @@ bool makeExecutable(const QString &path, const QByteArray &script)
     return ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
 }
 
+// Every file of the root with its bytes.
+QMap<QString, QByteArray> rootFiles(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(root.size()), fileBytes(path));
+    }
+    return files;
+}
+
 } // namespace
 
 class tst_ConsoleFaults : public QObject
@@ -62,6 +74,8 @@ private slots:
     void administratorWhoMayNotWrite();
     void swapwiperFolderReadOnly();
     void settingsStayInTheRoot();
+    void malformedApplyDocumentsChangeNothing_data();
+    void malformedApplyDocumentsChangeNothing();
 };
 
 void tst_ConsoleFaults::programsMissingFromTheRoot_data()
@@ -305,6 +319,59 @@ void tst_ConsoleFaults::settingsStayInTheRoot()
     QDirIterator written(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
     QVERIFY(QFile::exists(fixture.rootFile(QStringLiteral("/var/lib/tesk-console/settings/tesk/tesk-console.conf"))));
+}
+
+void tst_ConsoleFaults::malformedApplyDocumentsChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    // Each document names every list of the sample system; were its
+    // settings taken as none, the plan would remove every item of them.
+    const QByteArray head = R"({"format": "tesk-console-settings", "version": 1, "path": "", )";
+    const QByteArray lists = R"("lists": ["LocalComputer/LocalDevice/LocalDeviceRules",
+        "LocalComputer/LocalDevice/LocalDeviceDevices", "LocalComputer/LocalMac/LocalMacCategories",
+        "LocalComputer/LocalMac/LocalMacLevels"])";
+    QTest::newRow("settings null") << head + lists + R"(, "settings": null})";
+    QTest::newRow("settings a list") << head + lists + R"(, "settings": []})";
+    QTest::newRow("settings a text") << head + lists + R"(, "settings": "all"})";
+    QTest::newRow("settings missing") << head + lists + "}";
+    QTest::newRow("a setting that is a list") << head + lists + R"(, "settings": {"LocalComputer/Mac": []}})";
+    QTest::newRow("a setting that is null") << head + lists + R"(, "settings": {"LocalComputer/Mac": null}})";
+    QTest::newRow("lists a text") << head + R"("lists": "LocalComputer/LocalMac/LocalMacLevels", "settings": {}})";
+    QTest::newRow("lists of numbers") << head + R"("lists": [1, 2], "settings": {}})";
+    QTest::newRow("path a number")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": 3, )") + lists + R"(, "settings": {}})";
+    QTest::newRow("a list outside the path")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount", )")
+               + lists + R"(, "settings": {}})";
+    QTest::newRow("a misspelt member")
+        << head + lists + R"(, "settings": {"LocalComputer/Mac": {"kind": "ElementData", "propertys": {}}}})";
+}
+
+// A document for apply that is not of the form export makes is refused
+// (exit 2) before anything is planned: no file of the root changes, with
+// --check and without.
+void tst_ConsoleFaults::malformedApplyDocumentsChangeNothing()
+{
+    QFETCH(QByteArray, document);
+    ConsoleFixture fixture;
+    QString error;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    const QString file = fixture.filePath(QStringLiteral("settings.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(document), qint64(document.size()));
+    out.close();
+    const QMap<QString, QByteArray> before = rootFiles(fixture.root());
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file};
+        if (check)
+            arguments.append(QStringLiteral("--check"));
+        const ConsoleRun run = fixture.run(arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+        QVERIFY2(run.exitCode == 2, qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.standardError)));
+        QVERIFY2(!run.output.contains(QStringLiteral("plan")), run.standardOutput.constData());
+        QVERIFY(rootFiles(fixture.root()) == before);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleFaults)

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -35,7 +37,20 @@ struct Step {
     QString note;
     // The message that names an entry nothing here can make.
     QString unplaced;
+    // What the page said when the data was put into it: a refusal unless
+    // the data names what an earlier step of the plan makes.
+    QString pageRefusal;
+    // The data as the document gives it (creates and updates), or as the
+    // page shows it (removes): what the step's item names.
+    QJsonObject json;
     int code = ScriptSession::Success;
+};
+
+// The parts of a settings document that apply takes.
+struct Document {
+    QJsonObject settings;
+    QStringList lists;
+    QString path;
 };
 
 QString actionName(Step::Action action)
@@ -73,27 +88,35 @@ QString parentPath(const QString &path)
     return slash > 0 ? path.left(slash) : QString();
 }
 
+// An element whose settings its page edits: ordinary elements and
+// supplements with a view-and-edit page. Such an element offers no update
+// (64) to a user who may not change it; it still takes one, which the
+// rights check then refuses.
+bool takesUpdates(const Element *element)
+{
+    if (element->availableOperations() & Operation::Update)
+        return true;
+    if (element->isEditable())
+        return false; // editable, yet no update: a page that only shows
+    return (element->kind() == Element::OrdinaryKind || element->kind() == Element::SupplementKind)
+        && qobject_cast<ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+}
+
 // The page's view of a setting before and after it takes wanted: what an
-// update would change.
+// update would change. A change of an element this user may not change is
+// refused; the same data as now is "unchanged" for anyone.
 void planUpdate(ScriptSession &session, Step *step)
 {
-    if (const int refused = session.checkChange(step->element, step->element, Operation::Update)) {
-        step->action = Step::Update;
-        step->code = refused;
-        step->refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
-        return;
-    }
+    step->action = Step::Update;
     QString error;
     auto *page = qobject_cast<ViewEditElementWidget *>(step->element->elementWidget(ViewEditRole));
     if (!page) {
-        step->action = Step::Update;
         step->code = ScriptSession::UsageError;
         step->refusal = QCoreApplication::translate("ScriptSession", "no page to edit it in");
         return;
     }
     page = session.openEditPage(step->element, &error);
     if (!page) {
-        step->action = Step::Update;
         step->code = ScriptSession::TaskFailed;
         step->refusal = error.isEmpty() ? QCoreApplication::translate("ScriptSession", "it could not be read") : error;
         return;
@@ -103,18 +126,202 @@ void planUpdate(ScriptSession &session, Step *step)
     QString reason;
     if (!page->loadElementData(*step->data, &reason)) {
         // The data may name what an earlier step creates (a label naming a
-        // new category): the page checks it again when the step is made.
+        // new category): decided once the plan's order is known.
         step->fields = ConsoleSettings::differingFields(ElementDataJson::toJson(*before),
                                                         ElementDataJson::toJson(*step->data));
-        step->action = step->fields.isEmpty() ? Step::Unchanged : Step::Update;
-        step->note = reason;
+        step->pageRefusal = reason;
+    } else {
+        const std::unique_ptr<ElementData> after(page->exportElementData());
+        step->fields =
+            ConsoleSettings::differingFields(ElementDataJson::toJson(*before), ElementDataJson::toJson(*after));
+        // The page shows what was read again when the change is made.
+        page->setUnchanged();
+    }
+    if (step->fields.isEmpty()) {
+        step->action = Step::Unchanged;
+        step->pageRefusal.clear();
         return;
     }
-    const std::unique_ptr<ElementData> after(page->exportElementData());
-    step->fields = ConsoleSettings::differingFields(ElementDataJson::toJson(*before), ElementDataJson::toJson(*after));
-    step->action = step->fields.isEmpty() ? Step::Unchanged : Step::Update;
-    // The page shows what was read again when the change is made.
-    page->setUnchanged();
+    if (const int refused = session.checkChange(step->element, step->element, Operation::Update)) {
+        step->code = refused;
+        step->refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
+        step->pageRefusal.clear();
+    }
+}
+
+// The create page's view of the new item's data: what it would refuse.
+void checkCreate(ScriptSession &session, Step *step)
+{
+    QString error;
+    ViewEditElementWidget *page = step->container ? session.openCreatePage(step->container, &error) : nullptr;
+    if (!page) {
+        step->code = ScriptSession::UsageError;
+        step->refusal = error;
+        return;
+    }
+    QString reason;
+    if (!page->loadElementData(*step->data, &reason))
+        step->pageRefusal = reason.isEmpty() ? QCoreApplication::translate("ScriptSession", "the page refused the data")
+                                             : reason;
+}
+
+// What a step's item is called where other items name it: the data's name,
+// else the last segment of its path.
+QString itemName(const Step &step)
+{
+    const QString name = step.data ? step.data->name() : QString();
+    return name.isEmpty() ? step.path.mid(step.path.lastIndexOf(QLatin1Char('/')) + 1) : name;
+}
+
+// The texts of a setting's data (lists and properties included) but its
+// own kind and name: the names of other items it may hold.
+void collectTexts(const QJsonValue &value, QStringList *texts)
+{
+    if (value.isString()) {
+        texts->append(value.toString());
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            collectTexts(item, texts);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            collectTexts(it.value(), texts);
+    }
+}
+
+QStringList namedTexts(const QJsonObject &data)
+{
+    QStringList texts;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (it.key() != QLatin1String("kind") && it.key() != QLatin1String("name"))
+            collectTexts(it.value(), &texts);
+    }
+    return texts;
+}
+
+// MAC categories and levels are named by their digits and numbers, in
+// labels of users, services and device records alike: every other item may
+// name them.
+bool isMacItem(const Step &step)
+{
+    return step.json.value(QStringLiteral("kind")).toString() == QLatin1String("MacElementData");
+}
+
+// The steps in an order in which each comes after those it names (edges:
+// pairs (first, then)), else in their given order; a cycle keeps the given
+// order. Linear in the steps and edges.
+QList<Step> orderedByEdges(const QList<Step> &steps, const QVector<QPair<int, int>> &edges)
+{
+    QVector<QVector<int>> next(steps.size());
+    QVector<int> waiting(steps.size(), 0);
+    for (const auto &edge : edges) {
+        next[edge.first].append(edge.second);
+        ++waiting[edge.second];
+    }
+    std::set<int> ready;
+    std::set<int> left;
+    for (int i = 0; i < steps.size(); ++i) {
+        left.insert(i);
+        if (waiting.at(i) == 0)
+            ready.insert(i);
+    }
+    QList<Step> ordered;
+    while (!left.empty()) {
+        // A cycle: the first of what is left goes next.
+        const int index = ready.empty() ? *left.begin() : *ready.begin();
+        ready.erase(index);
+        left.erase(index);
+        ordered.append(steps.at(index));
+        for (const int after : next.at(index)) {
+            if (--waiting[after] == 0 && left.count(after))
+                ready.insert(after);
+        }
+    }
+    return ordered;
+}
+
+// Edges from each step that a step of steps names to the steps naming it;
+// *named gets, per step, whether it names one (every step but a MAC item
+// may name a MAC item).
+QVector<QPair<int, int>> namingEdges(const QList<Step> &steps, QVector<bool> *named)
+{
+    QHash<QString, QVector<int>> byName;
+    QVector<int> macItems;
+    for (int i = 0; i < steps.size(); ++i) {
+        byName[itemName(steps.at(i))].append(i);
+        if (isMacItem(steps.at(i)))
+            macItems.append(i);
+    }
+    QVector<QPair<int, int>> edges;
+    named->fill(false, steps.size());
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step &step = steps.at(i);
+        if (isMacItem(step))
+            continue;
+        QSet<int> targets;
+        for (const QString &text : namedTexts(step.json)) {
+            for (const int target : byName.value(text)) {
+                if (target != i)
+                    targets.insert(target);
+            }
+        }
+        for (const int target : qAsConst(targets))
+            edges.append({target, i});
+        // The MAC items are ordered as a whole (dependencyOrder()), not
+        // by an edge to each: 20,000 records would take as many edges per
+        // new category.
+        (*named)[i] = !targets.isEmpty() || !macItems.isEmpty();
+    }
+    return edges;
+}
+
+// The plan's order: creates, each after what it names among them; updates
+// (which may name what the creates make); removals, each after the items
+// that name it are gone; what stays unchanged last. *namesNew gets the
+// paths of the creates and updates that name an item a create makes.
+QList<Step> dependencyOrder(const QList<Step> &steps, QSet<QString> *namesNew)
+{
+    QList<Step> creates;
+    QList<Step> updates;
+    QList<Step> removes;
+    QList<Step> unchanged;
+    for (const Step &step : steps) {
+        switch (step.action) {
+        case Step::Create:
+            creates.append(step);
+            break;
+        case Step::Update:
+            updates.append(step);
+            break;
+        case Step::Remove:
+            removes.append(step);
+            break;
+        case Step::Unchanged:
+            unchanged.append(step);
+            break;
+        }
+    }
+    // MAC categories and levels are made before, and removed after, every
+    // other item.
+    std::stable_partition(creates.begin(), creates.end(), isMacItem);
+    std::stable_partition(removes.begin(), removes.end(), [](const Step &step) { return !isMacItem(step); });
+    QVector<bool> named;
+    const QVector<QPair<int, int>> createEdges = namingEdges(creates, &named);
+    for (int i = 0; i < creates.size(); ++i) {
+        if (named.at(i))
+            namesNew->insert(creates.at(i).path);
+    }
+    if (!creates.isEmpty()) {
+        // An update may name any of them.
+        for (const Step &update : qAsConst(updates))
+            namesNew->insert(update.path);
+    }
+    // A removal goes after the removals of the items that name it: the
+    // edges the other way round.
+    QVector<QPair<int, int>> removeEdges = namingEdges(removes, &named);
+    for (auto &edge : removeEdges)
+        edge = {edge.second, edge.first};
+    return orderedByEdges(creates, createEdges) + updates + orderedByEdges(removes, removeEdges) + unchanged;
 }
 
 // Carries out one step; false when it failed (the reason is in *reason or
@@ -151,12 +358,148 @@ bool carryOut(ScriptSession &session, const Step &step, QString *reason)
     return !session.tasksFailedSince(first);
 }
 
+// The settings, lists and path of a settings document; false with *error
+// set when the document is not of that form. Nothing is planned from a
+// document that says nothing of what it covers: its settings are an object
+// of objects, its lists (the lists whose other items go) paths.
+bool readDocument(const QJsonObject &document, Document *read, QString *error)
+{
+    const QJsonValue settings = document.value(QStringLiteral("settings"));
+    if (!settings.isObject()) {
+        *error = QCoreApplication::translate("ScriptSession", "\"settings\" must be an object of settings keyed by path");
+        return false;
+    }
+    read->settings = settings.toObject();
+    for (auto it = read->settings.begin(); it != read->settings.end(); ++it) {
+        if (!it.value().isObject()) {
+            *error = QCoreApplication::translate("ScriptSession", "the setting \"%1\" must be an object").arg(it.key());
+            return false;
+        }
+    }
+    const QJsonValue lists = document.value(QStringLiteral("lists"));
+    if (!lists.isUndefined() && !lists.isArray()) {
+        *error = QCoreApplication::translate("ScriptSession", "\"lists\" must be a list of paths");
+        return false;
+    }
+    for (const QJsonValue &list : lists.toArray()) {
+        if (!list.isString() || list.toString().isEmpty()) {
+            *error = QCoreApplication::translate("ScriptSession", "\"lists\" must be a list of paths");
+            return false;
+        }
+        read->lists.append(list.toString());
+    }
+    const QJsonValue path = document.value(QStringLiteral("path"));
+    if (!path.isUndefined() && !path.isString()) {
+        *error = QCoreApplication::translate("ScriptSession", "\"path\" must be a path");
+        return false;
+    }
+    read->path = path.toString();
+    return true;
+}
+
+bool isUnder(TreeNode *node, const TreeNode *top)
+{
+    for (; node; node = node->parentNode()) {
+        if (node == top)
+            return true;
+    }
+    return false;
+}
+
+// The lists of the document whose items it does not hold go: the lists it
+// names, each under its path. False after the error was printed.
+bool coveredLists(ScriptSession &session, const Document &document, QList<Element *> *lists)
+{
+    TreeNode *top = nullptr;
+    if (!document.path.isEmpty() && !(top = session.resolve(document.path, NodePath::ReadAlongPath)))
+        return false;
+    for (const QString &path : document.lists) {
+        auto *list = qobject_cast<Element *>(session.resolve(path, NodePath::ReadAlongAndLast));
+        if (!list)
+            return false;
+        if (top && !isUnder(list, top)) {
+            session.fail(ScriptSession::UsageError,
+                         QCoreApplication::translate("ScriptSession", "the list \"%1\" is not under the document's path \"%2\"")
+                             .arg(path, document.path));
+            return false;
+        }
+        lists->append(list);
+    }
+    return true;
+}
+
+// The removals of the items of list that the document does not hold; a
+// warning in *warnings when they are all of its items.
+void planRemovals(ScriptSession &session, Element *list, const QJsonObject &settings, QList<Step> *steps,
+                  QStringList *warnings)
+{
+    // Reading an item may replace nodes of the list.
+    QList<QPointer<Element>> children;
+    for (TreeNode *child : list->childNodes()) {
+        if (auto *item = qobject_cast<Element *>(child))
+            children.append(item);
+    }
+    int removed = 0;
+    int items = 0;
+    for (const QPointer<Element> &item : qAsConst(children)) {
+        if (!item)
+            continue;
+        ++items;
+        const QString path = ConsoleSettings::settingPath(item);
+        if (settings.contains(path))
+            continue;
+        Step step;
+        step.action = Step::Remove;
+        step.path = path;
+        step.element = item;
+        // What the item names (a device record its rules) is in what its
+        // page shows, not always in the node's data.
+        QString error;
+        step.json = ConsoleSettings::currentSetting(session, item, &error).toObject();
+        if (!item)
+            continue;
+        if (const int refused = session.checkChange(item, item, Operation::Remove)) {
+            step.code = refused;
+            step.refusal = QCoreApplication::translate("ScriptSession", "not removable by this user");
+        }
+        steps->append(step);
+        ++removed;
+    }
+    if (removed > 0 && removed == items) {
+        warnings->append(QCoreApplication::translate("ScriptSession", "the plan removes every item of \"%1\" (%n items)",
+                                                     nullptr, removed)
+                             .arg(ConsoleSettings::settingPath(list)));
+    }
+}
+
+// The page refusals of the ordered plan: the data of a step that names
+// nothing a step before it makes is refused now, as the real run would
+// refuse it; the others are checked again when their step is made.
+void settlePageRefusals(ScriptSession &session, QList<Step> *steps, const QSet<QString> &namesNew)
+{
+    for (Step &step : *steps) {
+        if (step.action == Step::Create && step.refusal.isEmpty())
+            checkCreate(session, &step);
+        if (step.pageRefusal.isEmpty())
+            continue;
+        if (namesNew.contains(step.path)) {
+            step.note = step.pageRefusal;
+        } else {
+            step.code = ScriptSession::TaskFailed;
+            step.refusal = step.pageRefusal;
+        }
+        step.pageRefusal.clear();
+    }
+}
+
 } // namespace
 
 // apply FILE [--check]: the plan that brings the settings to those of an
 // exported document (ConsoleSettings), then, without --check, the plan
-// carried out through the pages as create, update and remove do, in the
-// order creates, updates, removes, stopping at the first failure.
+// carried out through the pages as create, update and remove do, in
+// dependency order (what an item names is made before it and removed after
+// it), stopping at the first failure. The plan refuses what the pages
+// refuse, with --check too.
 int runApplyCommand(ScriptSession &session, const QStringList &arguments)
 {
     const bool check = arguments.size() == 2;
@@ -172,12 +515,17 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
         return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "\"%1\" is no JSON object: %2")
                                                           .arg(arguments.first(), parseError.errorString()));
-    const QJsonObject document = json.object();
-    if (document.value(QStringLiteral("format")).toString() != ConsoleSettings::formatName()
-        || document.value(QStringLiteral("version")).toInt() != 1)
+    const QJsonObject documentJson = json.object();
+    if (documentJson.value(QStringLiteral("format")).toString() != ConsoleSettings::formatName()
+        || documentJson.value(QStringLiteral("version")).toInt() != 1)
         return session.fail(ScriptSession::UsageError,
                             QCoreApplication::translate("ScriptSession", "\"%1\" is no settings document of version 1 (made by export)").arg(arguments.first()));
-    const QJsonObject settings = document.value(QStringLiteral("settings")).toObject();
+    Document document;
+    QString documentError;
+    if (!readDocument(documentJson, &document, &documentError))
+        return session.fail(ScriptSession::UsageError,
+                            QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(arguments.first(), documentError));
+    const QJsonObject &settings = document.settings;
 
     session.openTree();
     const QList<TreeNode *> tops = session.console().topNodes();
@@ -187,8 +535,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     QSet<QString> items;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         QString error;
-        std::unique_ptr<ElementData> entry(
-            it.value().isObject() ? ElementDataJson::fromJson(it.value().toObject(), &error) : nullptr);
+        std::unique_ptr<ElementData> entry(ElementDataJson::fromJson(it.value().toObject(), &error));
         if (!entry)
             return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2").arg(it.key(), error));
         data.insert(it.key(), std::move(entry));
@@ -198,6 +545,9 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
                 qobject_cast<const Element *>(NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast))))
             items.insert(it.key());
     }
+    QList<Element *> lists;
+    if (!coveredLists(session, document, &lists))
+        return ScriptSession::UsageError;
     // A document of an older export holds such an item besides the setting
     // that makes it (a user's capabilities on the user's node too): that
     // setting's step makes it where it is missing.
@@ -212,6 +562,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         Step step;
         step.path = it.key();
         step.data = it.value();
+        step.json = settings.value(step.path).toObject();
         const QString parent = parentPath(step.path);
         QString missing;
         TreeNode *parentNode = nullptr;
@@ -226,13 +577,13 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         if (auto *element = qobject_cast<Element *>(node)) {
             step.element = element;
             // An item that takes no update is there, and that is all it can be.
-            if (element->availableOperations() & Operation::Update)
+            if (takesUpdates(element))
                 planUpdate(session, &step);
             steps.append(step);
             continue;
         }
         step.action = Step::Create;
-        step.fields = ConsoleSettings::differingFields(QJsonObject(), settings.value(step.path).toObject());
+        step.fields = ConsoleSettings::differingFields(QJsonObject(), step.json);
         auto *container = qobject_cast<Element *>(parentNode);
         if (!ConsoleSettings::isList(container)) {
             // Nothing here can make it: the plan names every such entry and
@@ -258,36 +609,14 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         steps.append(step);
     }
     // Items of the document's lists that it does not hold go.
-    const QJsonArray lists = document.value(QStringLiteral("lists")).toArray();
-    for (const QJsonValue &value : lists) {
-        auto *list = qobject_cast<Element *>(session.resolve(value.toString(), NodePath::ReadAlongAndLast));
-        if (!list)
-            return ScriptSession::UsageError;
-        for (TreeNode *child : list->childNodes()) {
-            auto *item = qobject_cast<Element *>(child);
-            const QString path = ConsoleSettings::settingPath(child);
-            if (!item || settings.contains(path))
-                continue;
-            Step step;
-            step.action = Step::Remove;
-            step.path = path;
-            step.element = item;
-            if (const int refused = session.checkChange(item, item, Operation::Remove)) {
-                step.code = refused;
-                step.refusal = QCoreApplication::translate("ScriptSession", "not removable by this user");
-            }
-            steps.append(step);
-        }
-    }
+    QStringList warnings;
+    for (Element *list : qAsConst(lists))
+        planRemovals(session, list, settings, &steps, &warnings);
 
-    // Creates first (a label may name a new category), removes last (after
-    // the labels that named an item were changed).
-    std::stable_sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) {
-        const auto rank = [](Step::Action action) {
-            return action == Step::Create ? 0 : action == Step::Update ? 1 : action == Step::Remove ? 2 : 3;
-        };
-        return rank(a.action) < rank(b.action);
-    });
+    QSet<QString> namesNew;
+    steps = dependencyOrder(steps, &namesNew);
+    settlePageRefusals(session, &steps, namesNew);
+
     QJsonArray plan;
     int refusedCode = ScriptSession::Success;
     bool refusalShown = false;
@@ -309,6 +638,11 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     }
     QJsonObject result;
     result.insert(QStringLiteral("plan"), plan);
+    if (!warnings.isEmpty()) {
+        result.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+        for (const QString &warning : qAsConst(warnings))
+            session.fail(ScriptSession::Success, QCoreApplication::translate("ScriptSession", "warning: %1").arg(warning));
+    }
     if (check)
         return qMax(session.finish(result), refusedCode);
     // A plan with a step that cannot be made is not begun: nothing changes.

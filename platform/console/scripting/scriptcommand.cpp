@@ -2,19 +2,20 @@
 
 namespace {
 
+// What each command does, in an administrator's words (the operation codes
+// the commands send are in the manual page and docs/console.md).
 const ScriptCommand commandTable[] = {
-    {"tree", 0, 1, "[PATH]", "the node at PATH (default: every top node) with its subtree", runTreeCommand},
-    {"read", 1, 1, "PATH", "code 8 on a container, code 32 on any other element", runReadCommand},
-    {"create", 2, 2, "PATH JSON", "code 4 from the item page of the container at PATH, data from JSON",
-     runCreateCommand},
-    {"update", 2, 2, "PATH JSON", "code 64 on the element at PATH, data from JSON", runUpdateCommand},
-    {"remove", 1, 1, "PATH", "code 128 on the element at PATH", runRemoveCommand},
-    {"commit", 1, 1, "PATH", "code 0x8000000000000000 on the element at PATH", runCommitCommand},
-    {"log", 0, 0, "", "the user-action log records, oldest first", runLogCommand},
-    {"plugins", 0, 0, "", "the loaded plug-ins and the files that were refused", runPluginsCommand},
-    {"export", 0, 1, "[PATH]", "every setting under PATH as one JSON document, keyed by path", runExportCommand},
-    {"apply", 1, 2, "FILE [--check]", "the plan to reach an exported document, then (without --check) carrying it out",
-     runApplyCommand},
+    {"tree", 0, 1, "[PATH]", "show the tree below PATH (default: all of it)", runTreeCommand},
+    {"read", 1, 1, "PATH", "show the settings at PATH, or the items of the list at PATH", runReadCommand},
+    {"create", 2, 2, "PATH JSON", "add an item with the settings in JSON to the list at PATH", runCreateCommand},
+    {"update", 2, 2, "PATH JSON", "change the settings at PATH to those in JSON", runUpdateCommand},
+    {"remove", 1, 1, "PATH", "remove the item at PATH (a user, a category, a rule, ...)", runRemoveCommand},
+    {"commit", 1, 1, "PATH", "put the settings at PATH into effect (the device access rules)", runCommitCommand},
+    {"log", 0, 0, "", "show the log of the changes made, oldest first", runLogCommand},
+    {"plugins", 0, 0, "", "list the loaded plug-ins, and the files that could not be loaded", runPluginsCommand},
+    {"export", 0, 1, "[PATH]", "write every setting below PATH as one document for apply", runExportCommand},
+    {"apply", 1, 2, "FILE [--check]",
+     "show what it takes to reach the settings exported to FILE; without --check, do it", runApplyCommand},
 };
 
 } // namespace

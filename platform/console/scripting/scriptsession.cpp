@@ -128,7 +128,7 @@ TreeNode *ScriptSession::resolve(const QString &path, NodePath::ReadMode mode)
     return node;
 }
 
-std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json)
+std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json, KindSource kindSource)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
@@ -140,8 +140,19 @@ std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json)
         fail(UsageError, tr("invalid JSON: the element data must be an object"));
         return nullptr;
     }
+    QJsonObject object = document.object();
+    if (kindSource == KindOfPage && !object.contains(QStringLiteral("kind"))) {
+        // The page's kind is known once the page is open: completeData()
+        // checks the other members against it.
+        QJsonObject common;
+        for (const char *member : {"name", "properties"}) {
+            if (object.contains(QLatin1String(member)))
+                common.insert(QLatin1String(member), object.value(QLatin1String(member)));
+        }
+        object = common;
+    }
     QString error;
-    std::unique_ptr<ElementData> data(ElementDataJson::fromJson(document.object(), &error));
+    std::unique_ptr<ElementData> data(ElementDataJson::fromJson(object, &error));
     if (!data)
         fail(UsageError, tr("invalid element data: %1").arg(error));
     return data;
@@ -151,11 +162,13 @@ std::unique_ptr<ElementData> ScriptSession::completeData(const QString &json, co
                                                         std::unique_ptr<ElementData> given)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(json.toUtf8()).object();
-    const std::unique_ptr<ElementData> shown(page->exportElementData());
-    if (!shown)
-        return given;
-    QJsonObject merged = ElementDataJson::toJson(*shown);
     const QString kind = QStringLiteral("kind");
+    const std::unique_ptr<ElementData> shown(page->exportElementData());
+    if (!shown) {
+        // No kind to take: the data is what it says, members and all.
+        return wanted.contains(kind) ? std::move(given) : parseData(json, KindGiven);
+    }
+    QJsonObject merged = ElementDataJson::toJson(*shown);
     if (wanted.contains(kind) && wanted.value(kind) != merged.value(kind))
         return given;
     const QString properties = QStringLiteral("properties");
@@ -175,8 +188,16 @@ std::unique_ptr<ElementData> ScriptSession::completeData(const QString &json, co
     const QString valid = QStringLiteral("valid");
     if (!wanted.contains(valid))
         merged.remove(valid);
-    std::unique_ptr<ElementData> complete(ElementDataJson::fromJson(merged));
-    return complete ? std::move(complete) : std::move(given);
+    QString error;
+    std::unique_ptr<ElementData> complete(ElementDataJson::fromJson(merged, &error));
+    if (complete)
+        return complete;
+    if (!wanted.contains(kind)) {
+        // The members were checked against no kind before.
+        fail(UsageError, tr("invalid element data: %1").arg(error));
+        return nullptr;
+    }
+    return given;
 }
 
 void ScriptSession::select(Element *element)
@@ -318,13 +339,25 @@ int ScriptSession::finish(QJsonObject result)
         object.insert(QStringLiteral("message"), task.message);
         tasks.append(object);
         // A task that never set a status did not do its work either.
-        if (task.status != TaskStatus::Done && task.status != TaskStatus::DoneWithWarning)
+        if (task.status != TaskStatus::Done && task.status != TaskStatus::DoneWithWarning) {
             failed = true;
+            reportFailedTask(task);
+        }
     }
     result.insert(QStringLiteral("tasks"), tasks);
     result.insert(QStringLiteral("dialogs"), m_dialogs->dialogs());
     m_stream->write(result);
     return failed ? TaskFailed : Success;
+}
+
+void ScriptSession::reportFailedTask(const TaskDescription &task)
+{
+    // The reason is in the output too, but a script that shows only
+    // standard error would say nothing of it.
+    if (task.message.isEmpty())
+        fail(TaskFailed, tr("failed: %1").arg(task.description));
+    else
+        fail(TaskFailed, tr("failed: %1: %2").arg(task.description, task.message));
 }
 
 int ScriptSession::fail(int code, const QString &message)

@@ -55,13 +55,21 @@ public:
     void openTree();
     // The node at path; null after printing the error.
     TreeNode *resolve(const QString &path, NodePath::ReadMode mode);
-    // The element data in json; null after printing the error.
-    std::unique_ptr<ElementData> parseData(const QString &json);
+    enum KindSource {
+        KindGiven,  // data without "kind" is ElementData
+        KindOfPage  // data without "kind" is of the page's kind (update)
+    };
+    // The element data in json; null after printing the error. A member the
+    // kind does not have is an error; with KindOfPage and no "kind", only
+    // "name" and "properties" are taken here and completeData() checks the
+    // rest against the page's kind.
+    std::unique_ptr<ElementData> parseData(const QString &json, KindSource kindSource = KindGiven);
     // The data of json on top of what page shows now: every field json
     // leaves out (and every property it does not name) keeps the page's
     // value, so an update that names one field changes only that field.
     // "valid" (personal settings on) is never taken from the page. Data of
-    // another kind than the page's is given as it is.
+    // another kind than the page's is given as it is. Null after printing
+    // the error when json names a member the page's kind does not have.
     std::unique_ptr<ElementData> completeData(const QString &json, const ViewEditElementWidget *page,
                                               std::unique_ptr<ElementData> given);
     // Makes element the current element of its page, as the window does
@@ -113,6 +121,8 @@ public:
 
 private:
     void recordRead(Element *element, const ElementData *data);
+    // A failed task's description and message on standard error.
+    void reportFailedTask(const TaskDescription &task);
 
     Console &m_console;
     QTextStream &m_out;

@@ -14,7 +14,7 @@
 // settings are dropped): "node" is then its parent, with "removed" true.
 int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
 {
-    std::unique_ptr<ElementData> data = session.parseData(arguments.at(1));
+    std::unique_ptr<ElementData> data = session.parseData(arguments.at(1), ScriptSession::KindOfPage);
     if (!data)
         return ScriptSession::UsageError;
     session.openTree();
@@ -35,6 +35,8 @@ int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
     session.forgetRead(element);
     const QPointer<TreeNode> parent = element->parentNode();
     data = session.completeData(arguments.at(1), page, std::move(data));
+    if (!data)
+        return ScriptSession::UsageError;
     QString refusal;
     const bool sent = session.applyOnPage(page, *data, &refusal);
     session.waitForTasks();

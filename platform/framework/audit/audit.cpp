@@ -1,5 +1,11 @@
 #include "audit.h"
 
+#include "elementdatajson.h"
+
+#include <algorithm>
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 Audit::~Audit() = default;
@@ -17,4 +23,28 @@ QString Audit::auditToString(quint64 mask) const
     if (rest)
         names.append(QStringLiteral("0x") + QString::number(rest, 16));
     return names.join(QLatin1Char(','));
+}
+
+bool Audit::maskFromJson(const QJsonValue &value, quint64 *mask, QString *unknown) const
+{
+    if (!value.isArray())
+        return ElementDataJson::toUInt64(value, mask);
+    const QList<Event> known = events();
+    quint64 result = 0;
+    for (const QJsonValue &item : value.toArray()) {
+        quint64 bits = 0;
+        const QString name = item.toString();
+        const auto event = std::find_if(known.cbegin(), known.cend(), [&name](const Event &e) { return e.name == name; });
+        if (event != known.cend()) {
+            bits = event->bit;
+        } else if (!item.isString() || !ElementDataJson::toUInt64(item, &bits)) {
+            // Bits no event has are written as one "0x..." text.
+            if (unknown)
+                *unknown = item.isString() ? name : QJsonDocument(QJsonArray{item}).toJson(QJsonDocument::Compact);
+            return false;
+        }
+        result |= bits;
+    }
+    *mask = result;
+    return true;
 }

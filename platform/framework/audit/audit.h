@@ -2,6 +2,7 @@
 
 #include "framework_export.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -26,4 +27,10 @@ public:
     // The mask as text: the names of its events in bit order joined by ",",
     // then the bits no event has as one "0x..." number; "" for 0.
     QString auditToString(quint64 mask) const;
+    // A mask in the scripting interface's JSON: a "0x..." text, a whole
+    // number, or a list of event names as the pages show them (["open",
+    // "create"]), with "0x..." texts for bits no event has. False when it
+    // is none of these; *unknown then holds the list's item that is no
+    // event.
+    bool maskFromJson(const QJsonValue &value, quint64 *mask, QString *unknown = nullptr) const;
 };

@@ -1,13 +1,14 @@
 #include "auditelementdata.h"
 
 #include "elementdatajson.h"
+#include "processaudit.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-// A mask field: absent means 0; otherwise a "0x..." string or a
-// non-negative integral number.
+// A mask field: absent means 0; otherwise a "0x..." string, a
+// non-negative integral number or a list of the events' names.
 bool readMask(const QJsonObject &object, const QString &key, quint64 *mask, bool *given, QString *error)
 {
     const QJsonValue value = object.value(key);
@@ -16,12 +17,18 @@ bool readMask(const QJsonObject &object, const QString &key, quint64 *mask, bool
         *mask = 0;
         return true;
     }
-    if (ElementDataJson::toUInt64(value, mask))
+    QString unknown;
+    if (ProcessAudit::instance()->maskFromJson(value, mask, &unknown))
         return true;
-    if (error)
-        *error = QCoreApplication::translate("ElementDataJson",
-                                             "\"%1\" must be a non-negative number or a \"0x...\" string")
+    if (error && !unknown.isEmpty()) {
+        *error = QCoreApplication::translate("ElementDataJson", "\"%1\" names no audit event: %2 (events: %3)")
+                     .arg(key, unknown, ProcessAudit::instance()->auditToString(ProcessAudit::instance()->knownMask()));
+    } else if (error) {
+        *error = QCoreApplication::translate(
+                     "ElementDataJson",
+                     "\"%1\" must be a non-negative number, a \"0x...\" string or a list of event names")
                      .arg(key);
+    }
     return false;
 }
 

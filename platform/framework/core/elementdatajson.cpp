@@ -373,6 +373,10 @@ ElementData *ElementDataJson::fromJson(const QJsonObject &object, QString *error
     ElementData *data = reader(object, error);
     if (!data)
         return nullptr;
+    if (!hasOnlyMembers(*data, object, error)) {
+        delete data;
+        return nullptr;
+    }
     data->setName(object.value(QStringLiteral("name")).toString());
     const QJsonObject properties = object.value(QStringLiteral("properties")).toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it) {
@@ -395,4 +399,23 @@ const ElementDataJsonRegistration *tesk_element_data_json_registration()
                                                           &ElementDataJson::registerRows,
                                                           &ElementDataJson::registerPropertyType};
     return &registration;
+}
+
+bool ElementDataJson::hasOnlyMembers(const ElementData &data, const QJsonObject &object, QString *error)
+{
+    // The kind's members are what its form writes; the long lists given as
+    // rows are not built for that.
+    QJsonObject written = kindFields(data, [](const Rows &) { return QJsonValue(QJsonValue::Null); });
+    for (const char *common : {"kind", "name", "properties"})
+        written.insert(QLatin1String(common), QJsonValue::Null);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (written.contains(it.key()))
+            continue;
+        if (error) {
+            *error = tr("%1 has no member \"%2\"; its members are %3")
+                         .arg(data.kind(), it.key(), written.keys().join(QStringLiteral(", ")));
+        }
+        return false;
+    }
+    return true;
 }

@@ -80,7 +80,8 @@ public:
     // three stands in its place). The console's output writes the three
     // itself, without an object of its own for each node.
     static QJsonObject kindFields(const ElementData &data, const RowsSink &sink = nullptr);
-    // "kind" picks the class; a missing kind means ElementData.
+    // "kind" picks the class; a missing kind means ElementData. A member
+    // the kind does not have is an error.
     static ElementData *fromJson(const QJsonObject &object, QString *error = nullptr);
 
     static QJsonValue variantToJson(const QVariant &value);
@@ -91,6 +92,10 @@ public:
     static bool toUInt64(const QJsonValue &value, quint64 *result);
 
 private:
+    // False with *error naming the first member of object that data's kind
+    // does not have, and the members it has: a misspelt member would
+    // otherwise be taken as left out.
+    static bool hasOnlyMembers(const ElementData &data, const QJsonObject &object, QString *error);
     static void addKindFields(const ElementData &data, const RowsSink &sink, QJsonObject &object);
 };
 

@@ -3,6 +3,7 @@
 #include "deviceheavyelementdata.h"
 #include "elementdatajson.h"
 #include "expressionrecord.h"
+#include "fileaudit.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -98,6 +99,28 @@ bool readMask(const QJsonObject &object, const char *key, quint64 *value, QStrin
     return true;
 }
 
+// An audit mask: as readMask(), or a list of the file events' names.
+bool readAuditMask(const QJsonObject &object, const char *key, quint64 *value, QString *error)
+{
+    const QJsonValue json = object.value(QLatin1String(key));
+    if (json.isUndefined())
+        return true;
+    QString unknown;
+    if (FileAudit::instance()->maskFromJson(json, value, &unknown))
+        return true;
+    if (!unknown.isEmpty()) {
+        const Audit *audit = FileAudit::instance();
+        quint64 all = 0;
+        for (const Audit::Event &event : audit->events())
+            all |= event.bit;
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" names no audit event: %2 (events: %3)"))
+                               .arg(QLatin1String(key), unknown, audit->auditToString(all)));
+    }
+    return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson",
+                                              "\"%1\" must be a \"0x...\" text, a number or a list of event names"))
+                           .arg(QLatin1String(key)));
+}
+
 void writeRuleLight(const RuleLightElementData &data, QJsonObject &object)
 {
     object.insert(QStringLiteral("enabled"), data.isEnabled());
@@ -185,7 +208,7 @@ bool readDeviceHeavyOwn(const QJsonObject &object, DeviceHeavyElementData *data,
     quint64 failure = 0;
     QStringList rules;
     if (!readInt(object, "level", &level, error) || !readMask(object, "categories", &categories, error)
-        || !readMask(object, "successAudit", &success, error) || !readMask(object, "failAudit", &failure, error)
+        || !readAuditMask(object, "successAudit", &success, error) || !readAuditMask(object, "failAudit", &failure, error)
         || !readStrings(object, "rules", &rules, error))
         return false;
     data->setLevel(level);

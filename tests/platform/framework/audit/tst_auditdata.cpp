@@ -106,6 +106,22 @@ void tst_AuditData::jsonReads_data()
                                << quint64(0) << quint64(0) << true << 0;
     QTest::newRow("text valid") << QByteArray(R"({"kind":"AuditElementData","valid":"no"})") << false << quint64(0)
                                 << quint64(0) << true << 0;
+    // Event names as the page shows them, and the rest as auditToString()
+    // writes it.
+    QTest::newRow("event names") << QByteArray(R"({"kind":"AuditElementData","successAudit":["open","create"],"failAudit":["ipc"]})")
+                                 << true << quint64(0x3) << (quint64(1) << 25) << true
+                                 << int(AuditElementData::SuccessAuditField | AuditElementData::FailAuditField);
+    QTest::newRow("names and unnamed bits") << QByteArray(R"({"kind":"AuditElementData","failAudit":["exec","0x80000000"]})")
+                                            << true << quint64(0) << quint64(0x80000100) << true
+                                            << int(AuditElementData::FailAuditField);
+    QTest::newRow("no names") << QByteArray(R"({"kind":"AuditElementData","failAudit":[]})") << true << quint64(0)
+                              << quint64(0) << true << int(AuditElementData::FailAuditField);
+    QTest::newRow("misspelt name") << QByteArray(R"({"kind":"AuditElementData","failAudit":["open","crate"]})")
+                                   << false << quint64(0) << quint64(0) << true << 0;
+    QTest::newRow("a number in the list") << QByteArray(R"({"kind":"AuditElementData","failAudit":[1]})") << false
+                                          << quint64(0) << quint64(0) << true << 0;
+    QTest::newRow("misspelt member") << QByteArray(R"({"kind":"AuditElementData","sucessAudit":"0x1"})") << false
+                                     << quint64(0) << quint64(0) << true << 0;
 }
 
 void tst_AuditData::jsonReads()
@@ -117,6 +133,13 @@ void tst_AuditData::jsonReads()
     QCOMPARE(bool(data), accepted);
     if (!accepted) {
         QVERIFY(!error.isEmpty());
+        // The error names what is wrong.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (tag == QLatin1String("misspelt name"))
+            QVERIFY2(error.contains(QLatin1String("names no audit event: crate")), qPrintable(error));
+        if (tag == QLatin1String("misspelt member"))
+            QCOMPARE(error, QStringLiteral("AuditElementData has no member \"sucessAudit\"; its members are "
+                                           "failAudit, kind, name, properties, successAudit, valid"));
         return;
     }
     const auto *audit = dynamic_cast<const AuditElementData *>(data.get());

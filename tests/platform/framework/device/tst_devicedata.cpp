@@ -165,6 +165,14 @@ void tst_DeviceData::jsonForms()
         ElementDataJson::fromJson(parse(R"({"kind":"DeviceHeavyElementData","name":"x","mode":"0644"})")));
     QVERIFY(octal);
     QCOMPARE(dynamic_cast<DeviceLightElementData *>(octal.get())->mode(), 0644);
+
+    // Audit masks as the names of the events the page shows.
+    const std::unique_ptr<ElementData> named(ElementDataJson::fromJson(
+        parse(R"({"kind":"DeviceHeavyElementData","successAudit":["open","write"],"failAudit":["umount","0x400"]})")));
+    QVERIFY(named);
+    const auto *audited = dynamic_cast<DeviceHeavyElementData *>(named.get());
+    QCOMPARE(audited->successAudit(), quint64(0x9));
+    QCOMPARE(audited->failAudit(), quint64(0x600));
 }
 
 void tst_DeviceData::badJson_data()
@@ -184,7 +192,13 @@ void tst_DeviceData::badJson_data()
     QTest::newRow("level a fraction") << QByteArray(R"({"kind":"DeviceHeavyElementData","level":1.5})")
                                       << QStringLiteral("\"level\" must be a whole number");
     QTest::newRow("mask not hex") << QByteArray(R"({"kind":"DeviceHeavyElementData","successAudit":"12"})")
-                                  << QStringLiteral("\"successAudit\" must be a \"0x...\" text or a number");
+                                  << QStringLiteral("\"successAudit\" must be a \"0x...\" text, a number or a list of event names");
+    QTest::newRow("no such event") << QByteArray(R"({"kind":"DeviceHeavyElementData","failAudit":["open","opne"]})")
+                                   << QStringLiteral("\"failAudit\" names no audit event: opne (events: "
+                                                     "open,create,read,write,exec,delete,chmod,chown,mount,umount)");
+    QTest::newRow("misspelt member") << QByteArray(R"({"kind":"RuleHeavyElementData","expresions":[]})")
+                                     << QStringLiteral("RuleHeavyElementData has no member \"expresions\"; its members "
+                                                       "are description, enabled, expressions, kind, name, properties");
     QTest::newRow("rules not a list") << QByteArray(R"({"kind":"DeviceHeavyElementData","rules":"r"})")
                                       << QStringLiteral("\"rules\" must be a list of texts");
 }
