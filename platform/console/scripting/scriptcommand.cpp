@@ -15,6 +15,7 @@ const ScriptCommand commandTable[] = {
     {"export", 0, 1, "[PATH]", "every setting under PATH as one JSON document, keyed by path", runExportCommand},
     {"apply", 1, 2, "FILE [--check]", "the plan to reach an exported document, then (without --check) carrying it out",
      runApplyCommand},
+    {"effective", 1, 1, "USER", "everything that applies to one user, from every plug-in", runEffectiveCommand},
 };
 
 } // namespace
