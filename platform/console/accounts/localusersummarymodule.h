@@ -1,0 +1,24 @@
+#pragma once
+
+#include "module.h"
+
+class Element;
+
+// The console's own supplement of the users' module: a "Security summary"
+// node (LocalUserSummaryElement) under every user node and its page.
+//
+// Code 32 on the node gathers the summary (UserSecuritySummary, kept as a
+// child of the node) and hands it to the page when its reads have ended,
+// and to the scripting interface as the read's data (the document as the
+// properties of an ElementData named like the user).
+class LocalUserSummaryModule : public Module
+{
+    Q_OBJECT
+public:
+    explicit LocalUserSummaryModule(QObject *parent = nullptr);
+
+    void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override;
+
+private:
+    void readSummary(Element *node);
+};
