@@ -71,9 +71,13 @@ private slots:
     void missingPluginsLeaveTheirSectionsNull();
 
 private:
-    ConsoleRun effective(const QString &user, const QString &pluginDir = str(TESK_BUILT_PLUGIN_DIR)) const
+    ConsoleRun effective(const QString &user, const QString &pluginDir = str(TESK_BUILT_PLUGIN_DIR),
+                         bool paranoid = false) const
     {
-        return m_fixture.run({str("effective"), user}, pluginDir);
+        QStringList arguments{str("effective"), user};
+        if (paranoid)
+            arguments.prepend(str("--paranoid"));
+        return m_fixture.run(arguments, pluginDir);
     }
     // "read PATH" with every plug-in; the node it prints.
     QJsonObject read(const QString &path) const
@@ -104,19 +108,23 @@ void tst_EffectiveCommand::everyItemIsWhatThePluginsRead_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("paranoid");
     // alice has a label, an integrity level, personal audit settings and
     // capabilities, is an administrator and is named by device records;
     // carol's groups have audit settings and records; oscar has nothing.
-    QTest::newRow("alice") << str("alice") << true;
-    QTest::newRow("carol") << str("carol") << true;
-    QTest::newRow("oscar") << str("oscar") << false;
+    // "Paranoid" reads every list again, the users' and groups' included.
+    QTest::newRow("alice") << str("alice") << true << false;
+    QTest::newRow("carol") << str("carol") << true << false;
+    QTest::newRow("oscar") << str("oscar") << false << false;
+    QTest::newRow("carol, paranoid") << str("carol") << true << true;
 }
 
 void tst_EffectiveCommand::everyItemIsWhatThePluginsRead()
 {
     QFETCH(QString, user);
     QFETCH(bool, settings);
-    const ConsoleRun run = effective(user);
+    QFETCH(bool, paranoid);
+    const ConsoleRun run = effective(user, str(TESK_BUILT_PLUGIN_DIR), paranoid);
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     const QJsonObject document = run.output;
     QCOMPARE(document.value(str("user")).toString(), user);

@@ -1,10 +1,9 @@
 #include "localusersummaryelement.h"
 
-#include "module.h"
+#include "localusersummarymodule.h"
 
-LocalUserSummaryElement::LocalUserSummaryElement(Module *module)
+LocalUserSummaryElement::LocalUserSummaryElement(LocalUserSummaryModule *module)
     : SupplementElement(module, Module::isAdministratorHierarchy)
-    , m_icon(QIcon::fromTheme(QStringLiteral("tesk-security")))
 {
     setOperationType(typeName());
 }
@@ -22,7 +21,7 @@ QString LocalUserSummaryElement::caption() const
 QVariant LocalUserSummaryElement::data(int column, int role) const
 {
     if (column == 0 && (role == Qt::DecorationRole || role == ElementRole::SecondDecorationRole))
-        return m_icon;
+        return static_cast<const LocalUserSummaryModule *>(module())->icon();
     if (column == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
         return tr("Security summary");
     return SupplementElement::data(column, role);

@@ -2,7 +2,7 @@
 
 #include "supplementelement.h"
 
-#include <QIcon>
+class LocalUserSummaryModule;
 
 // The "Security summary" node the console hangs under every user node: a
 // read-only page with everything that applies to the user, from every
@@ -12,14 +12,11 @@ class LocalUserSummaryElement : public SupplementElement
 {
     Q_OBJECT
 public:
-    explicit LocalUserSummaryElement(Module *module);
+    explicit LocalUserSummaryElement(LocalUserSummaryModule *module);
 
     static QString typeName();
 
     QString caption() const override;
     QVariant data(int column, int role) const override;
     OperationType availableOperations() const override;
-
-private:
-    QIcon m_icon;
 };

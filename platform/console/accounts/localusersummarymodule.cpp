@@ -9,6 +9,7 @@
 
 LocalUserSummaryModule::LocalUserSummaryModule(QObject *parent)
     : Module(QStringLiteral("LocalUserSummaryModule"), parent)
+    , m_icon(QIcon::fromTheme(QStringLiteral("tesk-security")))
 {
     setParentModuleName(QStringLiteral("LocalUserModule"));
     setLevel(3);

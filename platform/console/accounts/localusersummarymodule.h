@@ -2,6 +2,8 @@
 
 #include "module.h"
 
+#include <QIcon>
+
 class Element;
 
 // The console's own supplement of the users' module: a "Security summary"
@@ -19,6 +21,11 @@ public:
 
     void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override;
 
+    // The icon of every summary node: one object, not one per user.
+    const QIcon &icon() const { return m_icon; }
+
 private:
     void readSummary(Element *node);
+
+    QIcon m_icon;
 };

@@ -156,6 +156,7 @@ UserSecuritySummary::UserSecuritySummary(Element *computer, Element *user, QObje
     : QObject(parent)
     , m_computer(computer)
     , m_user(user)
+    , m_userName(user ? user->title() : QString())
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     connect(observer, &TaskObserver::taskAccepted, this, &UserSecuritySummary::accepted, Qt::DirectConnection);
@@ -213,7 +214,11 @@ void UserSecuritySummary::request(Element *element, quint64 code)
     if (!m_sources.contains(element))
         m_sources.append(element);
     m_collecting = true;
-    element->performOperation(code, nullptr, 0);
+    // Flag 1, as a plug-in asks for the lists a read depends on: the
+    // summary reads every list it needs itself, so no read refreshes its
+    // own (the device records' read would read the users list again when
+    // "paranoid", and take the user's node away).
+    element->performOperation(code, nullptr, 1);
     m_collecting = false;
 }
 
@@ -226,10 +231,6 @@ void UserSecuritySummary::read(Element *element)
         page->setRole(ViewEditRole);
         page->linkExternalElements();
     }
-    // Another read of this round (a page's refresh of what it compares
-    // with) asked for it already, and delivers it.
-    if (m_asked.contains(element))
-        return;
     m_reads.remove(element);
     request(element, Operation::ReadElement);
 }
@@ -255,25 +256,40 @@ void UserSecuritySummary::start()
     m_asked.clear();
     m_sources.clear();
     m_document = QJsonObject();
-    if (!m_user || !m_computer) {
+    if (!liveUser() || !m_computer) {
         build();
         return;
     }
     m_sources.append(m_user);
-    // The label's read refreshes the MAC lists it needs itself; the lists
-    // are asked after it, so that none is read twice.
     read(childOfType(m_user, str("LocalUserMac")));
     readList(fixedNode(m_computer, str("LocalMacCategories")));
     readList(fixedNode(m_computer, str("LocalMacLevels")));
     readList(fixedNode(m_computer, str("LocalMacILevels")));
     read(childOfType(m_user, str("LocalUserAudit")));
-    Element *defaultAudit = fixedNode(m_computer, str("LocalAudit"));
-    read(defaultAudit);
+    read(fixedNode(m_computer, str("LocalAudit")));
     read(childOfType(m_user, str("LocalUserCapabilities")));
     read(fixedNode(m_computer, str("VelcorLocalLogin")));
     readList(fixedNode(m_computer, str("LocalGroups")));
     if (m_pending.isEmpty())
         roundEnded();
+}
+
+Element *UserSecuritySummary::liveUser()
+{
+    // A read of the users list (another page's, a script's) replaces every
+    // account node: the user is then found again by name.
+    if (!m_user && m_computer) {
+        if (Element *users = fixedNode(m_computer, str("LocalUsers"))) {
+            for (TreeNode *node : users->childNodes()) {
+                Element *element = asElement(node);
+                if (element && element->title() == m_userName) {
+                    m_user = element;
+                    break;
+                }
+            }
+        }
+    }
+    return m_user.data();
 }
 
 void UserSecuritySummary::roundEnded()
@@ -337,7 +353,7 @@ QStringList titles(const QList<Element *> &elements)
 void UserSecuritySummary::secondRound()
 {
     m_round = 2;
-    if (m_user && m_computer) {
+    if (liveUser() && m_computer) {
         for (Element *group : groupsOf(m_user, fixedNode(m_computer, str("LocalGroups"))))
             read(childOfType(group, str("LocalGroupAudit")));
         // After the MAC lists: the records' list reads the lists its page
@@ -351,7 +367,7 @@ void UserSecuritySummary::secondRound()
 void UserSecuritySummary::thirdRound()
 {
     m_round = 3;
-    if (m_user && m_computer) {
+    if (liveUser() && m_computer) {
         const QList<Element *> groups = groupsOf(m_user, fixedNode(m_computer, str("LocalGroups")));
         for (Element *device : devicesOf(m_user, titles(groups), fixedNode(m_computer, str("LocalDeviceDevices"))))
             read(device);
@@ -364,7 +380,7 @@ void UserSecuritySummary::build()
 {
     m_round = 4;
     QJsonObject document;
-    Element *user = m_user.data();
+    Element *user = liveUser();
     Element *computer = m_computer.data();
     if (!user || !computer) {
         m_document = document;

@@ -30,7 +30,8 @@ class TreeNode;
 // A list the console shows already (the categories, the device records) is
 // read again only when it was never read or its module is "paranoid", as
 // the plug-ins' own pages refresh theirs; the user's own settings are read
-// every time.
+// every time. The reads carry flag 1, so that none refreshes the lists it
+// depends on: the summary reads those itself.
 class UserSecuritySummary : public QObject
 {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
     // Code 8 to a list never read (or of a "paranoid" module) that no
     // other read of this round asked already.
     void readList(Element *list);
+    Element *liveUser();
     void secondRound();
     void thirdRound();
     void roundEnded();
@@ -82,6 +84,7 @@ private:
 
     QPointer<Element> m_computer;
     QPointer<Element> m_user;
+    QString m_userName;
     int m_round = 0;
     bool m_collecting = false;
     QSet<quint64> m_ownSerials;
