@@ -240,6 +240,7 @@ void tst_EffectiveCommand::compareLoginAndGroups(const QString &user, const QJso
         QCOMPARE(read(group.toObject().value(str("path")).toString()).value(str("title")).toString(), named.last());
     }
     QCOMPARE(named, expected);
+    QCOMPARE(read(document.value(str("groupsPath")).toString()).value(str("type")).toString(), str("LocalGroups"));
 
     const QJsonObject login = document.value(str("login")).toObject();
     QVERIFY(!login.isEmpty());
@@ -277,6 +278,8 @@ void tst_EffectiveCommand::compareDevices(const QString &user, const QJsonObject
         QCOMPARE(device.value(str("group")).toString(), data.value(str("group")).toString());
     }
     QCOMPARE(named, expected);
+    QCOMPARE(read(document.value(str("devicesPath")).toString()).value(str("type")).toString(),
+             str("LocalDeviceDevices"));
 }
 
 // The MAC and integrity switches of the running system, and the login

@@ -248,7 +248,7 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         }
         if (lines.isEmpty())
             lines.append(tr("No device access record names the user or one of the user's groups"));
-        setSection(QStringLiteral("devices"), QString(), lines);
+        setSection(QStringLiteral("devices"), document.value(QStringLiteral("devicesPath")).toString(), lines);
     }
 
     QStringList groups;
@@ -258,7 +258,8 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         groups.append(link(group.value(QStringLiteral("path")).toString(),
                            group.value(QStringLiteral("primary")).toBool() ? tr("%1 (primary group)").arg(name) : name));
     }
-    setSection(QStringLiteral("groups"), QString(), {groups.isEmpty() ? tr("none") : groups.join(QStringLiteral(", "))});
+    setSection(QStringLiteral("groups"), document.value(QStringLiteral("groupsPath")).toString(),
+               {groups.isEmpty() ? tr("none") : groups.join(QStringLiteral(", "))});
 }
 
 bool LocalUserSummaryElementWidget::openLink(const QString &path)

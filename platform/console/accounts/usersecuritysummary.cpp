@@ -175,9 +175,7 @@ void UserSecuritySummary::accepted(const AbstractTask *task)
 {
     if (!m_collecting)
         return;
-    const quint64 serial = task->taskDescription().serial;
-    m_ownSerials.insert(serial);
-    m_pending.insert(serial);
+    m_pending.insert(task->taskDescription().serial);
     if (Element *element = task->element())
         m_asked.insert(element);
 }
@@ -402,6 +400,7 @@ void UserSecuritySummary::build()
                                       {str("path"), path(group)}});
     }
     document.insert(str("groups"), groupItems);
+    document.insert(str("groupsPath"), groupList ? QJsonValue(path(groupList)) : QJsonValue());
 
     // The label, with the names of its levels and categories.
     Element *label = childOfType(user, str("LocalUserMac"));
@@ -540,6 +539,7 @@ void UserSecuritySummary::build()
     } else {
         document.insert(str("devices"), QJsonValue());
     }
+    document.insert(str("devicesPath"), deviceList ? QJsonValue(path(deviceList)) : QJsonValue());
 
     m_document = document;
     emit finished();

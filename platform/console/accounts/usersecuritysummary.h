@@ -52,8 +52,6 @@ public:
     // Whether a task on element (or a node under it) may change what the
     // summary shows: the user's node, the lists and settings it read.
     bool dependsOn(const TreeNode *node) const;
-    // Whether the task with this serial is one the summary started.
-    bool startedTask(quint64 serial) const { return m_ownSerials.contains(serial); }
 
     // The name of the rule by which the audit settings of the user, the
     // user's groups and the default apply ("none": no rule is fixed, every
@@ -87,7 +85,6 @@ private:
     QString m_userName;
     int m_round = 0;
     bool m_collecting = false;
-    QSet<quint64> m_ownSerials;
     QSet<quint64> m_pending;
     QSet<const Element *> m_asked;
     QHash<const Element *, QJsonObject> m_reads;

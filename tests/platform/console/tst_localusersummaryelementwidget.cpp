@@ -144,6 +144,8 @@ void tst_LocalUserSummaryElementWidget::sectionsShowThePluginsNodes()
     QVERIFY2(page->sectionText(str("login")).contains(str("Local login is not allowed")),
              qPrintable(page->sectionText(str("login"))));
     QVERIFY2(!page->sectionText(str("devices")).contains(str("Office printer")), qPrintable(page->sectionText(str("devices"))));
+    // With no record to name, the section still links to the records.
+    QCOMPARE(page->sectionLinks(str("devices")), QStringList{str("LocalComputer/LocalDevice/LocalDeviceDevices")});
 }
 
 void tst_LocalUserSummaryElementWidget::linksSelectTheirNodes()
