@@ -169,6 +169,211 @@ Its settings in every plug-in are removed too.</source>
     </message>
 </context>
 <context>
+    <name>LocalUserSummaryElement</name>
+    <message>
+        <source>Security summary of the user: %1</source>
+        <translation>Сводка безопасности пользователя: %1</translation>
+    </message>
+    <message>
+        <source>Security summary</source>
+        <translation>Сводка безопасности</translation>
+    </message>
+</context>
+<context>
+    <name>LocalUserSummaryElementWidget</name>
+    <message>
+        <source>Mandatory access label</source>
+        <translation>Мандатная метка</translation>
+    </message>
+    <message>
+        <source>Integrity</source>
+        <translation>Целостность</translation>
+    </message>
+    <message>
+        <source>Audit</source>
+        <translation>Аудит</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Привилегии</translation>
+    </message>
+    <message>
+        <source>Local login</source>
+        <translation>Локальный вход</translation>
+    </message>
+    <message>
+        <source>Device access</source>
+        <translation>Доступ к устройствам</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Open the settings</source>
+        <translation>Открыть настройки</translation>
+    </message>
+    <message>
+        <source>Not available: the plug-in is not loaded, or its read failed (see the task log).</source>
+        <translation>Нет данных: модуль не загружен или его чтение не удалось (см. журнал задач).</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>включено</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выключено</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Levels: from %1 to %2</source>
+        <translation>Уровни: от %1 до %2</translation>
+    </message>
+    <message>
+        <source>Categories of the minimum label: %1</source>
+        <translation>Категории минимальной метки: %1</translation>
+    </message>
+    <message>
+        <source>Categories of the maximum label: %1</source>
+        <translation>Категории максимальной метки: %1</translation>
+    </message>
+    <message>
+        <source>Mandatory access control: %1</source>
+        <translation>Мандатное управление доступом: %1</translation>
+    </message>
+    <message>
+        <source>Integrity level: %1</source>
+        <translation>Уровень целостности: %1</translation>
+    </message>
+    <message>
+        <source>Integrity control: %1</source>
+        <translation>Контроль целостности: %1</translation>
+    </message>
+    <message>
+        <source>on success: %1; on failure: %2</source>
+        <translation>при успехе: %1; при отказе: %2</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>Personal settings: %1</source>
+        <translation>Личные настройки: %1</translation>
+    </message>
+    <message>
+        <source>No personal settings</source>
+        <translation>Личных настроек нет</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>no settings</source>
+        <translation>настроек нет</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Настройки по умолчанию</translation>
+    </message>
+    <message>
+        <source>No rule fixes which of these settings the system applies: all are shown, none is marked.</source>
+        <translation>Правило, по которому система выбирает одну из этих настроек, не задано: показаны все, ни одна не отмечена.</translation>
+    </message>
+    <message>
+        <source>No personal capabilities</source>
+        <translation>Личных привилегий нет</translation>
+    </message>
+    <message>
+        <source>Linux capabilities: %1</source>
+        <translation>Привилегии Linux: %1</translation>
+    </message>
+    <message>
+        <source>Velcor capabilities: %1</source>
+        <translation>Привилегии velcor: %1</translation>
+    </message>
+    <message>
+        <source>allowed to all</source>
+        <translation>разрешён всем</translation>
+    </message>
+    <message>
+        <source>allowed to administrators</source>
+        <translation>разрешён администраторам</translation>
+    </message>
+    <message>
+        <source>forbidden to all</source>
+        <translation>запрещён всем</translation>
+    </message>
+    <message>
+        <source>not set (taken as allowed to all)</source>
+        <translation>не задан (считается разрешённым всем)</translation>
+    </message>
+    <message>
+        <source>Local login policy: %1</source>
+        <translation>Политика локального входа: %1</translation>
+    </message>
+    <message>
+        <source>Member of %1: %2</source>
+        <translation>Член группы %1: %2</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Local login is allowed&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Локальный вход разрешён&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Local login is not allowed&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Локальный вход не разрешён&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1: mode %2, %3, rules: %4</source>
+        <translation>%1: режим %2, %3, правила: %4</translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation>включена</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>выключена</translation>
+    </message>
+    <message>
+        <source>No device access record names the user or one of the user&apos;s groups</source>
+        <translation>Ни одна запись доступа к устройствам не называет пользователя или одну из его групп</translation>
+    </message>
+    <message>
+        <source>%1 (primary group)</source>
+        <translation>%1 (основная группа)</translation>
+    </message>
+</context>
+<context>
+    <name>LocalUserSummaryModule</name>
+    <message>
+        <source>Security summary of each local user</source>
+        <translation>Сводка безопасности каждого локального пользователя</translation>
+    </message>
+</context>
+<context>
     <name>MacCategoriesElement</name>
     <message>
         <source>Categories</source>
@@ -731,6 +936,10 @@ Its settings in every plug-in are removed too.</source>
     <message>
         <source>warning: %1</source>
         <translation>предупреждение: %1</translation>
+    </message>
+    <message>
+        <source>unknown user &quot;%1&quot;: no such account in %2</source>
+        <translation>неизвестный пользователь &quot;%1&quot;: такой учётной записи нет в %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no page for new items</source>

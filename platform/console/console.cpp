@@ -3,6 +3,7 @@
 #include "element.h"
 #include "localaccountsmodule.h"
 #include "localcomputermodule.h"
+#include "localusersummarymodule.h"
 #include "module.h"
 #include "plugin.h"
 #include "pluginloader.h"
@@ -20,6 +21,7 @@ Console::Console(QObject *parent)
     : QObject(parent)
     , m_loader(std::make_unique<PluginLoader>())
     , m_computer(std::make_unique<LocalComputerModule>())
+    , m_summary(std::make_unique<LocalUserSummaryModule>())
     , m_users(std::make_unique<LocalAccountsModule>(LocalAccountFile::Users))
     , m_groups(std::make_unique<LocalAccountsModule>(LocalAccountFile::Groups))
 {
@@ -75,7 +77,7 @@ QList<Module *> Console::consoleModules() const
 {
     QList<Module *> modules;
     if (m_computer)
-        modules << m_computer.get() << m_users.get() << m_groups.get();
+        modules << m_computer.get() << m_users.get() << m_groups.get() << m_summary.get();
     return modules;
 }
 
@@ -118,6 +120,8 @@ void Console::buildTree()
             elements.append(own);
         }
     }
+    // The console's own summary comes last, under the plug-ins' nodes.
+    userSupplements.append(m_summary.get());
     m_users->setSupplementModules(userSupplements);
     m_groups->setSupplementModules(groupSupplements);
 
@@ -186,6 +190,7 @@ void Console::shutDown()
     m_extraTopNodes.clear();
     m_users.reset();
     m_groups.reset();
+    m_summary.reset();
     m_computer.reset();
     m_loader->unloadAll();
 }

@@ -9,6 +9,7 @@
 class Element;
 class LocalAccountsModule;
 class LocalComputerModule;
+class LocalUserSummaryModule;
 class Module;
 class PluginLoader;
 class TreeNode;
@@ -76,6 +77,9 @@ private:
     // Declared first so that it goes last: the plug-ins outlive the nodes.
     std::unique_ptr<PluginLoader> m_loader;
     std::unique_ptr<LocalComputerModule> m_computer;
+    // Before the users' module, so that it goes after it: the account nodes
+    // drop their summary nodes through it.
+    std::unique_ptr<LocalUserSummaryModule> m_summary;
     std::unique_ptr<LocalAccountsModule> m_users;
     std::unique_ptr<LocalAccountsModule> m_groups;
     QList<TreeNode *> m_extraTopNodes;

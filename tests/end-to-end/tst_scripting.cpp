@@ -86,8 +86,11 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
     QCOMPARE(alice.value(QStringLiteral("data")).toObject().value(QStringLiteral("properties")).toObject()
                  .value(QStringLiteral("uid")).toInt(),
              1000);
-    // Code 1 reached the plug-in's supplement module for every user.
-    QCOMPARE(childTitles(alice), QStringList{"alice"});
+    // Code 1 reached the plug-in's supplement module for every user, and
+    // the console's own summary, which comes last.
+    QCOMPARE(childTitles(alice), (QStringList{"alice", "alice"}));
+    QCOMPARE(alice.value(QStringLiteral("children")).toArray().last().toObject().value(QStringLiteral("type")).toString(),
+             QStringLiteral("LocalUserSummary"));
     QCOMPARE(childNode(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
     // A node that is no list and has no children carries no "children".
     QVERIFY(!childNode(alice, QStringLiteral("alice")).contains(QStringLiteral("children")));
@@ -148,7 +151,7 @@ void tst_Scripting::everyUserOfALargeListGetsItsSupplement()
     for (const QJsonValue &user : users) {
         const QJsonObject node = user.toObject();
         const QString title = node.value(QStringLiteral("title")).toString();
-        QVERIFY2(childTitles(node) == QStringList{title}, qPrintable(title));
+        QVERIFY2(childTitles(node) == (QStringList{title, title}), qPrintable(title));
     }
 }
 

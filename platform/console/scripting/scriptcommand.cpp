@@ -16,6 +16,7 @@ const ScriptCommand commandTable[] = {
     {"export", 0, 1, "[PATH]", "write every setting below PATH as one document for apply", runExportCommand},
     {"apply", 1, 2, "FILE [--check]",
      "show what it takes to reach the settings exported to FILE; without --check, do it", runApplyCommand},
+    {"effective", 1, 1, "USER", "show everything that applies to one user, from every plug-in", runEffectiveCommand},
 };
 
 } // namespace

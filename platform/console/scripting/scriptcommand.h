@@ -35,3 +35,4 @@ int runLogCommand(ScriptSession &session, const QStringList &arguments);
 int runPluginsCommand(ScriptSession &session, const QStringList &arguments);
 int runExportCommand(ScriptSession &session, const QStringList &arguments);
 int runApplyCommand(ScriptSession &session, const QStringList &arguments);
+int runEffectiveCommand(ScriptSession &session, const QStringList &arguments);

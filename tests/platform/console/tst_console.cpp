@@ -127,9 +127,11 @@ void tst_Console::hangsPluginElementsByParentName()
     QCOMPARE(NodePath::pathOf(at(*m_console, QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"))),
              QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"));
     QVERIFY(at(*m_console, QStringLiteral("LocalComputer/LocalSecurity/TestItems")));
-    // The supplement module of the users only.
-    QCOMPARE(m_console->userModule()->supplementModules().size(), 1);
+    // The supplement module of the users only, then the console's own
+    // summary, which comes last.
+    QCOMPARE(m_console->userModule()->supplementModules().size(), 2);
     QCOMPARE(m_console->userModule()->supplementModules().first()->name(), QStringLiteral("TestUserModule"));
+    QCOMPARE(m_console->userModule()->supplementModules().last()->name(), QStringLiteral("LocalUserSummaryModule"));
     QVERIFY(m_console->groupModule()->supplementModules().isEmpty());
 }
 
@@ -144,9 +146,11 @@ void tst_Console::supplementsFollowTheAccountNodes()
     QVERIFY(!users->canFetchMore());
     QCOMPARE(titles(users->childNodes()), (QStringList{"root", "alice", "bob"}));
     for (TreeNode *user : users->childNodes()) {
-        // Code 1 for each user node: one node titled like the user.
-        QCOMPARE(user->childNodes().size(), 1);
+        // Code 1 for each user node: one node titled like the user, then
+        // the console's own summary node.
+        QCOMPARE(user->childNodes().size(), 2);
         QCOMPARE(qobject_cast<Element *>(user->childNodes().first())->title(), qobject_cast<Element *>(user)->title());
+        QCOMPARE(qobject_cast<Element *>(user->childNodes().last())->operationType(), QStringLiteral("LocalUserSummary"));
     }
     for (TreeNode *groupNode : m_console->groupModule()->listElement()->childNodes())
         QVERIFY(groupNode->childNodes().isEmpty());
@@ -165,7 +169,7 @@ void tst_Console::supplementsFollowTheAccountNodes()
     QCOMPARE(supplement->property("dropCount").toInt(), 3);
     QCOMPARE(supplement->property("attachCount").toInt(), 7);
     for (TreeNode *user : users->childNodes())
-        QCOMPARE(user->childNodes().size(), 1);
+        QCOMPARE(user->childNodes().size(), 2);
 
     // Shutting down goes the same way, while the plug-in still lives.
     QPointer<Module> guard(supplement);
@@ -176,7 +180,7 @@ void tst_Console::supplementsFollowTheAccountNodes()
 void tst_Console::paranoidReachesEveryModule()
 {
     const QList<Module *> modules = m_console->modules();
-    QCOMPARE(modules.size(), 5);
+    QCOMPARE(modules.size(), 6);
     for (const bool paranoid : {true, false}) {
         m_console->setParanoid(paranoid);
         for (const Module *module : modules) {
