@@ -1,24 +1,15 @@
 #pragma once
 
-#include "updatetask.h"
+#include "deviceitemupdatetask.h"
+#include "deviceitemkind.h"
 
 // Changes a device access control record (code 64 on a "LocalDeviceDevice"
 // node), renaming it when the data's name differs from the node's.
-class LocalDeviceDeviceUpdateTask : public UpdateTask
+class LocalDeviceDeviceUpdateTask : public DeviceItemUpdateTask<DeviceRecordKind>
 {
 public:
-    LocalDeviceDeviceUpdateTask(Element *element, const ElementData *data);
-    ~LocalDeviceDeviceUpdateTask() override;
-
-    // The node's name when the task was made (empty when it had no data).
-    QString oldName() const { return m_oldName; }
-
-    void run() override;
-    // Asks for a commit, then shows the new name and data in the node.
-    void afterRun() override;
-
-private:
-    void updateRecord();
-
-    QString m_oldName;
+    LocalDeviceDeviceUpdateTask(Element *element, const ElementData *data)
+        : DeviceItemUpdateTask(element, data)
+    {
+    }
 };

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "createtask.h"
+#include "deviceitemcreatetask.h"
+#include "deviceitemkind.h"
 
 // Creates a device access control rule (code 4 from the "LocalDeviceRule"
 // page); the element is the rules list.
-class LocalDeviceRuleCreateTask : public CreateTask
+class LocalDeviceRuleCreateTask : public DeviceItemCreateTask<DeviceRuleKind>
 {
 public:
-    LocalDeviceRuleCreateTask(Element *element, const ElementData *data);
-    ~LocalDeviceRuleCreateTask() override;
-
-    void run() override;
-    // Asks for a commit, then appends the new rule to the list.
-    void afterRun() override;
-
-private:
-    void createRule();
+    LocalDeviceRuleCreateTask(Element *element, const ElementData *data)
+        : DeviceItemCreateTask(element, data)
+    {
+    }
 };

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "deletetask.h"
+#include "deviceitemdeletetask.h"
+#include "deviceitemkind.h"
 
 // Removes a device access control rule (code 128 on a "LocalDeviceRule"
 // node); the task's data is a copy of the node's.
-class LocalDeviceRuleDeleteTask : public DeleteTask
+class LocalDeviceRuleDeleteTask : public DeviceItemDeleteTask<DeviceRuleKind>
 {
 public:
-    explicit LocalDeviceRuleDeleteTask(Element *element);
-    ~LocalDeviceRuleDeleteTask() override;
-
-    void run() override;
-    // Asks for a commit, then lets the base take the node out.
-    void afterRun() override;
-
-private:
-    void removeRule();
+    explicit LocalDeviceRuleDeleteTask(Element *element)
+        : DeviceItemDeleteTask(element)
+    {
+    }
 };
