@@ -137,7 +137,7 @@ void tst_LocalAuditTasks::listReads()
                                                : new LocalAuditGroupsReadTask(list);
     QCOMPARE(task->description(), description);
     const TaskDescription result = AuditTestTree::perform(task);
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!old);
     QStringList shown;
@@ -179,7 +179,7 @@ void tst_LocalAuditTasks::listReadDecodesNames()
     AuditTestTree tree;
     const TaskDescription result = AuditTestTree::perform(new LocalAuditUsersReadTask(tree.users));
     QTextCodec::setCodecForLocale(previous);
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     QStringList shown;
     for (const TreeNode *child : tree.users->childNodes())
         shown.append(qobject_cast<const Element *>(child)->title());
@@ -206,7 +206,7 @@ void tst_LocalAuditTasks::listReadFailures()
     failSetaudent = failSet;
     const TaskDescription result = AuditTestTree::perform(new LocalAuditUsersReadTask(tree.users));
     failSetaudent = false;
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QCOMPARE(result.message, message);
     // A failed read leaves the list as it was.
     QCOMPARE(AuditTestTree::titles(tree.users), QStringList{"kept"});
@@ -253,7 +253,7 @@ void tst_LocalAuditTasks::readOne()
     else
         read = std::make_unique<LocalAuditGroupReadTask>(node);
     read->run();
-    QCOMPARE(read->status(), 2);
+    QCOMPARE(read->status(), TaskStatus::Done);
     const auto *data = dynamic_cast<const AuditElementData *>(read->data());
     QVERIFY(data);
     QTEST(data->name(), "name");
@@ -267,7 +267,7 @@ void tst_LocalAuditTasks::readOneAfterRun()
     AuditTestRoot root;
     AuditTestTree tree;
     QVERIFY(!tree.defaultNode->elementData());
-    QCOMPARE(AuditTestTree::perform(new LocalAuditDefaultReadTask(tree.defaultNode)).status, 2);
+    QCOMPARE(AuditTestTree::perform(new LocalAuditDefaultReadTask(tree.defaultNode)).status, TaskStatus::Done);
     // The default node gets data of its own for the other pages.
     const AuditElementData *defaults = auditData(tree.defaultNode);
     QVERIFY(defaults);
@@ -275,20 +275,20 @@ void tst_LocalAuditTasks::readOneAfterRun()
 
     // A list item's data follows the read, also when the entry went.
     Element *item = tree.addItem(tree.users, QStringLiteral("alice"), 0xff, 0xff);
-    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(item)).status, 2);
+    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(item)).status, TaskStatus::Done);
     QCOMPARE(auditData(item)->successAudit(), quint64(0x5));
     QVERIFY(root.write(AuditTestRoot::databaseFile(), "default:root:0x0:0x0\n"));
-    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(item)).status, 2);
+    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(item)).status, TaskStatus::Done);
     QVERIFY(!auditData(item)->isValid());
 
     // An "Audit" node holds no data: the read goes only to its page.
-    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(tree.userAudit)).status, 2);
+    QCOMPARE(AuditTestTree::perform(new LocalAuditUserReadTask(tree.userAudit)).status, TaskStatus::Done);
     QVERIFY(!tree.userAudit->elementData());
 
     // A failed read changes nothing.
     QVERIFY(root.makeUnusable(AuditTestRoot::databaseFile()));
     const TaskDescription failed = AuditTestTree::perform(new LocalAuditDefaultReadTask(tree.defaultNode));
-    QCOMPARE(failed.status, 1);
+    QCOMPARE(failed.status, TaskStatus::Failed);
     QCOMPARE(failed.message, QStringLiteral("Internal errror: openauddb_r() == 0\nIs a directory"));
     QCOMPARE(auditData(tree.defaultNode)->successAudit(), quint64(0x100));
 }

@@ -82,7 +82,7 @@ void tst_LocalDeviceConcurrency::readsBesideReadsAndCreates()
     for (const std::unique_ptr<AbstractTask> &task : others)
         QVERIFY2(task->status() == 2, qPrintable(task->description() + QLatin1String(": ") + task->message()));
     for (const std::unique_ptr<AbstractTask> &task : reads) {
-        QCOMPARE(task->status(), 2);
+        QCOMPARE(task->status(), TaskStatus::Done);
         // Every walk saw the whole stored table of its moment: never fewer
         // than the records there from the start, each name once.
         QSet<QString> names;

@@ -430,7 +430,7 @@ void tst_LocalDevicePages::failedCommitShownOnPages()
         QVERIFY(warning);
         QVERIFY(!warning->isVisibleTo(page));
     }
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, 1);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, TaskStatus::Failed);
     for (QWidget *page : {static_cast<QWidget *>(pages.page), static_cast<QWidget *>(pages.rulePage)}) {
         const auto *warning = page->findChild<QLabel *>(QStringLiteral("commitWarning"));
         QVERIFY(warning->isVisibleTo(page));
@@ -439,7 +439,7 @@ void tst_LocalDevicePages::failedCommitShownOnPages()
         QVERIFY2(warning->text().contains(QStringLiteral("there is no group \"g\"")), qPrintable(warning->text()));
     }
     QVERIFY(root.installProgram(program, "#!/bin/sh\nexit 0\n"));
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceCommitTask).status, TaskStatus::Done);
     QVERIFY(!pages.page->findChild<QLabel *>(QStringLiteral("commitWarning"))->isVisibleTo(pages.page));
 }
 

@@ -90,7 +90,7 @@ void tst_LocalDeviceRecordTasks::listRead()
 
     auto *task = new LocalDeviceDevicesReadTask(tree.devices, nullptr);
     const TaskDescription result = DeviceTestTree::perform(task);
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     // Byte order of the UTF-8 names.
     QCOMPARE(DeviceTestTree::titles(tree.devices),
              (QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha"), QString::fromUtf8("Äpfel \"grün\"")}));
@@ -110,7 +110,7 @@ void tst_LocalDeviceRecordTasks::listReadFailure()
     DeviceTestTree tree;
     tree.addRecordNode(recordData(QStringLiteral("kept")));
     const TaskDescription result = DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr));
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QCOMPARE(result.message, root.path(DeviceTestRoot::devicesFile) + QStringLiteral(": Is a directory"));
     QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("kept")});
 }
@@ -127,7 +127,7 @@ void tst_LocalDeviceRecordTasks::listReadTellsDamagedBlocks()
                             "[device]\nname=Good\nmode=0600\n"));
     DeviceTestTree tree;
     const TaskDescription result = DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr));
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     const QString file = root.path(DeviceTestRoot::devicesFile);
     QCOMPARE(result.message,
              QStringLiteral("Line 6 of %1: the block \"Broken\" is damaged; it is not shown.\n"
@@ -149,7 +149,7 @@ void tst_LocalDeviceRecordTasks::readOne()
 
     LocalDeviceReadTask task(node);
     task.run();
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     QVERIFY(task.message().isEmpty());
     const auto *data = dynamic_cast<const DeviceHeavyElementData *>(task.data());
     QVERIFY(data);
@@ -170,7 +170,7 @@ void tst_LocalDeviceRecordTasks::readOne()
 
     // The after-run shows the stored light part in the node.
     auto *again = new LocalDeviceReadTask(node);
-    QCOMPARE(DeviceTestTree::perform(again).status, 2);
+    QCOMPARE(DeviceTestTree::perform(again).status, TaskStatus::Done);
     const auto *nodeData = dynamic_cast<const DeviceLightElementData *>(node->elementData());
     QVERIFY(nodeData->isEnabled());
     QCOMPARE(nodeData->user(), QStringLiteral("alice"));
@@ -188,7 +188,7 @@ void tst_LocalDeviceRecordTasks::readOneWithUnparsableExpressions()
     light.setName(QStringLiteral("Old"));
     LocalDeviceReadTask task(tree.addRecordNode(light));
     task.run();
-    QCOMPARE(task.status(), 3);
+    QCOMPARE(task.status(), TaskStatus::DoneWithWarning);
     QCOMPARE(task.message(), QStringLiteral("Attribute is not valid:\n\"PROGRAM==\"/bin/x\"\"\n"
                                             "Attribute is not valid:\n\"SUBSYSTEM=usb\""));
     QCOMPARE(expressionTexts(*dynamic_cast<const DeviceHeavyElementData *>(task.data())),
@@ -202,7 +202,7 @@ void tst_LocalDeviceRecordTasks::readOneFailures()
     DeviceTestTree tree;
     LocalDeviceReadTask missing(tree.addRecordNode(recordData(QStringLiteral("gone \"x\""))));
     missing.run();
-    QCOMPARE(missing.status(), 1);
+    QCOMPARE(missing.status(), TaskStatus::Failed);
     QCOMPARE(missing.message(), QStringLiteral("Device access control record \"gone \"x\"\" not exists"));
     QVERIFY(KLOV::DevicesFile::instance().table().empty());
 
@@ -211,7 +211,7 @@ void tst_LocalDeviceRecordTasks::readOneFailures()
     bare->setElementData(nullptr);
     LocalDeviceReadTask noData(bare);
     noData.run();
-    QCOMPARE(noData.status(), 1);
+    QCOMPARE(noData.status(), TaskStatus::Failed);
     QCOMPARE(noData.message(), QStringLiteral("Internal error: undefined target"));
 }
 
@@ -248,7 +248,7 @@ void tst_LocalDeviceRecordTasks::logText()
     } else {
         data.setEnabled(false);
     }
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceCreateTask(tree.devices, &data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceCreateTask(tree.devices, &data)).status, TaskStatus::Done);
     const QList<MLog::Record> records = DeviceTestRoot::logRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().type, 0xB3);
@@ -358,7 +358,7 @@ void tst_LocalDeviceRecordTasks::renameWritesTwoRecords()
     const DeviceHeavyElementData data = recordData(QStringLiteral("After"), {QStringLiteral("KERNEL==\"sd*\"")});
     auto *task = new LocalDeviceDeviceUpdateTask(node, &data);
     QCOMPARE(task->oldName(), QStringLiteral("Before"));
-    QCOMPARE(DeviceTestTree::perform(task).status, 2);
+    QCOMPARE(DeviceTestTree::perform(task).status, TaskStatus::Done);
     QCOMPARE(storedNames(), (QStringList{QStringLiteral("After"), QStringLiteral("Other")}));
 
     const QList<MLog::Record> records = DeviceTestRoot::logRecords();
@@ -374,7 +374,7 @@ void tst_LocalDeviceRecordTasks::renameWritesTwoRecords()
     const DeviceHeavyElementData clash = recordData(QStringLiteral("After"));
     LocalDeviceDeviceUpdateTask refused(other, &clash);
     refused.run();
-    QCOMPARE(refused.status(), 1);
+    QCOMPARE(refused.status(), TaskStatus::Failed);
     QCOMPARE(refused.message(), QStringLiteral("Device access control record with the same name already exists."));
     const QList<MLog::Record> later = DeviceTestRoot::logRecords();
     QCOMPARE(later.size(), 4);
@@ -391,7 +391,7 @@ void tst_LocalDeviceRecordTasks::updateAfterRun()
     data.setEnabled(false);
     data.setUser(QStringLiteral("bob"));
     QSignalSpy changed(node->rootNode(), &TreeNode::nodeDataChanged);
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(node, &data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(node, &data)).status, TaskStatus::Done);
     QCOMPARE(node->title(), QStringLiteral("Renamed"));
     const auto *light = dynamic_cast<const DeviceLightElementData *>(node->elementData());
     QCOMPARE(light->name(), QStringLiteral("Renamed"));
@@ -404,7 +404,7 @@ void tst_LocalDeviceRecordTasks::updateAfterRun()
     tree.module.requests.clear();
     const DeviceHeavyElementData missing = recordData(QStringLiteral("x"));
     Element *ghost = tree.addRecordNode(recordData(QStringLiteral("ghost")));
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(ghost, &missing)).status, 1);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(ghost, &missing)).status, TaskStatus::Failed);
     QCOMPARE(ghost->title(), QStringLiteral("ghost"));
     QVERIFY(tree.commitRequests().isEmpty());
 }
@@ -423,12 +423,12 @@ void tst_LocalDeviceRecordTasks::updateKeepsUnparsableExpressions()
     Element *node = tree.addRecordNode(light);
     LocalDeviceReadTask read(node);
     read.run();
-    QCOMPARE(read.status(), 3);
+    QCOMPARE(read.status(), TaskStatus::DoneWithWarning);
     auto *data = dynamic_cast<DeviceHeavyElementData *>(read.data());
     QCOMPARE(expressionTexts(*data), QStringList{QStringLiteral("SUBSYSTEM==\"usb\"")});
 
     data->setEnabled(false);
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(node, data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceUpdateTask(node, data)).status, TaskStatus::Done);
     const QByteArray stored = root.content(DeviceTestRoot::devicesFile);
     QVERIFY2(stored.contains("enabled=no\n"), stored.constData());
     QVERIFY2(stored.contains("expression=SUBSYSTEM==\"usb\"\nexpression=ATTRS{serial}==\"AB\\\\CD\"\n"),
@@ -480,7 +480,7 @@ void tst_LocalDeviceRecordTasks::unreachableNamesRefused()
     // The same for a rename; a failed save is logged as such.
     LocalDeviceDeviceUpdateTask rename(tree.addRecordNode(recordData(QStringLiteral("Old"))), &data);
     rename.run();
-    QCOMPARE(rename.status(), 1);
+    QCOMPARE(rename.status(), TaskStatus::Failed);
     QCOMPARE(rename.message(), message);
     QCOMPARE(storedNames(), QStringList{QStringLiteral("Old")});
     QVERIFY(!DeviceTestRoot::logRecords().last().success);
@@ -493,11 +493,11 @@ void tst_LocalDeviceRecordTasks::byteOrderMarkStoredByHand()
     DeviceTestRoot root;
     QVERIFY(root.setContent(DeviceTestRoot::devicesFile, "[device]\nname=\xEF\xBB\xBFTrap\nenabled=yes\n"));
     DeviceTestTree tree;
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr)).status, TaskStatus::Done);
     QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("\uFEFFTrap")});
     auto *node = static_cast<Element *>(tree.devices->childNodes().first());
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceReadTask(node)).status, 2);
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceDeleteTask(node)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceReadTask(node)).status, TaskStatus::Done);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceDeviceDeleteTask(node)).status, TaskStatus::Done);
     QVERIFY(storedNames().isEmpty());
 }
 

@@ -56,7 +56,7 @@ void tst_LocalDeviceRuleTasks::listRead()
     store(QStringLiteral("b"), true);
     store(QStringLiteral("a"), false);
     DeviceTestTree tree;
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRulesReadTask(tree.rules, nullptr)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRulesReadTask(tree.rules, nullptr)).status, TaskStatus::Done);
     QCOMPARE(DeviceTestTree::titles(tree.rules), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     auto *first = static_cast<Element *>(tree.rules->childNodes().first());
     QCOMPARE(first->elementType(), QStringLiteral("LocalDeviceRule"));
@@ -74,7 +74,7 @@ void tst_LocalDeviceRuleTasks::readOne()
     Element *node = tree.addRuleNode(ruleData(QStringLiteral("USB"), false));
     LocalDeviceRuleReadTask task(node);
     task.run();
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     const auto *data = dynamic_cast<const RuleHeavyElementData *>(task.data());
     QVERIFY(data);
     QVERIFY(data->isEnabled());
@@ -83,7 +83,7 @@ void tst_LocalDeviceRuleTasks::readOne()
 
     LocalDeviceRuleReadTask missing(tree.addRuleNode(ruleData(QStringLiteral("none"), true)));
     missing.run();
-    QCOMPARE(missing.status(), 1);
+    QCOMPARE(missing.status(), TaskStatus::Failed);
     QCOMPARE(missing.message(), QStringLiteral("Device access control rule \"none\" not exists"));
 }
 
@@ -95,7 +95,7 @@ void tst_LocalDeviceRuleTasks::readOneAllUnparsable()
     DeviceTestTree tree;
     LocalDeviceRuleReadTask task(tree.addRuleNode(ruleData(QStringLiteral("Old"), true)));
     task.run();
-    QCOMPARE(task.status(), 3);
+    QCOMPARE(task.status(), TaskStatus::DoneWithWarning);
     QCOMPARE(task.message(),
              QStringLiteral("Attribute is not valid:\n\"RUN==\"x\"\"\nAttribute is not valid:\n\"ATTRS==\"y\"\""));
     QVERIFY(dynamic_cast<const RuleHeavyElementData *>(task.data())->expressions().isEmpty());
@@ -120,7 +120,7 @@ void tst_LocalDeviceRuleTasks::logText()
     DeviceTestRoot root;
     DeviceTestTree tree;
     const RuleHeavyElementData data = ruleData(QStringLiteral("R"), enabled, expressions);
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleCreateTask(tree.rules, &data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleCreateTask(tree.rules, &data)).status, TaskStatus::Done);
     const QList<MLog::Record> records = DeviceTestRoot::logRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().type, 0xA3);
@@ -151,7 +151,7 @@ void tst_LocalDeviceRuleTasks::nameClashNamesTheRule()
     else
         task = std::make_unique<LocalDeviceRuleCreateTask>(tree.rules, &data);
     task->run();
-    QCOMPARE(task->status(), 1);
+    QCOMPARE(task->status(), TaskStatus::Failed);
     QCOMPARE(task->message(), QStringLiteral("Device access control rule \"R\" already exists."));
     QVERIFY(!DeviceTestRoot::logRecords().last().success);
 }
@@ -163,7 +163,7 @@ void tst_LocalDeviceRuleTasks::renameWritesTwoRecords()
     DeviceTestTree tree;
     Element *node = tree.addRuleNode(ruleData(QStringLiteral("Old"), true));
     const RuleHeavyElementData data = ruleData(QStringLiteral("New"), true, {QStringLiteral("KERNEL==\"sd*\"")});
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(node, &data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(node, &data)).status, TaskStatus::Done);
     const QList<MLog::Record> records = DeviceTestRoot::logRecords();
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.at(0).object, QStringLiteral("Old"));
@@ -181,7 +181,7 @@ void tst_LocalDeviceRuleTasks::removeAndAfterRun()
     DeviceTestTree tree;
     tree.addRuleNode(ruleData(QStringLiteral("Gone"), true));
     auto *node = static_cast<Element *>(tree.rules->childNodes().first());
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleDeleteTask(node)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleDeleteTask(node)).status, TaskStatus::Done);
     QVERIFY(tree.rules->childNodes().isEmpty());
     const QList<MLog::Record> records = DeviceTestRoot::logRecords();
     QCOMPARE(records.size(), 1);
@@ -216,7 +216,7 @@ void tst_LocalDeviceRuleTasks::namedRuleKept()
     AbstractTask *task = rename ? static_cast<AbstractTask *>(new LocalDeviceRuleUpdateTask(node, &renamed))
                                 : new LocalDeviceRuleDeleteTask(node);
     const TaskDescription result = DeviceTestTree::perform(task);
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QCOMPARE(result.message, QStringLiteral("The device access control rule \"Used\" is named by the records "
                                             "\"Disk\", \"Scanner\"; take it out of them first."));
     QCOMPARE(root.content(DeviceTestRoot::rulesFile), before);
@@ -232,7 +232,7 @@ void tst_LocalDeviceRuleTasks::updateKeepsUnparsableExpressions()
                             "[rule]\nname=R\nenabled=yes\nexpression=CONST{name}==\"x\"\nexpression=KERNEL==\"sd*\"\n"));
     DeviceTestTree tree;
     const RuleHeavyElementData data = ruleData(QStringLiteral("R"), false, {QStringLiteral("KERNEL==\"sd*\"")});
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(tree.addRuleNode(data), &data)).status, 2);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(tree.addRuleNode(data), &data)).status, TaskStatus::Done);
     QVERIFY2(root.content(DeviceTestRoot::rulesFile)
                  .endsWith("enabled=no\ndescription=\nexpression=KERNEL==\"sd*\"\nexpression=CONST{name}==\"x\"\n\n"),
              root.content(DeviceTestRoot::rulesFile).constData());

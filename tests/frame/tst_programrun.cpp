@@ -255,7 +255,7 @@ void tst_ProgramRun::outputIsCutAtTheLimit()
     ProbeTask task;
     task.setStatus(TaskStatus::Done);
     ProgramRun::runFollowUp(&task, testProgram(), {"flood", "50000000"});
-    QCOMPARE(task.status(), 3);
+    QCOMPARE(task.status(), TaskStatus::DoneWithWarning);
     QVERIFY(task.message().size() < ProgramRun::OutputLimit + 1024);
     QVERIFY2(task.message().endsWith("(only the first 64 KiB of the output are shown)\""),
              qPrintable(task.message().right(80)));
@@ -294,7 +294,7 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly()
     QVERIFY(!done);
     QVERIFY(!result.started);
     QCOMPARE(result.program, root.path() + started);
-    QCOMPARE(task.status(), 1);
+    QCOMPARE(task.status(), TaskStatus::Failed);
     QVERIFY2(task.message().startsWith(QString("Process: \"%1 -c exit 0\".").arg(root.path() + started)),
              qPrintable(task.message()));
     QVERIFY(task.message().endsWith("\"Not started\""));

@@ -125,13 +125,13 @@ void tst_TaskConventions::targetData()
 {
     ProbeTask none;
     QVERIFY(!TaskConventions::targetData<MacElementData>(&none));
-    QCOMPARE(none.status(), 1);
+    QCOMPARE(none.status(), TaskStatus::Failed);
     QCOMPARE(none.message(), QString("Internal error: undefined target"));
 
     const ElementData plain("3");
     ProbeTask wrongKind(&plain);
     QVERIFY(!TaskConventions::targetData<MacElementData>(&wrongKind));
-    QCOMPARE(wrongKind.status(), 1);
+    QCOMPARE(wrongKind.status(), TaskStatus::Failed);
     QCOMPARE(wrongKind.message(), QString("Internal error: undefined target"));
 
     MacElementData mac;

@@ -235,7 +235,7 @@ void tst_CleanMemoryTasks::fstabLine()
     QVERIFY(root.write(swapwiper, swapwiperText));
 
     const ReadResult result = runRead();
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     QCOMPARE(result.message, QString());
     QCOMPARE(result.records, row.isEmpty() ? QStringList() : QStringList{row});
     QCOMPARE(result.swapNodes, swapNodes);
@@ -390,7 +390,7 @@ void tst_CleanMemoryTasks::missingLinksAndFolders()
 
     const ReadResult result = runRead();
     // The missing folder is a warning, named once, with the path really used.
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     QCOMPARE(result.message, QStringLiteral("\"%1\" not found\n").arg(root.file("/dev/disk/by-label")));
     QCOMPARE(result.records, QStringList({"LABEL=home|Not found|/home|ext4|1|1", "UUID=0a1b|/dev/sda2|/|ext4|0|0",
                                           "UUID=plain|Not found|/p|ext4|0|0", "LABEL=other|Not found|/o|ext4|0|0"}));
@@ -418,7 +418,7 @@ void tst_CleanMemoryTasks::unreadableFiles()
     if (swapwiperThere)
         QVERIFY(root.write(swapwiper, swapwiperText));
     const ReadResult result = runRead();
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QVERIFY2(result.message.contains(root.file(named)), qPrintable(result.message));
 }
 
@@ -455,7 +455,7 @@ void tst_CleanMemoryTasks::swapwiperRead()
     QVERIFY(root.write(fstab, "/dev/sda1 / ext4 defaults\n"));
     QVERIFY(root.write(swapwiper, text));
     const ReadResult result = runRead();
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     QTEST(result.swapCleanupEnabled, "enabled");
     QTEST(result.ignored, "ignored");
 }
@@ -503,7 +503,7 @@ void tst_CleanMemoryTasks::swapwiperRewrite()
     data.swapCleanupEnabled = enabled;
     data.ignoredSwaps = QSet<QString>(ignored.cbegin(), ignored.cend());
     const UpdateResult result = runUpdate(data);
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     QTEST(root.read(swapwiper), "after");
 }
 
@@ -513,13 +513,13 @@ void tst_CleanMemoryTasks::wrongData()
     const ElementData plain;
     LocalPolicyCleanMemoryUpdateTask update(nullptr, &plain);
     update.run();
-    QCOMPARE(update.status(), 1);
+    QCOMPARE(update.status(), TaskStatus::Failed);
     QCOMPARE(update.message(), QStringLiteral("Internal error: undefined target"));
 
     LocalPolicyCleanMemoryReadTask read(nullptr);
     read.setData(nullptr);
     read.run();
-    QCOMPARE(read.status(), 1);
+    QCOMPARE(read.status(), TaskStatus::Failed);
     QCOMPARE(read.message(), QStringLiteral("Internal error: undefined target"));
 }
 
@@ -540,7 +540,7 @@ void tst_CleanMemoryTasks::updateRunsTheProgramInOrder()
                  << record("/dev/sda1", "/a", 0, 0) << record("LABEL=z", "/z", 2, 3) << record("/dev/sdb1", "/b", 1, 1);
     data.records.last()->setChanged(false);
     const UpdateResult result = runUpdate(data);
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     QCOMPARE(result.message, QStringLiteral("The changes will take effect after mounting the partitions."));
     QCOMPARE(root.calls(), QStringList({"disable -m /a", "enable -m /old -s secdel=1", "enable -m /z -s secdelrnd=3",
                                         "enable -m /u -s secdel=2"}));
@@ -555,7 +555,7 @@ void tst_CleanMemoryTasks::updateWithoutChangedRows()
     CleanMemoryElementData data;
     data.swapCleanupEnabled = true;
     const UpdateResult result = runUpdate(data);
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     QCOMPARE(result.message, QStringLiteral("The changes will take effect after mounting the partitions."));
     QVERIFY(root.calls().isEmpty());
     QCOMPARE(root.read(swapwiper), QByteArray("# wiper\nENABLED=Y\nIGNORE=\"\"\n"));
@@ -592,7 +592,7 @@ void tst_CleanMemoryTasks::failedRunStopsTheUpdate()
     clock.start();
     const UpdateResult result = runUpdate(data, 500);
     QVERIFY2(clock.elapsed() < 10000, "the wait is not held to its limit");
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QVERIFY2(result.message.startsWith(QStringLiteral("An error occurred while updating fstab.\n")),
              qPrintable(result.message));
     QVERIFY2(result.message.contains(detail), qPrintable(result.message));
@@ -653,7 +653,7 @@ void tst_CleanMemoryTasks::refusedBeforeAnythingRuns()
         data.records << record(f.at(0), f.at(1), f.at(2).toInt(), f.at(3).toInt());
     }
     const UpdateResult result = runUpdate(data);
-    QCOMPARE(result.status, 1);
+    QCOMPARE(result.status, TaskStatus::Failed);
     QVERIFY2(result.message.contains(reason), qPrintable(result.message));
     // Nothing ran, nothing was written.
     QCOMPARE(root.calls(), QStringList());
@@ -673,7 +673,7 @@ void tst_CleanMemoryTasks::unchangedSwapwiperIsNotTouched()
     data.ignoredSwaps = {QStringLiteral("/dev/sda5")};
     data.records << record("/dev/sda1", "/a", 1, 1);
     const UpdateResult result = runUpdate(data);
-    QCOMPARE(result.status, 3);
+    QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     QCOMPARE(root.calls(), QStringList{"enable -m /a -s secdel=1"});
     QVERIFY(!QFile::exists(root.file(swapwiper + QStringLiteral(".lock"))));
     QCOMPARE(QFileInfo(root.file(swapwiper)).lastModified(), written);
@@ -690,7 +690,7 @@ void tst_CleanMemoryTasks::sharedMountPointIsMarked()
     QVERIFY(root.write(swapwiper, swapwiperText));
     LocalPolicyCleanMemoryReadTask read(nullptr);
     read.run();
-    QCOMPARE(read.status(), 2);
+    QCOMPARE(read.status(), TaskStatus::Done);
     const auto *data = dynamic_cast<const CleanMemoryElementData *>(read.data());
     QVERIFY(data && data->records.size() == 2);
     const DeviceRecord *shared = data->records.at(0);
@@ -740,7 +740,7 @@ void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram()
 
     LocalPolicyCleanMemoryReadTask read(nullptr);
     read.run();
-    QCOMPARE(read.status(), 2);
+    QCOMPARE(read.status(), TaskStatus::Done);
     auto *data = dynamic_cast<CleanMemoryElementData *>(read.data());
     QVERIFY(data && data->records.size() == 2);
     DeviceRecord *row = data->records.last();

@@ -88,7 +88,7 @@ void tst_LocalMacCategoryTasks::listHoldsCategoriesWithTheirUsers()
     LocalMacCategoriesReadTask task(tree.categories, nullptr);
     task.run();
 
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     QVERIFY(task.hasRun());
     QCOMPARE(int(task.items().size()), 4);
     struct Expected {
@@ -120,7 +120,7 @@ void tst_LocalMacCategoryTasks::listSkipsEntriesWithoutBit()
     task.run();
     injectMaskZeroEntry = false;
 
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     QCOMPARE(int(task.items().size()), 4);
     for (const auto &item : task.items())
         QVERIFY2(item->synonym() != QLatin1String("NoBit"), "an entry with mask 0 was listed");

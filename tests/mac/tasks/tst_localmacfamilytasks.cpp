@@ -169,7 +169,7 @@ void tst_LocalMacFamilyTasks::listFailures()
 
     const std::unique_ptr<AbstractTask> task(tasks.newListRead(list));
     task->run();
-    QCOMPARE(task->status(), 1);
+    QCOMPARE(task->status(), TaskStatus::Failed);
     QCOMPARE(task->message(), message);
     QCOMPARE(tasks.listedItems(task.get()), std::size_t(0));
     // A failed read leaves the items alone.
@@ -218,7 +218,7 @@ void tst_LocalMacFamilyTasks::listAfterRunReplacesItems()
     QSignalSpy changed(list, &TreeNode::nodeDataChanged);
 
     const TaskDescription result = MacTestTree::perform(tasks.newListRead(list));
-    QCOMPARE(result.status, 2);
+    QCOMPARE(result.status, TaskStatus::Done);
     QCOMPARE(result.description, description);
     QVERIFY2(old.isNull(), "the old item was not deleted");
     QCOMPARE(MacTestTree::titles(list), titles);

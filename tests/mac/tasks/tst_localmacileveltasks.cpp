@@ -65,7 +65,7 @@ void tst_LocalMacILevelTasks::list()
     LocalMacILevelsReadTask task(tree.iLevels, nullptr);
     QCOMPARE(task.description(), QStringLiteral("Read MIC levels"));
     task.run();
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     QStringList read;
     for (const auto &item : task.items()) {
         QCOMPARE(item->name(), QString::number(item->value()));

@@ -70,7 +70,7 @@ void tst_LocalMacLevelTasks::listHoldsLevelsWithTheirUsers()
     LocalMacLevelsReadTask task(tree.levels, nullptr);
     task.run();
 
-    QCOMPARE(task.status(), 2);
+    QCOMPARE(task.status(), TaskStatus::Done);
     QCOMPARE(task.description(), QStringLiteral("Read MAC levels"));
     const QList<QStringList> users{{"alice", "dave"}, {"bob"}, {"bob", "carol"}, {"alice"}};
     const QStringList names{"Unclassified", "Restricted", "Confidential", "Secret"};
