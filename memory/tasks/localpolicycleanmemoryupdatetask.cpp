@@ -21,7 +21,7 @@
 
 LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::FstabRewriterRegExpHandler(
     CleanMemoryElementData *data)
-    : RegExpHandler(LocalPolicyCleanMemoryReadTask::fstabPattern)
+    : RegExpHandler(FstabReaderRegExpHandler::pattern)
     , m_data(data)
 {
     // The rows the page marked changed; the others are as fstab has them.
@@ -42,7 +42,7 @@ bool LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::handleRegExp(
 
 LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::SwapwiperRewriterRegExpHandler(
     CleanMemoryElementData *data)
-    : RegExpHandler(LocalPolicyCleanMemoryReadTask::swapwiperPattern)
+    : RegExpHandler(SwapwiperReaderRegExpHandler::pattern)
     , m_data(data)
 {
 }
@@ -67,13 +67,13 @@ bool LocalPolicyCleanMemoryUpdateTask::SwapwiperRewriterRegExpHandler::handleReg
     const QString key = cap(1);
     const QByteArray end = line->endsWith('\r') ? QByteArrayLiteral("\r") : QByteArray();
     if (key == QLatin1String("ENABLED")) {
-        if (LocalPolicyCleanMemoryReadTask::readsEnabled(cap(2)) != m_data->swapCleanupEnabled) {
+        if (SwapwiperReaderRegExpHandler::readsEnabled(cap(2)) != m_data->swapCleanupEnabled) {
             *line = enabledLine() + end;
             m_changes = true;
         }
         m_written |= EnabledWritten;
     } else if (key == QLatin1String("IGNORE")) {
-        if (LocalPolicyCleanMemoryReadTask::readsIgnored(cap(2)) != m_data->ignoredSwaps) {
+        if (SwapwiperReaderRegExpHandler::readsIgnored(cap(2)) != m_data->ignoredSwaps) {
             *line = ignoreLine() + end;
             m_changes = true;
         }
@@ -248,7 +248,7 @@ void LocalPolicyCleanMemoryUpdateTask::run()
     const QString swapwiperFile = QStringLiteral("/etc/velcor/swap_wiper.conf");
     SwapwiperRewriterRegExpHandler probe(memory);
     CleanMemoryElementData current;
-    LocalPolicyCleanMemoryReadTask::SwapwiperReaderRegExpHandler reader(&current);
+    SwapwiperReaderRegExpHandler reader(&current);
     if (!RegExpHandler::readSystemConfigureFile(swapwiperFile, &probe, &errorText)
         || !RegExpHandler::readSystemConfigureFile(swapwiperFile, &reader, &errorText)) {
         TaskConventions::fail(this, errorText);

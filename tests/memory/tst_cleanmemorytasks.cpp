@@ -1,5 +1,6 @@
 #include "cleanmemoryelementdata.h"
 #include "devicerecord.h"
+#include "fstablinematcher.h"
 #include "localpolicycleanmemoryreadtask.h"
 #include "localpolicycleanmemoryupdatetask.h"
 #include "memorytestroot.h"
@@ -273,10 +274,10 @@ void tst_CleanMemoryTasks::quickLineTest()
     QFETCH(QByteArray, line);
     QFETCH(int, answer);
     RegExpHandler::Spans spans;
-    const RegExpHandler::QuickMatch quick = LocalPolicyCleanMemoryReadTask::matchFstabLine(line, &spans);
+    const RegExpHandler::QuickMatch quick = FstabLineMatcher::match(line, &spans);
     QCOMPARE(int(quick), answer);
     // The pattern, as the reader anchors it, says the same and captures the same.
-    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(LocalPolicyCleanMemoryReadTask::fstabPattern),
+    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(FstabReaderRegExpHandler::pattern),
                                      QRegularExpression::UseUnicodePropertiesOption);
     const QString text = QString::fromLatin1(line);
     const QRegularExpressionMatch match = pattern.match(text);
@@ -298,7 +299,7 @@ void tst_CleanMemoryTasks::quickLineTest()
 // captures the same.
 void tst_CleanMemoryTasks::quickLineAgreesWithThePattern()
 {
-    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(LocalPolicyCleanMemoryReadTask::fstabPattern),
+    const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(FstabReaderRegExpHandler::pattern),
                                      QRegularExpression::UseUnicodePropertiesOption);
     const QByteArrayList pieces{"ext2", "ext3", "ext4", "xfs", "auto", "swap", "ext", "ext4dev", "EXT4", "vfat",
                                 "/dev/sda1", "/", "defaults", "secdel=2", "0", "#", "=", ",", "a"};
@@ -316,7 +317,7 @@ void tst_CleanMemoryTasks::quickLineAgreesWithThePattern()
         if (random.bounded(3) == 0)
             line += blanks.at(random.bounded(blanks.size()));
         RegExpHandler::Spans spans;
-        const RegExpHandler::QuickMatch quick = LocalPolicyCleanMemoryReadTask::matchFstabLine(line, &spans);
+        const RegExpHandler::QuickMatch quick = FstabLineMatcher::match(line, &spans);
         if (quick == RegExpHandler::QuickMatch::Unknown)
             continue;
         ++answered;
@@ -358,17 +359,17 @@ void tst_CleanMemoryTasks::linkTargets()
     MemoryTestRoot root;
     target.replace(QLatin1Char('@'), root.path());
     QVERIFY(root.link(QStringLiteral("/dev/disk/by-label"), {{"it", target}}));
-    LocalPolicyCleanMemoryReadTask::DiskLinkMap map;
+    DiskLinkFolder::Map map;
     QString errorText;
-    LocalPolicyCleanMemoryReadTask::readDiskLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
+    DiskLinkFolder::readLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
     QCOMPARE(errorText, QString());
-    QCOMPARE(map, (LocalPolicyCleanMemoryReadTask::DiskLinkMap{{"it", device}}));
+    QCOMPARE(map, (DiskLinkFolder::Map{{"it", device}}));
 
     // Above the file system's top: as QDir::cleanPath() takes it, outside the root.
     const QString far = QStringLiteral("../").repeated(root.file("/dev/disk/by-label").count(QLatin1Char('/')) + 2);
     QVERIFY(root.link(QStringLiteral("/dev/disk/by-label"), {{"far", far + "sdz"}}));
     map.clear();
-    LocalPolicyCleanMemoryReadTask::readDiskLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
+    DiskLinkFolder::readLinks(QStringLiteral("/dev/disk/by-label"), &map, &errorText);
     QCOMPARE(map.value(QStringLiteral("far")), QDir::cleanPath(root.file("/dev/disk/by-label/") + far + "sdz"));
 }
 
