@@ -75,16 +75,12 @@ struct AccountFile {
 bool readFile(AccountFile *file, const QString &absolute, bool required, QString *error)
 {
     file->path = SystemRoot::path(absolute);
-    if (!required && !QFile::exists(file->path))
-        return true;
-    QFile input(file->path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
-        return false;
-    }
-    file->contents = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
+    QString reason;
+    int failure = 0;
+    if (!FileRewriter::readWhole(file->path, &file->contents, &reason, &failure)) {
+        if (!required && failure == ENOENT)
+            return true;
+        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, reason);
         return false;
     }
     file->present = true;
