@@ -124,10 +124,14 @@ void tst_InjectedFaults::failingCall()
             break;
         }
         ++injected;
-        // A read that ended early may also leave the path unread (exit 2).
-        QVERIFY2(run.exitCode == 0 || run.exitCode == 1 || (call == QLatin1String("read") && run.exitCode == 2),
-                 qPrintable(where));
-        QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(where));
+        // A read that ended early may leave a list on the path unread: the
+        // path is then not found (exit 2), and the reason is given.
+        if (call == QLatin1String("read") && run.exitCode == 2) {
+            QVERIFY2(run.standardError.contains(QLatin1String("could not be read")), qPrintable(where));
+        } else {
+            QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(where));
+            QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(where));
+        }
         bool allOld = true;
         for (int i = 0; i < path.files.size(); ++i) {
             const QString file = path.files.at(i);
@@ -172,10 +176,10 @@ void tst_InjectedFaults::removalThatCannotLock_data()
     QTest::newRow("capabilities of a user")
         << QStringList{remove, QStringLiteral("LocalComputer/LocalCapabilitiesUsers/alice")}
         << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\nalice:");
-    QTest::newRow("audit settings of a user")
-        << QStringList{remove, QStringLiteral("LocalComputer/LocalAudit/LocalAuditUsers/alice")}
-        << "/var/lib/velcor/aud.lock" << "/var/lib/velcor/aud" << QByteArray("\nuser:alice:");
     // The account goes, the settings that go with it cannot: said so.
+    QTest::newRow("a user's audit settings with the account")
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/alice")}
+        << "/var/lib/velcor/aud.lock" << "/var/lib/velcor/aud" << QByteArray("\nuser:alice:");
     QTest::newRow("a user's capabilities with the account")
         << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")}
         << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\ncarol:");
