@@ -344,6 +344,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The user &quot;%1&quot; does not exist</source>
+        <translation>Пользователь &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>The group &quot;%1&quot; does not exist</source>
+        <translation>Группа &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
         <source>Device access control record with the same name already exists.</source>
         <translation>Запись контроля доступа к устройствам с таким именем уже существует.</translation>
     </message>

@@ -213,6 +213,14 @@ Reboot now?</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The user &quot;%1&quot; does not exist</source>
+        <translation>Пользователь &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>The group &quot;%1&quot; does not exist</source>
+        <translation>Группа &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
     </message>

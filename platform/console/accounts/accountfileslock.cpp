@@ -4,7 +4,9 @@
 #include "systemroot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -79,10 +81,24 @@ void AccountFilesLock::release()
     if (m_fd >= 0)
         tesk_unlock(m_fd);
     m_fd = -1;
+    if (m_changeFd >= 0)
+        tesk_unlock(m_changeFd);
+    m_changeFd = -1;
 }
 
 bool AccountFilesLock::lockShared()
 {
+    // First the lock that a change of an account's security entries takes
+    // (the frame's AccountLock): none is stored between the check that the
+    // account is there and its removal.
+    const QString change = SystemRoot::path(QStringLiteral("/var/lib/velcor/accounts.change.lock"));
+    m_changeFd = tesk_lock(QFile::encodeName(change).constData());
+    if (m_changeFd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(change).absolutePath()))
+        m_changeFd = tesk_lock(QFile::encodeName(change).constData());
+    if (m_changeFd < 0) {
+        m_error = QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2").arg(change, systemError(errno));
+        return false;
+    }
     const QString name = lockFileName();
     m_fd = tesk_lock(QFile::encodeName(name).constData());
     if (m_fd < 0) {

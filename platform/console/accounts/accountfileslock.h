@@ -9,6 +9,9 @@
 // The locks of the account files, taken as shadow's own tools (useradd,
 // usermod, userdel, lckpwdf) take them, and held while the object lives:
 //
+// 0. flock() on /var/lib/velcor/accounts.change.lock, the lock that every
+//    change of an account's security entries holds (the frame's
+//    AccountLock), so that none is stored for an account being removed;
 // 1. flock() on /etc/.pwd.lock, against the console's own writers (other
 //    threads and console processes; fcntl locks do not exclude threads);
 // 2. the fcntl() lock on the same file that lckpwdf() takes, waited for
@@ -43,6 +46,7 @@ private:
     bool lockFile(const QString &file);
     void release();
 
+    int m_changeFd = -1;
     int m_fd = -1;
     std::vector<QByteArray> m_linkLocks;
     QString m_error;
