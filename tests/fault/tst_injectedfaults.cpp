@@ -45,7 +45,7 @@ bool oldOrNew(const QString &file, const QByteArray &before, const QByteArray &n
 
 // More calls than any write path makes: the search stops at the first
 // number that is not reached.
-constexpr int mostCalls = 80;
+constexpr int mostCalls = 200;
 
 } // namespace
 
