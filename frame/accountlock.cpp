@@ -27,7 +27,7 @@ bool listed(const QByteArray &text, const QByteArray &name)
 // list; inside one the root's own file. A name no account file can hold is
 // left to the database library, which refuses it with its own error; a root
 // without the file has no local accounts that could be removed meanwhile.
-bool exists(AccountLock::Kind kind, const QString &name)
+bool exists(AccountLock::Kind kind, const QString &name, QString *readError)
 {
     const QByteArray encoded = name.toLocal8Bit();
     if (encoded.isEmpty() || encoded.contains(':') || encoded.contains('\n') || encoded.contains('\0'))
@@ -47,8 +47,12 @@ bool exists(AccountLock::Kind kind, const QString &name)
     const QString file = SystemRoot::path(kind == AccountLock::User ? QStringLiteral("/etc/passwd")
                                                                     : QStringLiteral("/etc/group"));
     int error = 0;
-    if (!FileRewriter::readWhole(file, &text, nullptr, &error))
+    QString reason;
+    if (!FileRewriter::readWhole(file, &text, &reason, &error)) {
+        if (error != ENOENT)
+            *readError = QObject::tr("Cannot read \"%1\": %2").arg(file, reason);
         return error == ENOENT;
+    }
     return listed(text, encoded);
 }
 
@@ -63,7 +67,7 @@ AccountLock::AccountLock(Kind kind, const QString &name)
     : m_kind(kind)
     , m_name(name)
     , m_lock({lockFileName()})
-    , m_exists(m_lock.isLocked() && exists(kind, name))
+    , m_exists(m_lock.isLocked() && exists(kind, name, &m_readError))
 {
 }
 
@@ -71,6 +75,10 @@ bool AccountLock::lockOrFail(AbstractTask *task, const AccountLock &lock)
 {
     if (!DatabaseLock::lockOrFail(task, lock.m_lock))
         return false;
+    if (!lock.m_readError.isEmpty()) {
+        TaskConventions::fail(task, lock.m_readError);
+        return false;
+    }
     if (!lock.accountExists()) {
         TaskConventions::fail(task, lock.m_kind == User
                                         ? QObject::tr("The user \"%1\" does not exist").arg(lock.m_name)

@@ -44,5 +44,6 @@ private:
     Kind m_kind;
     QString m_name;
     DatabaseLock m_lock;
+    QString m_readError;
     bool m_exists = false;
 };
