@@ -543,9 +543,9 @@ int tesk_read_whole(const char *path, char **data, size_t *len)
         errno = saved;
         return -1;
     }
-    /* A byte more than the size, so that the read that fills the buffer
-     * also sees the end. */
-    size_t capacity = before.st_size > 0 ? (size_t)before.st_size + 1 : 4096;
+    /* Room for the size, the NUL and one byte more, so that the read after
+     * the last one sees the end without growing the buffer. */
+    size_t capacity = before.st_size > 0 ? (size_t)before.st_size + 2 : 4096;
     char *buffer = malloc(capacity);
     size_t used = 0;
     int error = buffer ? 0 : ENOMEM;
