@@ -124,7 +124,11 @@ bool AccountFilesLock::lockShared()
 
 bool AccountFilesLock::lockFile(const QString &file)
 {
-    const QString path = SystemRoot::path(file);
+    // The lock is named after the file as shadow's tools name it (a passwd
+    // that is a link still has its lock beside the link), in its folder as
+    // resolved inside the root.
+    const QFileInfo given(file);
+    const QString path = SystemRoot::path(given.path()) + QLatin1Char('/') + given.fileName();
     const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
     const QByteArray own = QFile::encodeName(path) + '.' + QByteArray::number(qint64(::getpid()));
     const QByteArray pid = QByteArray::number(qint64(::getpid()));
