@@ -766,6 +766,10 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>&quot;%1&quot; is locked by process %2 (another tool is changing the account files); nothing was changed, try again later</source>
+        <translation>&quot;%1&quot; заблокирован процессом %2 (другая программа изменяет файлы учётных записей); ничего не изменено, повторите попытку позже</translation>
+    </message>
+    <message>
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>Не удаётся прочитать &quot;%1&quot;: %2</translation>
     </message>

@@ -347,6 +347,18 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Не удалось прочитать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; does not exist</source>
+        <translation>Пользователь &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
+        <source>The group &quot;%1&quot; does not exist</source>
+        <translation>Группа &quot;%1&quot; не существует</translation>
+    </message>
+    <message>
         <source>opencapdb_r() == 0
 %1</source>
         <translation>opencapdb_r() == 0

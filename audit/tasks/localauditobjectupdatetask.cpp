@@ -1,11 +1,14 @@
 #include "localauditobjectupdatetask.h"
 
+#include "accountlock.h"
 #include "auditelementdata.h"
 #include "audittasksupport.h"
 
 #include "element.h"
 #include "mlog.h"
 #include "taskconventions.h"
+
+#include <memory>
 
 LocalAuditObjectUpdateTask::LocalAuditObjectUpdateTask(Element *element, const ElementData *data, int kind,
                                                        const QString &description)
@@ -32,6 +35,15 @@ void LocalAuditObjectUpdateTask::store()
     const AuditElementData *data = AuditTaskSupport::targetData(this);
     if (!data)
         return;
+    // A user's or group's settings: held until the put returned, so that
+    // the account cannot go in between.
+    std::unique_ptr<AccountLock> account;
+    if (m_kind == AUD_KIND_USER || m_kind == AUD_KIND_GROUP) {
+        account = std::make_unique<AccountLock>(m_kind == AUD_KIND_USER ? AccountLock::User : AccountLock::Group,
+                                                data->name());
+        if (!AccountLock::lockOrFail(this, *account))
+            return;
+    }
     QString callText;
     const AuditTaskSupport::CallResult call = AuditTaskSupport::putEntry(m_kind, *data, &callText);
     const bool stored = MLog::instance()->writeUserLog(

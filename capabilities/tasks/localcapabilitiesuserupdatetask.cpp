@@ -1,5 +1,6 @@
 #include "localcapabilitiesuserupdatetask.h"
 
+#include "accountlock.h"
 #include "capabilitiestasksupport.h"
 
 #include "capabilitieselementdata.h"
@@ -33,6 +34,10 @@ void LocalCapabilitiesUserUpdateTask::writeEntry()
     m_stored = false;
     const auto *user = TaskConventions::targetData<CapabilitiesElementData>(this);
     if (!user)
+        return;
+    // Held until the put returned: the account cannot go in between.
+    const AccountLock account(AccountLock::User, user->name());
+    if (!AccountLock::lockOrFail(this, account))
         return;
     CapDb db(opencapdb_r());
     if (!db) {

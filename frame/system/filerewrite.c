@@ -1,6 +1,8 @@
 #define _GNU_SOURCE
 #include "filerewrite.h"
 
+#include "sysroot.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 struct tesk_rewrite {
@@ -84,16 +87,31 @@ static int isStaleTemp(const char *name, const char *base)
     return isZombie(pid);
 }
 
+/* The file a symbolic link at path names, malloc()ed, or NULL when path is
+ * no link (or a dangling one outside a system root). Under the system root
+ * the link is followed inside it, as if the root were "/": an absolute link
+ * there never names the host's file. */
+static char *linkedFile(const char *path)
+{
+    struct stat link;
+    if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode))
+        return NULL;
+    const char *root = tesk_sysroot();
+    size_t rootLen = strlen(root);
+    while (rootLen > 0 && root[rootLen - 1] == '/')
+        --rootLen;
+    if (rootLen > 0 && strncmp(path, root, rootLen) == 0 && path[rootLen] == '/')
+        return tesk_sysroot_path(path + rootLen);
+    return realpath(path, NULL);
+}
+
 int tesk_rewrite_clean(const char *path)
 {
     if (!path || !*path) {
         errno = EINVAL;
         return -1;
     }
-    char *resolved = NULL;
-    struct stat link;
-    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
-        resolved = realpath(path, NULL);
+    char *resolved = linkedFile(path);
     char *copy = strdup(resolved ? resolved : path);
     char *dirCopy = strdup(resolved ? resolved : path);
     free(resolved);
@@ -142,12 +160,10 @@ tesk_rewrite *tesk_rewrite_open(const char *path, mode_t mode_if_new)
     rw->fd = -1;
     rw->modeIfNew = mode_if_new;
     /* A symbolic link stays a link: its target gets the new contents, and the
-     * temporary file is made beside the target. A dangling link is replaced
-     * by the new file. */
-    struct stat link;
-    char *resolved = NULL;
-    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
-        resolved = realpath(path, NULL);
+     * temporary file is made beside the target. Outside a system root a
+     * dangling link is replaced by the new file; inside one its target is
+     * made. */
+    char *resolved = linkedFile(path);
     if (resolved)
         path = rw->target = resolved;
     else
@@ -239,6 +255,118 @@ void tesk_rewrite_cancel(tesk_rewrite *rw)
     errno = saved;
 }
 
+/* The names of the extended attributes of path (fd when path is NULL):
+ * a malloc()ed list of NUL-ended names, its size in *size. NULL with
+ * *size 0 where there are none or the file system has none; NULL with
+ * errno otherwise. */
+static char *attributeNames(const char *path, int fd, ssize_t *size)
+{
+    for (;;) {
+        const ssize_t wanted = path ? listxattr(path, NULL, 0) : flistxattr(fd, NULL, 0);
+        if (wanted <= 0) {
+            *size = 0;
+            if (wanted == 0 || errno == ENOTSUP || errno == ENOSYS)
+                return NULL;
+            *size = -1;
+            return NULL;
+        }
+        char *names = malloc((size_t)wanted);
+        if (!names) {
+            *size = -1;
+            errno = ENOMEM;
+            return NULL;
+        }
+        const ssize_t got = path ? listxattr(path, names, (size_t)wanted) : flistxattr(fd, names, (size_t)wanted);
+        if (got >= 0) {
+            *size = got;
+            return names;
+        }
+        free(names);
+        if (errno != ERANGE) {
+            *size = -1;
+            return NULL;
+        }
+        /* Grown meanwhile: ask again. */
+    }
+}
+
+static int listed(const char *names, ssize_t size, const char *name)
+{
+    for (const char *p = names; p && p < names + size; p += strlen(p) + 1) {
+        if (strcmp(p, name) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+/* Whether a failure to set or remove an attribute only says that this
+ * process may not set that namespace (trusted.* and security.* need
+ * privileges) or the file system does not take it. */
+static int notOurs(int error)
+{
+    return error == EPERM || error == ENOTSUP;
+}
+
+/* Gives the file fd the extended attributes of the file at from, ACLs
+ * (system.posix_acl_access) and security labels among them: those fd got
+ * from the folder (a default ACL) and from has not go, those of from are
+ * copied. 0, or -1 with errno. */
+static int copyAttributes(const char *from, int fd)
+{
+    ssize_t size = 0;
+    char *names = attributeNames(from, -1, &size);
+    if (size < 0)
+        return -1;
+    ssize_t ownSize = 0;
+    char *own = attributeNames(NULL, fd, &ownSize);
+    if (ownSize < 0) {
+        const int saved = errno;
+        free(names);
+        errno = saved;
+        return -1;
+    }
+    int error = 0;
+    for (const char *p = own; !error && p && p < own + ownSize; p += strlen(p) + 1) {
+        if (!listed(names, size, p) && fremovexattr(fd, p) != 0 && !notOurs(errno) && errno != ENODATA)
+            error = errno;
+    }
+    free(own);
+    char *value = NULL;
+    for (const char *p = names; !error && p && p < names + size; p += strlen(p) + 1) {
+        ssize_t length;
+        for (;;) {
+            length = getxattr(from, p, NULL, 0);
+            if (length < 0)
+                break;
+            char *grown = realloc(value, length > 0 ? (size_t)length : 1);
+            if (!grown) {
+                errno = ENOMEM;
+                length = -1;
+                break;
+            }
+            value = grown;
+            length = getxattr(from, p, value, (size_t)length);
+            if (length >= 0 || errno != ERANGE)
+                break;
+        }
+        if (length < 0) {
+            /* Removed meanwhile: nothing to keep. */
+            if (errno != ENODATA)
+                error = errno;
+            continue;
+        }
+        if (fsetxattr(fd, p, value, (size_t)length, 0) != 0 && !notOurs(errno))
+            error = errno;
+    }
+    free(value);
+    free(names);
+    if (error) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
 static int fail(tesk_rewrite *rw, int error)
 {
     tesk_rewrite_cancel(rw);
@@ -265,6 +393,10 @@ int tesk_rewrite_commit(tesk_rewrite *rw)
                 return fail(rw, errno);
         }
         if (fchmod(rw->fd, rw->old.st_mode & 07777) != 0)
+            return fail(rw, errno);
+        /* After the owner and mode: a change of owner drops file
+         * capabilities, and the ACL sets the mode's group bits itself. */
+        if (copyAttributes(rw->target, rw->fd) != 0)
             return fail(rw, errno);
     } else {
         const mode_t mask = umask(0);
@@ -380,4 +512,73 @@ void tesk_unlock(int fd)
 {
     if (fd >= 0)
         close(fd);
+}
+
+int tesk_read_check(int fd, const struct stat *before, size_t got)
+{
+    struct stat after;
+    if (fstat(fd, &after) != 0)
+        return -1;
+    if (!S_ISREG(before->st_mode))
+        return 0;
+    if ((off_t)got != before->st_size || after.st_size != before->st_size
+        || after.st_ctim.tv_sec != before->st_ctim.tv_sec || after.st_ctim.tv_nsec != before->st_ctim.tv_nsec) {
+        errno = EIO;
+        return -1;
+    }
+    return 0;
+}
+
+int tesk_read_whole(const char *path, char **data, size_t *len)
+{
+    *data = NULL;
+    *len = 0;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat before;
+    if (fstat(fd, &before) != 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    /* Room for the size, the NUL and one byte more, so that the read after
+     * the last one sees the end without growing the buffer. */
+    size_t capacity = before.st_size > 0 ? (size_t)before.st_size + 2 : 4096;
+    char *buffer = malloc(capacity);
+    size_t used = 0;
+    int error = buffer ? 0 : ENOMEM;
+    while (!error) {
+        if (used + 1 >= capacity) {
+            char *grown = realloc(buffer, capacity * 2);
+            if (!grown) {
+                error = ENOMEM;
+                break;
+            }
+            buffer = grown;
+            capacity *= 2;
+        }
+        const ssize_t n = read(fd, buffer + used, capacity - used - 1);
+        if (n < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (n == 0)
+            break;
+        used += (size_t)n;
+    }
+    if (!error && tesk_read_check(fd, &before, used) != 0)
+        error = errno;
+    close(fd);
+    if (error) {
+        free(buffer);
+        errno = error;
+        return -1;
+    }
+    buffer[used] = '\0';
+    *data = buffer;
+    *len = used;
+    return 0;
 }

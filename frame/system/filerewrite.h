@@ -2,7 +2,8 @@
  *
  * The new contents go to a temporary file in the same directory. Every write
  * is checked for its full length; on commit the file is flushed and synced,
- * given the old file's owner, group and mode, renamed over the old file, and
+ * given the old file's owner, group, mode and extended attributes (ACLs and
+ * security labels among them), renamed over the old file, and
  * the directory is synced. On any error the temporary file is removed and the
  * old file stays byte for byte as it was. Plain C so that the C libraries and
  * the Qt code share one implementation. */
@@ -10,6 +11,7 @@
 #define TESK_FILEREWRITE_H
 
 #include <stddef.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
@@ -17,6 +19,18 @@ extern "C" {
 #endif
 
 typedef struct tesk_rewrite tesk_rewrite;
+
+/* Reads the whole file at path, as a rewrite of it needs: into a malloc()ed
+ * buffer (*data, with a NUL after its *len bytes). 0, or -1 with errno
+ * (ENOENT when it is missing); EIO when the read ended before the size the
+ * file had, or the file's size or change time moved while it was read: a
+ * rewrite of a part read would drop the rest. */
+int tesk_read_whole(const char *path, char **data, size_t *len);
+
+/* The check of tesk_read_whole for a reader of its own: fd was read from
+ * its start to an end of file, got bytes in all, and *before is its fstat
+ * from before the first read. 0, or -1 with errno EIO (see above). */
+int tesk_read_check(int fd, const struct stat *before, size_t got);
 
 /* Starts replacing path (a real path, already mapped into the system root).
  * When path does not exist yet, the new file gets mode `mode_if_new` (with the

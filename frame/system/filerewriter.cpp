@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 FileRewriter::FileRewriter(const QString &fileName)
@@ -82,4 +83,22 @@ bool FileRewriter::replace(const QString &fileName, const QByteArray &data, QStr
     if (!ok && errorString)
         *errorString = rewriter.errorString();
     return ok;
+}
+
+bool FileRewriter::readWhole(const QString &fileName, QByteArray *contents, QString *errorString, int *error)
+{
+    char *data = nullptr;
+    size_t size = 0;
+    if (tesk_read_whole(QFile::encodeName(fileName).constData(), &data, &size) != 0) {
+        const int failure = errno;
+        if (errorString)
+            *errorString = QString::fromLocal8Bit(std::strerror(failure));
+        if (error)
+            *error = failure;
+        contents->clear();
+        return false;
+    }
+    *contents = QByteArray(data, int(size));
+    std::free(data);
+    return true;
 }

@@ -37,6 +37,13 @@ public:
     // One-shot form of open(), write() and commit().
     static bool replace(const QString &fileName, const QByteArray &data, QString *errorString = nullptr);
 
+    // Reads the whole file that a rewrite will replace (tesk_read_whole):
+    // false with the system's text and error number when it could not be
+    // read, or when the read ended before the file's size or the file
+    // changed meanwhile, so that no part is written back as the whole.
+    static bool readWhole(const QString &fileName, QByteArray *contents, QString *errorString = nullptr,
+                          int *error = nullptr);
+
 private:
     void setErrorFromErrno();
 

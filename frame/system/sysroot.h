@@ -16,10 +16,20 @@ extern "C" {
  * The text is read from the environment at every call. */
 const char *tesk_sysroot(void);
 
-/* Maps the absolute path abs into the root. Returns a malloc()ed string the
- * caller frees, or NULL with errno set (EINVAL when abs is not absolute,
+/* Maps the absolute path abs into the root, resolved as if the root were
+ * "/": every symbolic link on the way, the last one included, is followed
+ * inside the root (an absolute target starts again at the root, ".." stops
+ * at it), so nothing outside the root is ever named. What does not exist
+ * yet is taken as it stands. The kernel resolves it (openat2 with
+ * RESOLVE_IN_ROOT) where it can, tesk_sysroot_walk otherwise. Without a
+ * root abs is returned as it is. Returns a malloc()ed string the caller
+ * frees, or NULL with errno set (EINVAL when abs is not absolute, ELOOP,
  * ENOMEM). */
 char *tesk_sysroot_path(const char *abs);
+
+/* The walk of tesk_sysroot_path without the kernel's help, link by link
+ * under root (rootLen bytes, no trailing slash, not empty). */
+char *tesk_sysroot_walk(const char *root, size_t rootLen, const char *abs);
 
 #ifdef __cplusplus
 }

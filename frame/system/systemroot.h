@@ -10,8 +10,10 @@ class SystemRoot
 public:
     // The root directory without a trailing slash; empty for the real root.
     static QString root();
-    // The absolute path `absolute` inside the root. A relative path is
-    // returned unchanged: only fixed system paths are mapped.
+    // The absolute path `absolute` inside the root, resolved as if the root
+    // were "/" (tesk_sysroot_path): a link, absolute or relative, never
+    // leads out of the root. A relative path is returned unchanged: only
+    // fixed system paths are mapped.
     static QString path(const QString &absolute);
     // The program to start for `program`: an absolute path is mapped into
     // the root (one already inside it stays); a bare name is looked up in the root's /usr/sbin, /usr/bin,

@@ -2,6 +2,7 @@
 
 #include "velcorconffileexceptions.h"
 
+#include "filerewrite.h"
 #include "filerewriter.h"
 #include "systemroot.h"
 
@@ -10,8 +11,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,9 +63,12 @@ const QByteArray &readFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw OpenFileException(fileName, file.errorString(), QIODevice::ReadOnly);
     QByteArray &data = readBuffer();
+    struct stat before;
+    if (::fstat(file.handle(), &before) != 0)
+        throw OpenFileException(fileName, QString::fromLocal8Bit(std::strerror(errno)), QIODevice::ReadOnly);
     // A byte more than the size found, so that the read that fills the
     // buffer also sees the end of a file that has not grown meanwhile.
-    qint64 capacity = qMax<qint64>(file.size() + 1, 4096);
+    qint64 capacity = qMax<qint64>(qint64(before.st_size) + 1, 4096);
     qint64 size = 0;
     for (;;) {
         // Past what a QByteArray holds the file cannot be rewritten whole:
@@ -78,6 +85,10 @@ const QByteArray &readFile(const QString &fileName)
         if (size == capacity)
             capacity *= 2;
     }
+    // A read that ended before the file's end, or a file that changed
+    // meanwhile: a rewrite of this part would drop the rest.
+    if (tesk_read_check(file.handle(), &before, size_t(size)) != 0)
+        throw OpenFileException(fileName, QString::fromLocal8Bit(std::strerror(errno)), QIODevice::ReadOnly);
     data.resize(int(size));
     return data;
 }

@@ -80,21 +80,16 @@ bool Service::readMode(const QString &path, const QString &directive)
 bool Service::writeMode(const QString &path, const QString &directive, bool on)
 {
     clearError();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The whole file or nothing: a part read would be written back as all.
+    QByteArray contents;
+    if (!FileRewriter::readWhole(path, &contents)) {
         setError(QObject::tr("Can't open file %1!").arg(path));
         return false;
     }
     // Latin-1 maps each byte to one character and back, so every byte that
     // no match replaces is written back as it was, whatever the file's
     // encoding. The directive and its values are plain ASCII.
-    QString text = QString::fromLatin1(file.readAll());
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        setError(QObject::tr("Can't open file %1!").arg(path));
-        return false;
-    }
+    QString text = QString::fromLatin1(contents);
 
     // The leading \s* spans line breaks, so blank lines right before a
     // matched line go with it; commented-out directives are uncommented.

@@ -1,5 +1,6 @@
 #include "localusermacupdatetask.h"
 
+#include "accountlock.h"
 #include "dbhandle.h"
 #include "mactasksupport.h"
 #include "taskconventions.h"
@@ -60,6 +61,10 @@ void LocalUserMacUpdateTask::updateLabel()
     QByteArray name;
     const bool nameFits = encodeName(userName, &name);
     MLog *log = MLog::instance();
+    // Held until both puts returned: the account cannot go in between.
+    const AccountLock account(AccountLock::User, userName);
+    if (!AccountLock::lockOrFail(this, account))
+        return;
 
     DbHandle<macdb_t, closemacdb_r> macDb(openmacdb_r());
     if (!macDb) {

@@ -39,7 +39,10 @@ void Console::useSystemRoot(const QString &dir)
     const QString root = SystemRoot::root();
     if (root.isEmpty())
         return;
-    QByteArray path = QFile::encodeName(root + QStringLiteral("/usr/sbin:") + root + QStringLiteral("/usr/bin"));
+    // Resolved inside the root: a folder that is an absolute link must not
+    // lead the search to the host's programs.
+    QByteArray path = QFile::encodeName(SystemRoot::path(QStringLiteral("/usr/sbin")) + QLatin1Char(':')
+                                        + SystemRoot::path(QStringLiteral("/usr/bin")));
     const QByteArray old = qgetenv("PATH");
     if (!old.isEmpty())
         path += ':' + old;
@@ -52,8 +55,8 @@ void Console::keepSettingsInRoot()
     if (root.isEmpty())
         return;
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, root + QStringLiteral("/var/lib/tesk-console/settings"));
-        QSettings::setPath(format, QSettings::SystemScope, root + QStringLiteral("/etc/xdg"));
+        QSettings::setPath(format, QSettings::UserScope, SystemRoot::path(QStringLiteral("/var/lib/tesk-console/settings")));
+        QSettings::setPath(format, QSettings::SystemScope, SystemRoot::path(QStringLiteral("/etc/xdg")));
     }
 }
 

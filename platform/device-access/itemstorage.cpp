@@ -278,28 +278,17 @@ std::string rootPath(const char *absolute)
 
 std::string readFile(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // The whole file or an error: a change written from a part read would
+    // drop the rest (tesk_read_whole checks the size and change time).
+    char *data = nullptr;
+    std::size_t size = 0;
+    if (tesk_read_whole(path.c_str(), &data, &size) != 0) {
         if (errno == ENOENT)
             return std::string();
         throwStorageError(path, errno);
     }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            close(fd);
-            throwStorageError(path, error);
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, std::size_t(got));
-    }
-    close(fd);
+    std::string content(data, size);
+    std::free(data);
     return content;
 }
 

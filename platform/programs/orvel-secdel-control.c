@@ -82,39 +82,18 @@ static int isField(const char *text)
     return 1;
 }
 
-/* Reads the whole of path into content (NUL-terminated). */
+/* Reads the whole of path into content (NUL-terminated), or fails: an edit
+ * of a part read would drop the rest of fstab (tesk_read_whole checks the
+ * size and change time against what was read). */
 static int readWhole(const char *path, secdel_buffer *content)
 {
-    FILE *file = fopen(path, "re");
-    if (!file)
+    char *data = NULL;
+    size_t size = 0;
+    if (tesk_read_whole(path, &data, &size) != 0)
         return -1;
-    char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        const size_t need = content->size + got + 1;
-        if (need > content->capacity) {
-            size_t capacity = content->capacity ? content->capacity : 65536;
-            while (capacity < need)
-                capacity *= 2;
-            char *grown = realloc(content->data, capacity);
-            if (!grown) {
-                fclose(file);
-                errno = ENOMEM;
-                return -1;
-            }
-            content->data = grown;
-            content->capacity = capacity;
-        }
-        memcpy(content->data + content->size, chunk, got);
-        content->size += got;
-        content->data[content->size] = '\0';
-    }
-    const int failed = ferror(file);
-    fclose(file);
-    if (failed) {
-        errno = EIO;
-        return -1;
-    }
+    content->data = data;
+    content->size = size;
+    content->capacity = size + 1;
     return 0;
 }
 

@@ -401,52 +401,13 @@ static size_t recordOf(const linedb_table *t, const void *entry)
     return notFound;
 }
 
-/* Reads the whole file; a missing file gives no bytes. */
+/* Reads the whole file; a missing file gives no bytes. A read that did not
+ * see the whole file fails: a change would write the part back as all. */
 static int readFile(const char *path, char **text, size_t *length)
 {
-    *text = NULL;
-    *length = 0;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : -1;
-    struct stat st;
-    size_t capacity = 4096;
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        capacity = (size_t)st.st_size + 1;
-    char *buffer = malloc(capacity);
-    size_t used = 0;
-    for (;;) {
-        if (!buffer) {
-            close(fd);
-            errno = ENOMEM;
-            return -1;
-        }
-        if (used == capacity) {
-            capacity *= 2;
-            char *grown = realloc(buffer, capacity);
-            if (!grown)
-                free(buffer);
-            buffer = grown;
-            continue;
-        }
-        const ssize_t n = read(fd, buffer + used, capacity - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int saved = errno;
-            free(buffer);
-            close(fd);
-            errno = saved;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        used += (size_t)n;
-    }
-    close(fd);
-    *text = buffer;
-    *length = used;
-    return 0;
+    if (tesk_read_whole(path, text, length) == 0)
+        return 0;
+    return errno == ENOENT ? 0 : -1;
 }
 
 /* A table of the file's current contents, nothing parsed yet. */
@@ -531,11 +492,17 @@ static int makeParents(const char *path)
     return 0;
 }
 
+/* Takes the storage's lock. A failure never reports ENOENT: a remove
+ * answers ENOENT for "no such entry", and a caller that reads it so would
+ * take a removal that could not even look at the file for one that found
+ * nothing to do (a revocation reported done). */
 static int lockStorage(const linedb *db)
 {
     int fd = tesk_lock(db->lock_path);
     if (fd < 0 && errno == ENOENT && makeParents(db->lock_path) == 0)
         fd = tesk_lock(db->lock_path);
+    if (fd < 0 && errno == ENOENT)
+        errno = ENOLCK;
     return fd;
 }
 

@@ -111,7 +111,8 @@ int linedb_put(linedb *db, const void *entry);
 
 /* Removes every entry for which match(entry, context) is not 0. 0 when at
  * least one was removed; -1 with errno ENOENT when none matched (the file is
- * not rewritten), or with the errno of the failure. */
+ * not rewritten), or with the errno of the failure, which is never ENOENT
+ * (a lock or read that failed is no "nothing matched"). */
 int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context),
                   const void *context);
 

@@ -76,6 +76,8 @@ private slots:
     void settingsStayInTheRoot();
     void malformedApplyDocumentsChangeNothing_data();
     void malformedApplyDocumentsChangeNothing();
+    void absoluteLinksStayInTheRoot_data();
+    void absoluteLinksStayInTheRoot();
 };
 
 void tst_ConsoleFaults::programsMissingFromTheRoot_data()
@@ -371,6 +373,55 @@ void tst_ConsoleFaults::malformedApplyDocumentsChangeNothing()
         QVERIFY2(run.exitCode == 2, qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.standardError)));
         QVERIFY2(!run.output.contains(QStringLiteral("plan")), run.standardOutput.constData());
         QVERIFY(rootFiles(fixture.root()) == before);
+    }
+}
+
+void tst_ConsoleFaults::absoluteLinksStayInTheRoot_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<WritePath> paths = writePaths();
+    for (int i = 0; i < paths.size(); ++i)
+        QTest::newRow(paths.at(i).name) << i;
+}
+
+// Every file a write path reads and writes is an absolute link inside the
+// root ("/etc/fstab" -> "/etc/fstab.real"), as a copy of a real system may
+// hold them: the change reads and writes the root's files the links name,
+// never the host's, and the links stay links.
+void tst_ConsoleFaults::absoluteLinksStayInTheRoot()
+{
+    QFETCH(int, row);
+    const WritePath path = writePaths().at(row);
+
+    ConsoleFixture clean;
+    QString error;
+    QVERIFY2(clean.setUp(&error), qPrintable(error));
+    const ConsoleRun cleanRun = clean.run(path.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    QVERIFY2(cleanRun.exitCode == 0, qPrintable(cleanRun.standardError));
+
+    ConsoleFixture fixture;
+    QVERIFY2(fixture.setUp(&error), qPrintable(error));
+    QStringList linked;
+    for (const QString &file : path.files) {
+        // The log is appended to, not rewritten; a file the change makes
+        // has nothing to link yet.
+        if (file.endsWith(QLatin1String(".log")) || !QFile::exists(fixture.rootFile(file)))
+            continue;
+        QVERIFY(!QFile::exists(file + QStringLiteral(".real")));
+        QVERIFY(QFile::rename(fixture.rootFile(file), fixture.rootFile(file + QStringLiteral(".real"))));
+        QVERIFY(QFile::link(file + QStringLiteral(".real"), fixture.rootFile(file)));
+        linked.append(file);
+    }
+    if (linked.isEmpty())
+        QSKIP("the write path makes its files");
+    const ConsoleRun run = fixture.run(path.arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    for (const QString &file : qAsConst(linked)) {
+        QVERIFY2(QFileInfo(fixture.rootFile(file)).isSymLink(), qPrintable(file));
+        QCOMPARE(QFileInfo(fixture.rootFile(file)).symLinkTarget(), file + QStringLiteral(".real"));
+        QVERIFY2(fileBytes(fixture.rootFile(file + QStringLiteral(".real"))) == fileBytes(clean.rootFile(file)),
+                 qPrintable(file));
+        QVERIFY(!QFile::exists(file + QStringLiteral(".real")));
     }
 }
 

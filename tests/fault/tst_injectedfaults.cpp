@@ -45,7 +45,7 @@ bool oldOrNew(const QString &file, const QByteArray &before, const QByteArray &n
 
 // More calls than any write path makes: the search stops at the first
 // number that is not reached.
-constexpr int mostCalls = 80;
+constexpr int mostCalls = 200;
 
 } // namespace
 
@@ -56,6 +56,8 @@ class tst_InjectedFaults : public QObject
 private slots:
     void failingCall_data();
     void failingCall();
+    void removalThatCannotLock_data();
+    void removalThatCannotLock();
 };
 
 void tst_InjectedFaults::failingCall_data()
@@ -75,6 +77,9 @@ void tst_InjectedFaults::failingCall_data()
         {"rename", "EIO", QString::number(EIO)},
         {"close", "EIO", QString::number(EIO)},
         {"open", "EACCES", QString::number(EACCES)},
+        // A read that ends before the file does: no part may be written
+        // back as the whole file.
+        {"read", "early end", QStringLiteral("eof")},
     };
     const QVector<WritePath> paths = writePaths();
     for (int i = 0; i < paths.size(); ++i) {
@@ -119,8 +124,14 @@ void tst_InjectedFaults::failingCall()
             break;
         }
         ++injected;
-        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(where));
-        QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(where));
+        // A read that ended early may leave a list on the path unread: the
+        // path is then not found (exit 2), and the reason is given.
+        if (call == QLatin1String("read") && run.exitCode == 2) {
+            QVERIFY2(run.standardError.contains(QLatin1String("could not be read")), qPrintable(where));
+        } else {
+            QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(where));
+            QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(where));
+        }
         bool allOld = true;
         for (int i = 0; i < path.files.size(); ++i) {
             const QString file = path.files.at(i);
@@ -131,13 +142,75 @@ void tst_InjectedFaults::failingCall()
             allOld = allOld && (now == before.at(i) || (before.at(i) == "<missing>" && now.isEmpty()));
         }
         if (path.failureReported && allOld)
-            QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("not reported: ") + where));
+            QVERIFY2(run.exitCode != 0, qPrintable(QStringLiteral("not reported: ") + where));
+        // A failing sync of a rewrite's new contents (its temporary file,
+        // not its folder) means they may never reach the disk: that file
+        // keeps its old bytes and the change is reported as failed.
+        const QString struck = QString::fromLocal8Bit(fileBytes(hit));
+        const int temporary = struck.indexOf(QLatin1String(".tesk-"));
+        if (call == QLatin1String("fsync") && temporary > 0 && struck.startsWith(fixture.root())) {
+            const int i = path.files.indexOf(struck.left(temporary).mid(fixture.root().size()));
+            if (i >= 0) {
+                QVERIFY2(fileBytes(fixture.rootFile(path.files.at(i))) == before.at(i),
+                         qPrintable(QStringLiteral("new bytes after a failed sync: ") + where));
+                if (path.failureReported)
+                    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("failed sync not reported: ") + where));
+            }
+        }
         const QStringList left = leftTemporaryFiles(fixture.root(), path.files);
         QVERIFY2(left.isEmpty(), qPrintable(where + QStringLiteral(": left ") + left.join(QLatin1Char(' '))));
     }
     QVERIFY2(injected < mostCalls, "the search never passed the last call");
     if (injected == 0)
         QSKIP("this write path makes no such call");
+}
+
+void tst_InjectedFaults::removalThatCannotLock_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lock");  // the storage's lock, which may not be made
+    QTest::addColumn<QString>("file");  // the storage
+    QTest::addColumn<QByteArray>("line"); // the entry that must stay
+
+    const QString remove = QStringLiteral("remove");
+    QTest::newRow("capabilities of a user")
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalCapabilitiesUsers/alice")}
+        << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\nalice:");
+    // The account goes, the settings that go with it cannot: said so.
+    QTest::newRow("a user's audit settings with the account")
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/alice")}
+        << "/var/lib/velcor/aud.lock" << "/var/lib/velcor/aud" << QByteArray("\nuser:alice:");
+    QTest::newRow("a user's capabilities with the account")
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")}
+        << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\ncarol:");
+    QTest::newRow("a user's label with the account")
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")}
+        << "/var/lib/velcor/mac.lock" << "/var/lib/velcor/mac" << QByteArray("\ncarol:");
+}
+
+// An administrator who may not make the storage's lock file: every removal
+// that needs it fails and says so, and the entry stays. A lock that could
+// not be taken is never "the entry was not there".
+void tst_InjectedFaults::removalThatCannotLock()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lock);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, line);
+
+    ConsoleFixture fixture;
+    QString setUpError;
+    QVERIFY2(fixture.setUp(&setUpError), qPrintable(setUpError));
+    QVERIFY(!QFile::exists(fixture.rootFile(lock)));
+    QVERIFY(fileBytes(fixture.rootFile(file)).contains(line));
+    const ConsoleRun run = fixture.run(arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR),
+                                       {QStringLiteral("env"), QStringLiteral("LD_PRELOAD=" FAULT_INJECT_LIBRARY),
+                                        QStringLiteral("TESK_FAULT_CALL=open"), QStringLiteral("TESK_FAULT_AT=1+"),
+                                        QStringLiteral("TESK_FAULT_ERRNO=%1").arg(EACCES),
+                                        QStringLiteral("TESK_FAULT_PATH=") + fixture.rootFile(lock)});
+    QVERIFY2(run.exitCode == 1, qPrintable(run.standardError));
+    QVERIFY(fileBytes(fixture.rootFile(file)).contains(line));
+    QVERIFY2(!run.standardError.contains(QStringLiteral("No such file")), qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(tst_InjectedFaults)

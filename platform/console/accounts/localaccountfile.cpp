@@ -1,6 +1,7 @@
 #include "localaccountfile.h"
 
 #include "elementdata.h"
+#include "filerewriter.h"
 #include "systemroot.h"
 
 #include <QCoreApplication>
@@ -202,14 +203,17 @@ QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text,
 
 bool LocalAccountFile::read(Kind kind, QVector<LocalAccount> *accounts, int *skipped, QString *error)
 {
-    QFile file(fileName(kind));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The whole file or an error: a part read would show fewer accounts
+    // without a word.
+    const QString name = fileName(kind);
+    QByteArray contents;
+    QString reason;
+    if (!FileRewriter::readWhole(name, &contents, &reason)) {
         if (error)
-            *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2")
-                         .arg(file.fileName(), file.errorString());
+            *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(name, reason);
         return false;
     }
-    *accounts = parse(kind, file.readAll(), skipped);
+    *accounts = parse(kind, contents, skipped);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "localaccountremoval.h"
 
+#include "accountfileslock.h"
 #include "devicerecordreferences.h"
 #include "filerewrite.h"
 #include "filerewriter.h"
@@ -16,50 +17,6 @@
 
 namespace {
 
-// The exclusive lock of the account files, held while it lives: flock()
-// against the console's own writers (threads included), and the fcntl()
-// lock that the system's account tools (lckpwdf) take on the same file,
-// waited for up to 15 seconds as they do.
-class AccountFilesLock
-{
-public:
-    AccountFilesLock()
-        : m_fd(tesk_lock(QFile::encodeName(LocalAccountRemoval::lockFileName()).constData()))
-        , m_error(m_fd < 0 ? errno : 0)
-    {
-        if (m_fd < 0)
-            return;
-        struct flock region = {};
-        region.l_type = F_WRLCK;
-        region.l_whence = SEEK_SET;
-        for (int attempt = 0;; ++attempt) {
-            if (::fcntl(m_fd, F_SETLK, &region) == 0)
-                return;
-            if ((errno != EACCES && errno != EAGAIN && errno != EINTR) || attempt >= 150) {
-                m_error = errno == EINTR ? EAGAIN : errno;
-                tesk_unlock(m_fd);
-                m_fd = -1;
-                return;
-            }
-            ::usleep(100 * 1000);
-        }
-    }
-    ~AccountFilesLock()
-    {
-        if (m_fd >= 0)
-            tesk_unlock(m_fd);
-    }
-    AccountFilesLock(const AccountFilesLock &) = delete;
-    AccountFilesLock &operator=(const AccountFilesLock &) = delete;
-
-    bool isLocked() const { return m_fd >= 0; }
-    int error() const { return m_error; }
-
-private:
-    int m_fd;
-    int m_error;
-};
-
 // One account file: its contents as read and as they are to be written.
 struct AccountFile {
     QString path;
@@ -75,16 +32,12 @@ struct AccountFile {
 bool readFile(AccountFile *file, const QString &absolute, bool required, QString *error)
 {
     file->path = SystemRoot::path(absolute);
-    if (!required && !QFile::exists(file->path))
-        return true;
-    QFile input(file->path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
-        return false;
-    }
-    file->contents = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, input.errorString());
+    QString reason;
+    int failure = 0;
+    if (!FileRewriter::readWhole(file->path, &file->contents, &reason, &failure)) {
+        if (!required && failure == ENOENT)
+            return true;
+        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file->path, reason);
         return false;
     }
     file->present = true;
@@ -119,6 +72,18 @@ bool writeFiles(const QList<AccountFile *> &files, QString *error)
         done.append(rewriter->fileName());
     }
     return true;
+}
+
+// The files of the list that the root has: shadow's tools lock the shadow
+// files only where they are used.
+QStringList presentFiles(const QStringList &files)
+{
+    QStringList present;
+    for (const QString &file : files) {
+        if (QFile::exists(SystemRoot::path(file)))
+            present.append(file);
+    }
+    return present;
 }
 
 // A name the files can hold unambiguously.
@@ -248,7 +213,7 @@ QByteArray primaryGroupUser(const QByteArray &passwd, qint64 gid, const QByteArr
 
 QString LocalAccountRemoval::lockFileName()
 {
-    return SystemRoot::path(QStringLiteral("/etc/.pwd.lock"));
+    return AccountFilesLock::lockFileName();
 }
 
 QList<qint64> LocalAccountRemoval::runningAccountIds()
@@ -337,9 +302,12 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
         outcome.error = QCoreApplication::translate("QObject", "\"%1\" is no valid user name").arg(name);
         return outcome;
     }
-    const AccountFilesLock lock;
+    // Every file a user's removal may write, in the order shadow's tools
+    // lock them.
+    const AccountFilesLock lock(presentFiles({QStringLiteral("/etc/passwd"), QStringLiteral("/etc/shadow"),
+                                              QStringLiteral("/etc/group"), QStringLiteral("/etc/gshadow")}));
     if (!lock.isLocked()) {
-        outcome.error = QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
+        outcome.error = lock.errorString();
         return outcome;
     }
     AccountFile passwd, shadow, group, gshadow;
@@ -412,9 +380,9 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
         outcome.error = QCoreApplication::translate("QObject", "\"%1\" is no valid group name").arg(name);
         return outcome;
     }
-    const AccountFilesLock lock;
+    const AccountFilesLock lock(presentFiles({QStringLiteral("/etc/group"), QStringLiteral("/etc/gshadow")}));
     if (!lock.isLocked()) {
-        outcome.error = QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2").arg(lockFileName(), QString::fromLocal8Bit(strerror(lock.error())));
+        outcome.error = lock.errorString();
         return outcome;
     }
     AccountFile passwd, group, gshadow;

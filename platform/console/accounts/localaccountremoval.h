@@ -12,9 +12,10 @@
 //
 // The files are /etc/passwd, /etc/shadow (when present) and /etc/group, and
 // /etc/gshadow (when present) beside it. All of them are read, checked and
-// rewritten under the account files' lock (/etc/.pwd.lock, the lock the
-// system's tools take), so no other writer can slip in between the check and
-// the write. Every file goes through FileRewriter (owner, group and mode
+// rewritten under the account files' locks, taken as the system's tools
+// take them (AccountFilesLock: /etc/.pwd.lock and the link lock of each file
+// written), so no other writer can slip in between the check and the write;
+// a lock that another tool holds ends the removal with nothing changed. Every file goes through FileRewriter (owner, group and mode
 // kept); a line the removal does not change keeps its bytes.
 //
 // A user: its lines of passwd and shadow, its name in the member lists of

@@ -24,14 +24,10 @@ void appendError(QString *errorText, const QString &line)
 
 bool readWhole(const QString &fileName, QByteArray *content, QString *errorText)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    *content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    // A read that ended early fails: a rewrite would drop the rest.
+    QString reason;
+    if (!FileRewriter::readWhole(fileName, content, &reason)) {
+        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, reason));
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
+#include "filerewrite.h"
 #include "filerewriter.h"
 
 #include <QtTest>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,8 +23,30 @@ private slots:
     void fullDiskLeavesOldFile();
     void linkKeepsPointingAtTheRewrittenFile();
     void fileTheUserMayNotWriteIsKept();
+    void extendedAttributesAreKept_data();
+    void extendedAttributesAreKept();
+    void absoluteLinkInsideTheRootIsKept();
+    void readThatEndsEarlyFails();
 
 private:
+    // Runs a tool of the attr or acl package; its output, or a null array
+    // when it failed.
+    static QByteArray tool(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return QByteArray();
+        const QByteArray output = process.readAllStandardOutput();
+        return output.isNull() ? QByteArray("") : output;
+    }
+    // Every extended attribute of the file (ACLs and security labels
+    // among them), as getfattr dumps them.
+    static QByteArray attributes(const QString &fileName)
+    {
+        return tool(QStringLiteral("getfattr"), {"--absolute-names", "-d", "-m", "-", "-e", "hex", fileName});
+    }
+
     static QByteArray contents(const QString &fileName)
     {
         QFile f(fileName);
@@ -166,6 +190,100 @@ void tst_FileRewriter::fileTheUserMayNotWriteIsKept()
     QCOMPARE(contents(name), QByteArray("old\n"));
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"conf"});
+}
+
+void tst_FileRewriter::extendedAttributesAreKept_data()
+{
+    QTest::addColumn<QList<QStringList>>("setUp"); // commands, %F the file, %D its folder
+
+    QTest::newRow("user attribute") << QList<QStringList>{{"setfattr", "-n", "user.origin", "-v", "sample", "%F"}};
+    QTest::newRow("several namespaces")
+        << QList<QStringList>{{"setfattr", "-n", "user.origin", "-v", "sample", "%F"},
+                              {"setfattr", "-n", "trusted.tesk", "-v", "0x00ff", "%F"},
+                              {"setfattr", "-n", "security.tesk", "-v", "label", "%F"}};
+    QTest::newRow("access ACL") << QList<QStringList>{{"setfacl", "-m", "u:nobody:r,g:nogroup:rw", "%F"}};
+    // The new file would take the folder's default ACL, which the old one
+    // did not have.
+    QTest::newRow("default ACL of the folder only")
+        << QList<QStringList>{{"setfacl", "-d", "-m", "u:nobody:rwx", "%D"}};
+}
+
+// A rewrite keeps every extended attribute of the old file, ACLs and
+// security labels among them, and adds none.
+void tst_FileRewriter::extendedAttributesAreKept()
+{
+    QFETCH(QList<QStringList>, setUp);
+    if (QStandardPaths::findExecutable(QStringLiteral("setfattr")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty())
+        QSKIP("setfattr and setfacl (Debian's attr and acl packages) are not installed");
+    QTemporaryDir dir;
+    const QString name = dir.filePath("conf");
+    QVERIFY(FileRewriter::replace(name, "old\n"));
+    for (const QStringList &command : setUp) {
+        QStringList arguments = command.mid(1);
+        arguments.replaceInStrings(QStringLiteral("%F"), name);
+        arguments.replaceInStrings(QStringLiteral("%D"), dir.path());
+        if (tool(command.first(), arguments).isNull())
+            QSKIP(qPrintable(QStringLiteral("this file system or user cannot: ") + command.join(QLatin1Char(' '))));
+    }
+    const QByteArray before = attributes(name);
+    QVERIFY(!before.isNull());
+    QString error;
+    QVERIFY2(FileRewriter::replace(name, "new\n", &error), qPrintable(error));
+    QCOMPARE(contents(name), QByteArray("new\n"));
+    QCOMPARE(attributes(name), before);
+}
+
+// With a system root an absolute link inside it names a file of the root:
+// the rewrite writes that file and keeps the link, the host is not touched.
+void tst_FileRewriter::absoluteLinkInsideTheRootIsKept()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("var/lib/velcor"));
+    const QString link = root.filePath("var/lib/velcor/aud");
+    const QString target = root.filePath("var/lib/velcor/aud.real");
+    QVERIFY(FileRewriter::replace(target, "old\n"));
+    // The host has no such file; without the root the link would dangle.
+    QVERIFY(QFile::link("/var/lib/velcor/aud.real", link));
+    QVERIFY(!QFile::exists("/var/lib/velcor/aud.real"));
+    qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
+    QString error;
+    const bool replaced = FileRewriter::replace(link, "new\n", &error);
+    qunsetenv("TESK_SYSROOT");
+    QVERIFY2(replaced, qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QStringLiteral("/var/lib/velcor/aud.real"));
+    QCOMPARE(contents(target), QByteArray("new\n"));
+    QVERIFY(!QFile::exists("/var/lib/velcor/aud.real"));
+}
+
+// A read that did not see the whole file is no read of the file.
+void tst_FileRewriter::readThatEndsEarlyFails()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("conf");
+    QVERIFY(FileRewriter::replace(name, "one\ntwo\n"));
+    QByteArray read;
+    QVERIFY(FileRewriter::readWhole(name, &read));
+    QCOMPARE(read, QByteArray("one\ntwo\n"));
+    int error = 0;
+    QVERIFY(!FileRewriter::readWhole(dir.filePath("missing"), &read, nullptr, &error));
+    QCOMPARE(error, ENOENT);
+
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    struct stat before;
+    QVERIFY(::fstat(fd, &before) == 0);
+    QCOMPARE(tesk_read_check(fd, &before, 8), 0);
+    // Fewer bytes than the file has.
+    errno = 0;
+    QCOMPARE(tesk_read_check(fd, &before, 4), -1);
+    QCOMPARE(errno, EIO);
+    // The file changed while it was read (same size, new change time).
+    struct stat changed = before;
+    changed.st_ctim.tv_sec -= 10;
+    QCOMPARE(tesk_read_check(fd, &changed, 8), -1);
+    ::close(fd);
 }
 
 QTEST_GUILESS_MAIN(tst_FileRewriter)

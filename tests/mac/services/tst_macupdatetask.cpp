@@ -88,7 +88,7 @@ void tst_MacUpdateTask::initTestCase()
         qEnvironmentVariable("TESK_SOURCE_DIR") + "/tests/mac/kernel/fake-orvel-mac-control";
     // Programs are taken from inside the root only.
     QVERIFY(QDir().mkpath(m_root.path() + "/usr/bin") && QDir().mkpath(m_root.path() + "/usr/sbin"));
-    QVERIFY(QFile::link(programs + "/systemctl", m_root.path() + "/usr/bin/systemctl"));
+    QVERIFY(QFile::copy(programs + "/systemctl", m_root.path() + "/usr/bin/systemctl"));
     QVERIFY(QFile::copy(fakeControl, m_root.path() + "/usr/sbin/orvel-mac-control"));
     qputenv("TESK_SYSROOT", QFile::encodeName(m_root.path()));
     qputenv("FAKE_MAC_DIR", QFile::encodeName(m_fake.path()));

@@ -168,14 +168,18 @@ void tst_LocalUserMacTasks::update_data()
     const QVariantList label{0, 3, 0x0ULL, 0x5ULL, 63};
     QTest::newRow("stored") << "bob" << label << 2 << "" << "0x83 1 bob 0:3:0x0:0x5; 0x93 1 bob 0:63"
                             << QByteArray("\nbob:0:0x0:3:0x5\n") << QByteArray("\nbob:63\n");
-    QTest::newRow("new user") << "erin" << label << 2 << "" << "0x83 1 erin 0:3:0x0:0x5; 0x93 1 erin 0:63"
-                              << QByteArray("\nerin:0:0x0:3:0x5\n") << QByteArray("\nerin:63\n");
+    QTest::newRow("user without entries") << "dave" << label << 2 << "" << "0x83 1 dave 0:3:0x0:0x5; 0x93 1 dave 0:63"
+                              << QByteArray("\ndave:0:0x0:3:0x5\n") << QByteArray("\ndave:63\n");
     // The widest label the fields hold: nothing may be cut on the way.
-    QTest::newRow("highest values") << "erin" << QVariantList{255, 255, 0xffffffffffffffffULL, 0xffffffffffffffffULL, 255}
+    QTest::newRow("highest values") << "dave" << QVariantList{255, 255, 0xffffffffffffffffULL, 0xffffffffffffffffULL, 255}
                                     << 2 << ""
-                                    << "0x83 1 erin 255:255:0xffffffffffffffff:0xffffffffffffffff; 0x93 1 erin 0:255"
-                                    << QByteArray("\nerin:255:0xffffffffffffffff:255:0xffffffffffffffff\n")
-                                    << QByteArray("\nerin:255\n");
+                                    << "0x83 1 dave 255:255:0xffffffffffffffff:0xffffffffffffffff; 0x93 1 dave 0:255"
+                                    << QByteArray("\ndave:255:0xffffffffffffffff:255:0xffffffffffffffff\n")
+                                    << QByteArray("\ndave:255\n");
+    // The account is gone (removed by another console meanwhile): no entry
+    // may outlive it, nothing is stored or logged.
+    QTest::newRow("user without an account") << "erin" << label << 1 << "The user \"erin\" does not exist" << ""
+                                             << QByteArray("\nbob:1:0x0:2:0x5\n") << QByteArray("\nbob:8\n");
     // A refused label is logged as failed; the integrity level is not
     // touched then.
     QTest::newRow("refused name") << "er:in" << label << 1 << "Internal error: putmacent_r() == -1\nInvalid argument"

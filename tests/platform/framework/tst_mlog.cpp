@@ -15,6 +15,7 @@ private slots:
     void recordsAreStoredOldestFirst();
     void notStoredWhenTheFileCannotBeWritten();
     void recordCutShortDoesNotSpoilTheNext();
+    void lastLineWithoutLineFeed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -111,6 +112,29 @@ void tst_MLog::recordCutShortDoesNotSpoilTheNext()
     QCOMPARE(records.at(0).text, QStringLiteral("first"));
     QCOMPARE(records.at(1).object, QStringLiteral("carol"));
     QCOMPARE(records.at(1).text, QStringLiteral("third"));
+}
+
+// A log whose last record lacks its line feed (written by another tool, or
+// edited by hand): that record is read, and the next one appended stays a
+// record of its own. A log joined so before is read record by record.
+void tst_MLog::lastLineWithoutLineFeed()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(MLog::logFileName()).absolutePath()));
+    QFile file(MLog::logFileName());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"type\":131,\"success\":true,\"object\":\"a\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}{\"type\":115,"
+               "\"success\":true,\"object\":\"b\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}\n"
+               "{\"type\":99,\"success\":false,\"object\":\"c\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}");
+    file.close();
+    QCOMPARE(MLog::instance()->records().size(), 3);
+    QVERIFY(MLog::instance()->writeUserLog(MLog::Capabilities, true, QStringLiteral("d"), QString(), QString()));
+    const QList<MLog::Record> records = MLog::instance()->records();
+    QStringList objects;
+    for (const MLog::Record &record : records)
+        objects.append(record.object);
+    QCOMPARE(objects, QStringList({"a", "b", "c", "d"}));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count('\n'), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_MLog)

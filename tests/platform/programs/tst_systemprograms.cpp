@@ -53,6 +53,8 @@ tst_SystemPrograms::Result tst_SystemPrograms::run(const QString &program, const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A trailing slash means the same root.
     environment.insert("TESK_SYSROOT", m_root->path() + '/');
+    // The stand-ins run nothing of the host: no program is found by name.
+    environment.insert("PATH", m_root->path() + "/no-programs");
     process.setProcessEnvironment(environment);
     process.start(m_programs + '/' + program, arguments);
     Result result;
@@ -193,6 +195,11 @@ void tst_SystemPrograms::macControlBrokenState()
 
 void tst_SystemPrograms::qimInitFs()
 {
+    // No script: its interpreter would be the host's.
+    QFile binary(m_programs + "/qim-init-fs");
+    QVERIFY(binary.open(QIODevice::ReadOnly));
+    QCOMPARE(binary.read(4), QByteArray("\x7f" "ELF"));
+
     // Every run adds one record of its own.
     for (int runs = 1; runs <= 2; ++runs) {
         const Result result = run("qim-init-fs", {});
