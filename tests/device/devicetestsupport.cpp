@@ -18,46 +18,6 @@ const QString DeviceTestRoot::devicesFile = QStringLiteral("/var/lib/klov/device
 const QString DeviceTestRoot::rulesFile = QStringLiteral("/var/lib/klov/rules");
 const QString DeviceTestRoot::logFile = QStringLiteral("/var/log/tesk/user-actions.log");
 
-DeviceTestRoot::DeviceTestRoot()
-    : m_previousRoot(qgetenv("TESK_SYSROOT"))
-    , m_hadRoot(qEnvironmentVariableIsSet("TESK_SYSROOT"))
-{
-    SystemRoot::setRoot(m_dir.path());
-}
-
-DeviceTestRoot::~DeviceTestRoot()
-{
-    if (m_hadRoot)
-        qputenv("TESK_SYSROOT", m_previousRoot);
-    else
-        qunsetenv("TESK_SYSROOT");
-}
-
-QString DeviceTestRoot::path(const QString &absolute) const
-{
-    return m_dir.path() + absolute;
-}
-
-QByteArray DeviceTestRoot::content(const QString &absolute) const
-{
-    QFile file(path(absolute));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool DeviceTestRoot::setContent(const QString &absolute, const QByteArray &content)
-{
-    const QString name = path(absolute);
-    QFile file(name);
-    return QDir().mkpath(QFileInfo(name).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size();
-}
-
-bool DeviceTestRoot::breakFile(const QString &absolute)
-{
-    QFile::remove(path(absolute));
-    return QDir().mkpath(path(absolute));
-}
-
 bool DeviceTestRoot::installProgram(const QString &absolute, const QByteArray &script)
 {
     return setContent(absolute, script)

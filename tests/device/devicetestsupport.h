@@ -5,12 +5,12 @@
 #include "module.h"
 #include "ruleheavyelementdata.h"
 #include "taskdescription.h"
+#include "testsystemroot.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <QTemporaryDir>
 
 class AbstractTask;
 class Element;
@@ -18,22 +18,14 @@ class Element;
 // A temporary system root for one test case, made the process's system root
 // (TESK_SYSROOT) for the life of the object. Its device storage starts
 // empty; content() and setContent() reach any of its files.
-class DeviceTestRoot
+class DeviceTestRoot : public TestSystemRoot
 {
 public:
-    DeviceTestRoot();
-    ~DeviceTestRoot();
-
-    DeviceTestRoot(const DeviceTestRoot &) = delete;
-    DeviceTestRoot &operator=(const DeviceTestRoot &) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString &absolute) const;
-    QByteArray content(const QString &absolute) const;
-    bool setContent(const QString &absolute, const QByteArray &content);
+    QByteArray content(const QString &absolute) const { return read(absolute); }
+    bool setContent(const QString &absolute, const QByteArray &content) { return write(absolute, content); }
     // Puts a folder in place of the file, so that every read and write of
     // it fails, also for root.
-    bool breakFile(const QString &absolute);
+    bool breakFile(const QString &absolute) { return makeUnusable(absolute); }
     // An executable shell script at the absolute path.
     bool installProgram(const QString &absolute, const QByteArray &script);
 
@@ -43,11 +35,6 @@ public:
     static const QString devicesFile; // "/var/lib/klov/devices"
     static const QString rulesFile;   // "/var/lib/klov/rules"
     static const QString logFile;     // the user-action log
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previousRoot;
-    bool m_hadRoot = false;
 };
 
 // A device module stand-in with the two lists the tasks work on, as the

@@ -1,55 +1,6 @@
 #include "memorytestroot.h"
 
-#include "systemroot.h"
-
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
-
-MemoryTestRoot::MemoryTestRoot()
-    : m_oldRoot(qgetenv("TESK_SYSROOT"))
-{
-    SystemRoot::setRoot(m_dir.path());
-}
-
-MemoryTestRoot::~MemoryTestRoot()
-{
-    SystemRoot::setRoot(QString::fromLocal8Bit(m_oldRoot));
-}
-
-bool MemoryTestRoot::write(const QString &absolute, const QByteArray &contents) const
-{
-    QFile out(file(absolute));
-    QDir().mkpath(QFileInfo(out).absolutePath());
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(contents) == contents.size();
-}
-
-QByteArray MemoryTestRoot::read(const QString &absolute) const
-{
-    QFile in(file(absolute));
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-}
-
-bool MemoryTestRoot::link(const QString &directory, const QMap<QString, QString> &links) const
-{
-    if (!QDir().mkpath(file(directory)))
-        return false;
-    for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        if (::symlink(QFile::encodeName(it.value()).constData(),
-                      QFile::encodeName(file(directory + QLatin1Char('/') + it.key())).constData())
-            != 0)
-            return false;
-    }
-    return true;
-}
-
-bool MemoryTestRoot::makeAdministrator() const
-{
-    return write(QStringLiteral("/etc/group"), "orvel-admin:x:900:root," + qgetenv("USER") + "\n")
-        && write(QStringLiteral("/etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
-}
 
 bool MemoryTestRoot::installRecordingProgram() const
 {

@@ -12,18 +12,8 @@ MacTestRoot::MacTestRoot()
     // to where the sample system installs it.
     const QString program = QStringLiteral("/usr/sbin/orvel-mac-control");
     const QString built = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root") + program;
-    m_valid = m_dir.isValid() && QFileInfo(built).isExecutable()
-        && QDir().mkpath(m_dir.path() + QStringLiteral("/usr/sbin")) && QFile::copy(built, m_dir.path() + program);
-    qputenv("TESK_SYSROOT", QFile::encodeName(m_dir.path()));
-}
-
-bool MacTestRoot::writeFile(const QString &absolute, const QByteArray &text) const
-{
-    const QString target = m_dir.path() + absolute;
-    if (!QDir().mkpath(QFileInfo(target).path()))
-        return false;
-    QFile file(target);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    m_programCopied = QFileInfo(built).isExecutable() && QDir().mkpath(path(QStringLiteral("/usr/sbin")))
+        && QFile::copy(built, path(program));
 }
 
 bool MacTestRoot::setMacEnabled(bool enabled) const

@@ -8,41 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-TestRoot::TestRoot()
-{
-    ::setenv("TESK_SYSROOT", QFile::encodeName(m_dir.path()).constData(), 1);
-}
-
-TestRoot::~TestRoot()
-{
-    ::unsetenv("TESK_SYSROOT");
-}
-
-QString TestRoot::filePath(const QString &absolute) const
-{
-    return m_dir.path() + absolute;
-}
-
-bool TestRoot::write(const QString &absolute, const QByteArray &contents) const
-{
-    const QString name = filePath(absolute);
-    if (!QDir().mkpath(QFileInfo(name).path()))
-        return false;
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
-}
-
-QByteArray TestRoot::read(const QString &absolute) const
-{
-    QFile f(filePath(absolute));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QByteArray bytes = f.readAll();
-    if (bytes.isNull())
-        bytes = QByteArray("");   // an empty file is not "unreadable"
-    return bytes;
-}
-
 QString errnoName(int error)
 {
     switch (error) {

@@ -3,6 +3,8 @@
 #ifndef TESTROOT_H
 #define TESTROOT_H
 
+#include "testsystemroot.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,25 +12,11 @@
 #include <functional>
 
 // Points TESK_SYSROOT at a fresh temporary directory for its lifetime.
-class TestRoot
+class TestRoot : public TestSystemRoot
 {
 public:
-    TestRoot();
-    ~TestRoot();
-    TestRoot(const TestRoot &) = delete;
-    TestRoot &operator=(const TestRoot &) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
     // The real path of an absolute path inside the root.
-    QString filePath(const QString &absolute) const;
-    // Writes a file inside the root, creating its directories.
-    bool write(const QString &absolute, const QByteArray &contents) const;
-    // The file's bytes, or a null array when it cannot be read.
-    QByteArray read(const QString &absolute) const;
-
-private:
-    QTemporaryDir m_dir;
+    QString filePath(const QString &absolute) const { return path(absolute); }
 };
 
 // One row of a contract table: does something to a database and describes
