@@ -58,6 +58,8 @@ bool offers(const Element *element, OperationType code)
 // A task shorter than this shows no busy indicator, so quick reads do not
 // make the status bar flicker.
 constexpr int busyDelayMs = 300;
+// The pause in typing after which the tree is filtered.
+constexpr int filterDelayMs = 150;
 
 const QString settingsGroup = QStringLiteral("MainWindow");
 
@@ -75,6 +77,7 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     , m_lockLine(new QLabel)
     , m_busy(new QProgressBar)
     , m_busyDelay(new QTimer(this))
+    , m_filterDelay(new QTimer(this))
     , m_stack(new QStackedWidget)
     , m_emptyPage(new QWidget)
     , m_taskLog(new QTreeWidget)
@@ -84,6 +87,12 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
 
     m_model->setRootNodes(console.topNodes());
+    // Counted before the view's selection hears of a change, which moves the
+    // current index from within it.
+    for (const auto begin : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(m_view, begin, this, [this]() { ++m_treeChanging; });
+    for (const auto end : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_view, end, this, [this]() { --m_treeChanging; });
     m_tree->setModel(m_view);
     m_tree->setObjectName(QStringLiteral("tree"));
     m_tree->setUniformRowHeights(true);
@@ -102,6 +111,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(tr("Shows only the nodes whose name holds this text, with their parents"));
     connect(m_filter, &QLineEdit::textChanged, this, &MainWindow::filterChanged);
+    // Typing filters once the typist pauses, not at every letter.
+    m_filterDelay->setSingleShot(true);
+    m_filterDelay->setInterval(filterDelayMs);
+    connect(m_filterDelay, &QTimer::timeout, this, &MainWindow::applyFilter);
 
     QFont captionFont = m_caption->font();
     captionFont.setBold(true);
@@ -192,8 +205,7 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     // The top nodes open, the first one current, once the window shows: the
     // view drops expansions made before it is laid out.
     QTimer::singleShot(0, this, [this]() {
-        for (int row = 0; row < m_view->rowCount(); ++row)
-            m_tree->expand(m_view->index(row, 0));
+        expandTopNodes();
         if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
             m_tree->setCurrentIndex(m_view->index(0, 0));
     });
@@ -283,16 +295,36 @@ void MainWindow::about()
                            .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), list));
 }
 
-void MainWindow::filterChanged(const QString &text)
+void MainWindow::filterChanged()
 {
-    TreeNode *current = m_view->node(m_tree->currentIndex());
-    m_view->setFilterText(text);
-    if (!text.trimmed().isEmpty())
+    m_filterDelay->start();
+}
+
+void MainWindow::applyFilter()
+{
+    m_filterDelay->stop();
+    m_filtering = true;
+    m_view->setFilterText(m_filter->text());
+    if (m_view->filterText().isEmpty())
+        expandTopNodes();
+    else
         m_tree->expandAll();
-    // The current node stays current while it matches.
-    const QModelIndex index = current ? m_view->indexOf(current) : QModelIndex();
-    if (index.isValid())
+    // The node of the page shown is current again when the filter shows it;
+    // when it hides it, the page stays and no node is current.
+    const QModelIndex index = m_current ? m_view->indexOf(m_current) : QModelIndex();
+    if (index.isValid()) {
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            m_tree->expand(parent);
+        m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         m_tree->scrollTo(index);
+    }
+    m_filtering = false;
+}
+
+void MainWindow::expandTopNodes()
+{
+    for (int row = 0; row < m_view->rowCount(); ++row)
+        m_tree->expand(m_view->index(row, 0));
 }
 
 void MainWindow::createActions()
@@ -339,6 +371,7 @@ void MainWindow::setCurrentNode(TreeNode *node)
     if (!index.isValid() && m_model->indexOf(node).isValid()) {
         // Hidden by the filter: show the whole tree again.
         m_filter->clear();
+        applyFilter();
         index = m_view->indexOf(node);
     }
     if (!index.isValid())
@@ -349,18 +382,41 @@ void MainWindow::setCurrentNode(TreeNode *node)
     m_tree->scrollTo(index);
 }
 
-void MainWindow::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void MainWindow::currentChanged(const QModelIndex &current, const QModelIndex &)
 {
-    if (m_restoringCurrent)
+    if (m_restoringCurrent || m_filtering)
         return;
-    if (previous.isValid() && !maySwitchPage()) {
-        // Stay on the page: the previous node becomes current again.
+    if (m_treeChanging > 0) {
+        // The current row was removed, or moved by an insertion: the page
+        // follows once the models are done, so that nothing (a question
+        // with its own event loop, a read) runs inside their change.
+        QMetaObject::invokeMethod(this, &MainWindow::followCurrent, Qt::QueuedConnection);
+        return;
+    }
+    auto *element = qobject_cast<Element *>(m_view->node(current));
+    if (element && element == m_current)
+        return;
+    if (!maySwitchPage()) {
+        // Stay on the page: its node becomes current again, or none when
+        // the filter hides it.
         m_restoringCurrent = true;
-        m_tree->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex back = m_current ? m_view->indexOf(m_current) : QModelIndex();
+        if (back.isValid())
+            m_tree->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
+        else
+            m_tree->selectionModel()->clear();
         m_restoringCurrent = false;
         return;
     }
-    showElement(qobject_cast<Element *>(m_view->node(current)));
+    showElement(element);
+}
+
+void MainWindow::followCurrent()
+{
+    const QModelIndex current = m_tree->currentIndex();
+    auto *element = qobject_cast<Element *>(m_view->node(current));
+    if (element != m_current || !element)
+        currentChanged(current, QModelIndex());
 }
 
 void MainWindow::showElement(Element *element)

@@ -36,7 +36,8 @@ class UserActionLogWidget;
 //
 // A page with changes that were not applied is never left without a word:
 // selecting another node, refreshing, starting a new item or closing the
-// window asks to apply, discard or stay. A read-only page says why in a line
+// window asks to apply, discard or stay, once. Filtering the tree asks
+// nothing: the page stays shown while the filter hides its node. A read-only page says why in a line
 // above it. The window keeps its size, splitter and column widths (QSettings)
 // from one start to the next.
 class MainWindow : public QMainWindow
@@ -85,7 +86,13 @@ private:
     void createActions();
     void createHelpMenu();
     void currentChanged(const QModelIndex &current, const QModelIndex &previous);
-    void filterChanged(const QString &text);
+    void filterChanged();
+    // Filters the tree by the filter's text now.
+    void applyFilter();
+    void expandTopNodes();
+    // Shows the page of the tree's current node, once the tree's models are
+    // done with the change that moved it.
+    void followCurrent();
     void updateCaption();
     void updateLockLine();
     void updateBusy();
@@ -121,6 +128,7 @@ private:
     QLabel *m_lockLine;
     QProgressBar *m_busy;
     QTimer *m_busyDelay;
+    QTimer *m_filterDelay;
     QStackedWidget *m_stack;
     QWidget *m_emptyPage;
     QTreeWidget *m_taskLog;
@@ -130,5 +138,11 @@ private:
     QPointer<ElementWidget> m_page;
     bool m_creating = false;
     bool m_restoringCurrent = false;
+    // While the filter changes the tree: the page stays, whatever the tree's
+    // current index does.
+    bool m_filtering = false;
+    // Rows of the tree being inserted or removed (a removal moves the current
+    // index before the model is done).
+    int m_treeChanging = 0;
     bool m_settingsRestored = false;
 };

@@ -28,8 +28,11 @@ void TreeFilterModel::setFilterText(const QString &text)
     const QString filter = text.trimmed();
     if (filter == m_filter)
         return;
+    // One reset, not the rows that leave and come one range at a time: with
+    // thousands of users the view would lay out the tree again for each.
+    beginResetModel();
     m_filter = filter;
-    invalidateFilter();
+    endResetModel();
 }
 
 QVariant TreeFilterModel::data(const QModelIndex &index, int role) const

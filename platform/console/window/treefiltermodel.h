@@ -9,7 +9,8 @@ class TreeNodeModel;
 // title, followed by its short name where the node has one of its own
 // in the second column (a category "2" shows "2: Engineering"), so a narrow
 // tree pane still tells items apart. A filter text keeps the nodes whose text
-// holds it, case-insensitively, with their parents.
+// holds it, case-insensitively, with their parents. A new filter text resets
+// the model: the views lose their expansions and current index.
 class TreeFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT

@@ -47,21 +47,25 @@ void TreeNodeModel::disconnectRoots()
 
 void TreeNodeModel::connectRoot(TreeNode *root)
 {
+    // Each begin is paired with its end through m_changes: the tree's
+    // announcements nest, and a model that starts listening between the two
+    // (its roots set from a slot the first one reached) must not end a change
+    // it never began.
     connect(root, &TreeNode::nodesAboutToBeInserted, this, [this](TreeNode *parent, int first, int last) {
-        if (isShown(parent))
+        const bool shown = isShown(parent);
+        m_changes.push(shown);
+        if (shown)
             beginInsertRows(indexOf(parent), first, last);
     });
-    connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) {
-        if (isShown(parent))
-            endInsertRows();
-    });
+    connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) { endChange(parent, false); });
     connect(root, &TreeNode::nodesAboutToBeRemoved, this, [this](TreeNode *parent, int first, int last) {
-        if (isShown(parent))
+        const bool shown = isShown(parent);
+        m_changes.push(shown);
+        if (shown)
             beginRemoveRows(indexOf(parent), first, last);
     });
     connect(root, &TreeNode::nodesRemoved, this, [this](TreeNode *parent) {
-        if (isShown(parent))
-            endRemoveRows();
+        endChange(parent, true);
         m_fetching.removeAll(QPointer<TreeNode>(parent));
     });
     connect(root, &TreeNode::nodeDataChanged, this, [this](TreeNode *node) {
@@ -76,6 +80,25 @@ void TreeNodeModel::connectRoot(TreeNode *root)
         m_roots.removeAll(QPointer<TreeNode>());
         endResetModel();
     });
+}
+
+void TreeNodeModel::endChange(TreeNode *parent, bool removal)
+{
+    if (!m_changes.isEmpty()) {
+        if (m_changes.pop()) {
+            if (removal)
+                endRemoveRows();
+            else
+                endInsertRows();
+        }
+        return;
+    }
+    // The change began before this model listened: its rows were counted
+    // with the change half done.
+    if (isShown(parent)) {
+        beginResetModel();
+        endResetModel();
+    }
 }
 
 QList<TreeNode *> TreeNodeModel::topNodes() const

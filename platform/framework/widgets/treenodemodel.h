@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPointer>
+#include <QStack>
 
 class TreeNode;
 
@@ -47,6 +48,8 @@ private:
     TreeNode *columnsRoot() const;
     void connectRoot(TreeNode *root);
     void disconnectRoots();
+    // Ends the tree's change whose begin this model passed on, if it did.
+    void endChange(TreeNode *parent, bool removal);
     bool isShown(TreeNode *node) const;
 
     int topRow(const TreeNode *node) const;
@@ -55,4 +58,7 @@ private:
     bool m_showRootChildren = false;
     QStringList m_columnTitles;
     QList<QPointer<TreeNode>> m_fetching;
+    // For each change of the tree under way, outermost first: whether this
+    // model began it.
+    QStack<bool> m_changes;
 };

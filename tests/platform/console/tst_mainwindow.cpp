@@ -55,7 +55,8 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Answers the next message box with button and records what it offered.
+// Answers every message box with button, counts them, and records what the
+// last one offered.
 class BoxAnswer : public QObject
 {
 public:
@@ -67,7 +68,6 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            m_timer.stop();
             ++asked;
             text = box->text();
             buttons = box->standardButtons();
@@ -77,6 +77,8 @@ public:
         });
         m_timer.start();
     }
+
+    void stop() { m_timer.stop(); }
 
     int asked = 0;
     QString text;
@@ -152,6 +154,8 @@ private slots:
     void firstStartGivesThePageTheRoom();
     void aTallPageScrollsInsteadOfGrowingTheWindow();
     void filterShowsMatchesWithTheirParents();
+    void removeUnderTheFilter_data();
+    void removeUnderTheFilter();
     void itemsShowNumberAndName();
     void longTasksShowABusyIndicator();
 
@@ -238,7 +242,9 @@ void tst_MainWindow::pendingChangesAskFirst_data()
     QTest::addColumn<bool>("stays");
     QTest::addColumn<QByteArray>("stored");
 
-    const QStringList leaves{"select", "refresh", "close"};
+    // Filtering asks nothing, whether the filter hides the page's node or
+    // not; the node then chosen, with the filter or after it, asks once.
+    const QStringList leaves{"select", "refresh", "close", "filter, select", "filter, clear, select"};
     for (const QString &leave : leaves) {
         QTest::addRow("%s, apply", qPrintable(leave)) << leave << int(QMessageBox::Apply) << false << QByteArray("on\n");
         QTest::addRow("%s, discard", qPrintable(leave)) << leave << int(QMessageBox::Discard) << false
@@ -263,7 +269,24 @@ void tst_MainWindow::pendingChangesAskFirst()
 
     BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
     bool closed = false;
-    if (leave == QLatin1String("select")) {
+    if (leave.startsWith(QLatin1String("filter"))) {
+        auto *view = qobject_cast<TreeFilterModel *>(window.treeView()->model());
+        for (const QString &text : {QStringLiteral("s"), QStringLiteral("set"), QStringLiteral("items")}) {
+            window.filterEdit()->clear();
+            QTest::keyClicks(window.filterEdit(), text);
+            QTRY_COMPARE(view->filterText(), text);
+            QCOMPARE(window.filterEdit()->text(), text);
+            QCOMPARE(window.currentElement(), setting);
+        }
+        QVERIFY(!view->indexOf(setting).isValid());
+        QCOMPARE(box.asked, 0);
+        if (leave.contains(QLatin1String("clear"))) {
+            window.filterEdit()->clear();
+            QTRY_VERIFY(view->indexOf(setting).isValid());
+            QCOMPARE(window.treeView()->currentIndex(), view->indexOf(setting));
+        }
+        window.treeView()->setCurrentIndex(view->indexOf(items));
+    } else if (leave == QLatin1String("select")) {
         window.setCurrentNode(items);
     } else if (leave == QLatin1String("refresh")) {
         window.action(MainWindow::RefreshAction)->trigger();
@@ -284,11 +307,12 @@ void tst_MainWindow::pendingChangesAskFirst()
         QCOMPARE(window.currentElement(), setting);
         QVERIFY(qobject_cast<ViewEditElementWidget *>(window.currentPage())->isChanged());
         QCOMPARE(window.currentPage()->findChild<QLineEdit *>()->text(), QStringLiteral("on"));
-    } else if (leave == QLatin1String("select")) {
+    } else if (leave.endsWith(QLatin1String("select"))) {
         QCOMPARE(window.currentElement(), items);
     }
     // Nothing pending any more: leaving again asks nothing.
     if (!stays) {
+        box.stop();
         BoxAnswer none(QMessageBox::Cancel);
         window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
         QTest::qWait(50);
@@ -439,6 +463,7 @@ void tst_MainWindow::filterShowsMatchesWithTheirParents()
     QVERIFY(shownTitles(users).contains(QStringLiteral("bob")));
 
     QTest::keyClicks(window.filterEdit(), QStringLiteral("AL"));
+    QTRY_COMPARE(view->filterText(), QStringLiteral("AL"));
     const QModelIndex filteredUsers = view->indexOf(at(QStringLiteral("LocalComputer/LocalUsers")));
     QVERIFY(filteredUsers.isValid());
     QCOMPARE(shownTitles(filteredUsers), (QStringList{"alice", "albert"}));
@@ -450,6 +475,51 @@ void tst_MainWindow::filterShowsMatchesWithTheirParents()
     window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers/bob")));
     QVERIFY(window.filterEdit()->text().isEmpty());
     QCOMPARE(window.currentElement(), at(QStringLiteral("LocalComputer/LocalUsers/bob")));
+}
+
+void tst_MainWindow::removeUnderTheFilter_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("an item") << "LocalComputer/LocalSecurity/TestItems/first" << "fir";
+    QTest::newRow("an item, the filter matching its list") << "LocalComputer/LocalSecurity/TestItems/first" << "i";
+    QTest::newRow("a user") << "LocalComputer/LocalUsers/albert" << "al";
+}
+
+void tst_MainWindow::removeUnderTheFilter()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, filter);
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/tesk-test/items")), "first\nfinal\n"));
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalSecurity/TestItems")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    Element *target = at(path);
+    QVERIFY(target);
+    TreeNode *list = target->parentNode();
+    const int rows = list->childNodes().size();
+    QTest::keyClicks(window.filterEdit(), filter);
+    QTest::qWait(200);
+    window.setCurrentNode(target);
+    QCOMPARE(window.filterEdit()->text(), filter);
+    QCOMPARE(window.currentElement(), target);
+
+    BoxAnswer box(QMessageBox::Yes);
+    window.action(MainWindow::RemoveAction)->trigger();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(box.asked, 1);
+    QTest::qWait(20);
+    QCOMPARE(list->childNodes().size(), rows - 1);
+    // The window goes on: the filter still holds, and clearing it shows the
+    // rest of the list.
+    QCOMPARE(window.filterEdit()->text(), filter);
+    window.filterEdit()->clear();
+    QTRY_VERIFY(window.treeView()->model()->rowCount() > 0);
+    window.setCurrentNode(list);
+    QCOMPARE(window.currentElement(), list);
 }
 
 void tst_MainWindow::itemsShowNumberAndName()
