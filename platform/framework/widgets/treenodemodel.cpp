@@ -53,14 +53,27 @@ void TreeNodeModel::connectRoot(TreeNode *root)
     // it never began.
     connect(root, &TreeNode::nodesAboutToBeInserted, this, [this](TreeNode *parent, int first, int last) {
         const bool shown = isShown(parent);
-        m_changes.push(shown);
+        m_changes.push(shown ? RowsChange : NoChange);
         if (shown)
             beginInsertRows(indexOf(parent), first, last);
     });
     connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) { endChange(parent, false); });
     connect(root, &TreeNode::nodesAboutToBeRemoved, this, [this](TreeNode *parent, int first, int last) {
+        // A shown root that goes with the rows (a page's node, when its list
+        // is read again) leaves the model: no row of it may outlive it.
+        QList<QPointer<TreeNode>> kept;
+        for (const QPointer<TreeNode> &shownRoot : qAsConst(m_roots)) {
+            if (!isBelowRows(shownRoot.data(), parent, first, last))
+                kept.append(shownRoot);
+        }
+        if (kept.size() != m_roots.size()) {
+            m_changes.push(ResetChange);
+            beginResetModel();
+            m_roots = kept;
+            return;
+        }
         const bool shown = isShown(parent);
-        m_changes.push(shown);
+        m_changes.push(shown ? RowsChange : NoChange);
         if (shown)
             beginRemoveRows(indexOf(parent), first, last);
     });
@@ -85,11 +98,18 @@ void TreeNodeModel::connectRoot(TreeNode *root)
 void TreeNodeModel::endChange(TreeNode *parent, bool removal)
 {
     if (!m_changes.isEmpty()) {
-        if (m_changes.pop()) {
+        switch (m_changes.pop()) {
+        case RowsChange:
             if (removal)
                 endRemoveRows();
             else
                 endInsertRows();
+            break;
+        case ResetChange:
+            endResetModel();
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -99,6 +119,17 @@ void TreeNodeModel::endChange(TreeNode *parent, bool removal)
         beginResetModel();
         endResetModel();
     }
+}
+
+bool TreeNodeModel::isBelowRows(const TreeNode *node, const TreeNode *parent, int first, int last)
+{
+    for (const TreeNode *n = node; n; n = n->parentNode()) {
+        if (n->parentNode() == parent) {
+            const int row = parent->indexOf(n);
+            return row >= first && row <= last;
+        }
+    }
+    return false;
 }
 
 QList<TreeNode *> TreeNodeModel::topNodes() const

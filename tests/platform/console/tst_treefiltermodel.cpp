@@ -51,6 +51,8 @@ private slots:
     void changesUnderTheFilter_data();
     void changesUnderTheFilter();
     void filterChangesKeepTheModelSound();
+    void aPageOfANodeThatGoesEmpties_data();
+    void aPageOfANodeThatGoesEmpties();
     void aModelSetUpDuringAChangeStaysSound_data();
     void aModelSetUpDuringAChangeStaysSound();
 
@@ -247,6 +249,38 @@ void tst_TreeFilterModel::filterChangesKeepTheModelSound()
                 QCOMPARE(filter.node(index), user);
         }
     }
+}
+
+void tst_TreeFilterModel::aPageOfANodeThatGoesEmpties_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("list cleared") << "clear";
+    QTest::newRow("node deleted") << "delete";
+    QTest::newRow("parent deleted") << "parent";
+}
+
+void tst_TreeFilterModel::aPageOfANodeThatGoesEmpties()
+{
+    // A page shows one user's nodes; the user goes with its list's re-read.
+    QFETCH(QString, change);
+    Tree tree;
+    TreeNodeModel page;
+    page.setRootNodes({tree.user(QStringLiteral("bob"))}, true);
+    QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&page);
+    view.show();
+    QCOMPARE(shown(page), QStringList{"bob label"});
+    QSignalSpy resets(&page, &QAbstractItemModel::modelReset);
+    if (change == QLatin1String("clear"))
+        tree.users->clearDeleteAll();
+    else if (change == QLatin1String("delete"))
+        delete tree.user(QStringLiteral("bob"));
+    else
+        delete tree.users;
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(shown(page), QStringList());
+    QTest::qWait(1);
 }
 
 void tst_TreeFilterModel::aModelSetUpDuringAChangeStaysSound_data()
