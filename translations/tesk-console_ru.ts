@@ -418,6 +418,10 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MacILevelElementWidget</name>
     <message>
+        <source>Read only: the integrity levels are fixed by the system.</source>
+        <translation>Только для чтения: уровни целостности задаёт система.</translation>
+    </message>
+    <message>
         <source>Integrity level</source>
         <translation>Уровень целостности</translation>
     </message>

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,8 @@ DeviceElementWidget::DeviceElementWidget(Module *module, AccessPredicate access,
     , m_expressions(new RecordModel(&ExpressionRecord::columnCount, &ExpressionRecord::header,
                                     &ExpressionRecord::newRecord, this))
 {
+    // The rules by name alone: their description repeats the name.
+    m_ruleModel->setColumnTitles({tr("Rule")});
     m_ruleChoices->setSourceModel(m_ruleModel);
 }
 
@@ -163,15 +166,21 @@ void DeviceElementWidget::init()
     macLayout->addRow(tr("Categories:"), categories);
     m_macTab = m_tabs->addTab(mac, tr("MAC"));
 
+    // The events in three columns: one column of twenty boxes made the page
+    // taller than the window, and the expressions' buttons and the hint
+    // went below the fold; success and failure side by side are wider than
+    // the page in Russian.
     auto *audit = new QWidget;
     auto *auditLayout = new QVBoxLayout(audit);
     for (auto *boxes : {&m_successBoxes, &m_failureBoxes}) {
         auto *group = new QGroupBox(boxes == &m_successBoxes ? tr("Success") : tr("Failure"));
-        auto *groupLayout = new QVBoxLayout(group);
-        for (const Audit::Event &event : FileAudit::instance()->events()) {
+        auto *groupLayout = new QGridLayout(group);
+        const QList<Audit::Event> events = FileAudit::instance()->events();
+        const int rows = (events.size() + 2) / 3;
+        for (const Audit::Event &event : events) {
             auto *box = new QCheckBox(event.text);
             box->setProperty("auditBit", QVariant::fromValue<qulonglong>(event.bit));
-            groupLayout->addWidget(box);
+            groupLayout->addWidget(box, boxes->size() % rows, boxes->size() / rows);
             boxes->append(box);
             connect(box, &QCheckBox::toggled, this, [this] {
                 if (!m_filling)
@@ -180,6 +189,7 @@ void DeviceElementWidget::init()
         }
         auditLayout->addWidget(group);
     }
+    auditLayout->addStretch();
     m_tabs->addTab(audit, tr("Audit"));
 
     const auto edited = [this] {
