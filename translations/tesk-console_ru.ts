@@ -525,6 +525,26 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Security administration console – %1</source>
+        <translation>Консоль администрирования безопасности – %1</translation>
+    </message>
+    <message>
+        <source>System: this computer</source>
+        <translation>Система: этот компьютер</translation>
+    </message>
+    <message>
+        <source>System: copy at %1</source>
+        <translation>Система: копия в %1</translation>
+    </message>
+    <message>
+        <source>The settings of the running system are shown and changed</source>
+        <translation>Показываются и изменяются настройки работающей системы</translation>
+    </message>
+    <message>
+        <source>Only the files under %1 are read and changed</source>
+        <translation>Читаются и изменяются только файлы в %1</translation>
+    </message>
+    <message>
         <source>Failed</source>
         <translation>Ошибка</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "element.h"
 #include "elementwidget.h"
 #include "pluginloader.h"
+#include "systemroot.h"
 #include "plugin.h"
 #include "taskobserver.h"
 #include "treefiltermodel.h"
@@ -83,7 +84,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     , m_taskLog(new QTreeWidget)
     , m_userActions(new UserActionLogWidget)
 {
-    setWindowTitle(tr("Security administration console"));
+    // Which system is edited: a rehearsal on a copy must not look like the
+    // real system.
+    const QString root = SystemRoot::root();
+    setWindowTitle(root.isEmpty() ? tr("Security administration console")
+                                  : tr("Security administration console \u2013 %1").arg(root));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
 
     m_model->setRootNodes(console.topNodes());
@@ -179,6 +184,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_busy->setTextVisible(false);
     m_busy->hide();
     statusBar()->addPermanentWidget(m_busy);
+    auto *system = new QLabel(root.isEmpty() ? tr("System: this computer") : tr("System: copy at %1").arg(root));
+    system->setObjectName(QStringLiteral("systemLabel"));
+    system->setToolTip(root.isEmpty() ? tr("The settings of the running system are shown and changed")
+                                      : tr("Only the files under %1 are read and changed").arg(root));
+    statusBar()->addPermanentWidget(system);
     m_busyDelay->setSingleShot(true);
     m_busyDelay->setInterval(busyDelayMs);
     connect(m_busyDelay, &QTimer::timeout, this, &MainWindow::updateBusy);
@@ -239,6 +249,68 @@ void MainWindow::saveSettings() const
     settings.setValue(QStringLiteral("state"), saveState());
     settings.setValue(QStringLiteral("splitter"), m_splitter->saveState());
     settings.setValue(QStringLiteral("taskColumns"), m_taskLog->header()->saveState());
+}
+
+namespace {
+
+// The widgets Tab stops at inside area, in the focus chain's order.
+QList<QWidget *> tabStops(QWidget *area)
+{
+    QList<QWidget *> stops;
+    if (!area || !area->isVisible())
+        return stops;
+    const auto takesTab = [](const QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+    };
+    if (takesTab(area))
+        stops.append(area);
+    for (QWidget *w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w))
+            continue;
+        if (takesTab(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
+} // namespace
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // The page's frames join the focus chain when first shown, after the
+    // docks; Tab goes tree, page, docks all the same, and never into a
+    // dock tab that is not raised.
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QWidget *> page = tabStops(m_page);
+    QList<QWidget *> docks;
+    for (QDockWidget *dock : findChildren<QDockWidget *>()) {
+        if (!dock->visibleRegion().isEmpty())
+            docks += tabStops(dock->widget());
+    }
+    QWidget *target = nullptr;
+    if (next) {
+        if (focus == m_tree)
+            target = page.value(0, docks.value(0));
+        else if (!page.isEmpty() && focus == page.last())
+            target = docks.value(0);
+    } else {
+        if (!page.isEmpty() && focus == page.first())
+            target = m_tree;
+        else if (!docks.isEmpty() && focus == docks.first())
+            target = page.isEmpty() ? m_tree : page.last();
+    }
+    if (!target) {
+        const bool moved = QMainWindow::focusNextPrevChild(next);
+        // A stop in a dock tab that is not raised is passed over.
+        QWidget *now = QApplication::focusWidget();
+        for (QDockWidget *dock : findChildren<QDockWidget *>()) {
+            if (now && dock->isAncestorOf(now) && dock->visibleRegion().isEmpty())
+                return focusNextPrevChild(next);
+        }
+        return moved;
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -338,7 +410,9 @@ void MainWindow::createActions()
     };
     const ActionRow rows[] = {
         {ApplyAction, QT_TR_NOOP("&Apply"), "tesk-apply", QKeySequence::Save, &MainWindow::apply},
-        {ResetAction, QT_TR_NOOP("Re&set"), "tesk-reset", QKeySequence::Undo, &MainWindow::reset},
+        // Not on Ctrl+Z: a text field takes that as its own undo.
+        {ResetAction, QT_TR_NOOP("Re&set"), "tesk-reset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+         &MainWindow::reset},
         {RefreshAction, QT_TR_NOOP("Re&fresh"), "tesk-refresh", QKeySequence::Refresh, &MainWindow::refresh},
         {CreateAction, QT_TR_NOOP("&New"), "tesk-create", QKeySequence::New, &MainWindow::create},
         {RemoveAction, QT_TR_NOOP("&Remove"), "tesk-remove", QKeySequence::Delete, &MainWindow::remove},
@@ -660,6 +734,9 @@ QScrollArea *MainWindow::pageFrame(ElementWidget *page)
     // every other page its size.
     auto *frame = new QScrollArea;
     frame->setFrameShape(QFrame::NoFrame);
+    // Tab goes from the tree into the page's controls, not onto the frame
+    // (which shows no focus) nor past the page to the docks.
+    frame->setFocusPolicy(Qt::NoFocus);
     frame->setWidgetResizable(true);
     frame->setWidget(page);
     m_stack->addWidget(frame);

@@ -16,6 +16,7 @@
 #include "taskobserver.h"
 #include "treefiltermodel.h"
 #include "treenodemodel.h"
+#include "useractionlogwidget.h"
 #include "vieweditelementwidget.h"
 
 #include <QAction>
@@ -158,6 +159,9 @@ private slots:
     void removeUnderTheFilter();
     void itemsShowNumberAndName();
     void longTasksShowABusyIndicator();
+    void tabGoesFromTheTreeToThePageToTheDocks();
+    void resetLeavesUndoToTheTextFields();
+    void titleAndStatusBarNameTheSystem();
 
 private:
     Element *at(const QString &path) const
@@ -550,6 +554,78 @@ void tst_MainWindow::longTasksShowABusyIndicator()
     release.release();
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
     QVERIFY(window.busyIndicator()->isHidden());
+}
+
+void tst_MainWindow::tabGoesFromTheTreeToThePageToTheDocks()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    // Another page made before, so the page shown is not the last made.
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    ElementWidget *page = window.currentPage();
+    auto *edit = page->findChild<QLineEdit *>();
+    QVERIFY(edit);
+
+    window.treeView()->setFocus();
+    QTRY_VERIFY(window.treeView()->hasFocus());
+    QStringList walked;
+    bool reachedPage = false;
+    bool reachedLog = false;
+    int afterLog = 0;
+    for (int step = 0; step < 16 && afterLog < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        walked << QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('/') + focus->objectName();
+        // Never a widget one cannot see: a hidden page, the dock tab behind.
+        QVERIFY2(focus->isVisible(), qPrintable(walked.join(QStringLiteral(" > "))));
+        QVERIFY2(!window.userActionLog()->isAncestorOf(focus), qPrintable(walked.join(QStringLiteral(" > "))));
+        if (step == 0)
+            QVERIFY2(focus == edit, qPrintable(walked.join(QStringLiteral(" > "))));
+        reachedPage = reachedPage || page->isAncestorOf(focus);
+        if (reachedLog) {
+            ++afterLog;
+            continue;
+        }
+        reachedLog = focus == window.taskLog() || window.taskLog()->isAncestorOf(focus);
+        if (reachedLog)
+            QVERIFY2(reachedPage, qPrintable(walked.join(QStringLiteral(" > "))));
+    }
+    QVERIFY2(reachedLog, qPrintable(walked.join(QStringLiteral(" > "))));
+}
+
+void tst_MainWindow::resetLeavesUndoToTheTextFields()
+{
+    MainWindow window(*m_console);
+    const QKeySequence reset = window.action(MainWindow::ResetAction)->shortcut();
+    QVERIFY(!reset.isEmpty());
+    for (const QKeySequence::StandardKey taken : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                                  QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+        QVERIFY2(!QKeySequence::keyBindings(taken).contains(reset), qPrintable(reset.toString()));
+}
+
+void tst_MainWindow::titleAndStatusBarNameTheSystem()
+{
+    // The test's console works on a copy (init()): both say where.
+    MainWindow copy(*m_console);
+    QVERIFY2(copy.windowTitle().contains(m_root->path()), qPrintable(copy.windowTitle()));
+    auto *system = copy.findChild<QLabel *>(QStringLiteral("systemLabel"));
+    QVERIFY(system);
+    QVERIFY2(system->text().contains(m_root->path()), qPrintable(system->text()));
+
+    SystemRoot::setRoot(QString());
+    MainWindow real(*m_console);
+    QCOMPARE(real.windowTitle(), QStringLiteral("Security administration console"));
+    QVERIFY2(!real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text().contains(m_root->path()),
+             qPrintable(real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text()));
+    SystemRoot::setRoot(m_root->path());
 }
 
 QTEST_MAIN(tst_MainWindow)
