@@ -525,6 +525,18 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Handbook</source>
+        <translation>&amp;Руководство</translation>
+    </message>
+    <message>
+        <source>Handbook</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>The handbook cannot be read from %1: %2</source>
+        <translation>Не удаётся прочитать руководство из %1: %2</translation>
+    </message>
+    <message>
         <source>Security administration console – %1</source>
         <translation>Консоль администрирования безопасности – %1</translation>
     </message>

@@ -16,7 +16,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +33,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -349,8 +354,49 @@ bool MainWindow::maySwitchPage()
 void MainWindow::createHelpMenu()
 {
     QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QAction *handbook = help->addAction(tr("&Handbook"), this, &MainWindow::showHandbook);
+    handbook->setObjectName(QStringLiteral("handbookAction"));
+    handbook->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
     help->addAction(tr("&About the console"), this, &MainWindow::about);
     help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
+}
+
+QString MainWindow::handbookFile()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../share/tesk-console/handbook.md"));
+}
+
+void MainWindow::showHandbook()
+{
+    if (m_handbook) {
+        m_handbook->raise();
+        m_handbook->activateWindow();
+        return;
+    }
+    QFile file(handbookFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::warning(this, tr("Handbook"),
+                             tr("The handbook cannot be read from %1: %2").arg(file.fileName(), file.errorString()));
+        return;
+    }
+    // Not modal: the handbook stays open beside the window.
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("handbook"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Handbook"));
+    auto *text = new QTextBrowser(dialog);
+    text->setOpenExternalLinks(true);
+    text->setMarkdown(QString::fromUtf8(file.readAll()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog->resize(720, 640);
+    m_handbook = dialog;
+    dialog->show();
 }
 
 void MainWindow::about()

@@ -75,6 +75,9 @@ public:
 
     // Selects node in the tree, which makes it current.
     void setCurrentNode(TreeNode *node);
+    // The handbook the Help menu and F1 open (docs/handbook.md, installed
+    // beside the catalogs).
+    static QString handbookFile();
     // Shows a start-up problem (no plug-ins, ...) in the task log and the
     // status bar.
     void addNotice(const QString &text);
@@ -98,6 +101,7 @@ private:
     void updateLockLine();
     void updateBusy();
     void about();
+    void showHandbook();
     void restoreSettings();
     void saveSettings() const;
     void showElement(Element *element);
@@ -137,6 +141,7 @@ private:
     QList<QAction *> m_actions;
     QPointer<Element> m_current;
     QPointer<ElementWidget> m_page;
+    QPointer<QWidget> m_handbook;
     bool m_creating = false;
     bool m_restoringCurrent = false;
     // While the filter changes the tree: the page stays, whatever the tree's

@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -162,6 +163,7 @@ private slots:
     void tabGoesFromTheTreeToThePageToTheDocks();
     void resetLeavesUndoToTheTextFields();
     void titleAndStatusBarNameTheSystem();
+    void helpOpensTheHandbook();
 
 private:
     Element *at(const QString &path) const
@@ -626,6 +628,31 @@ void tst_MainWindow::titleAndStatusBarNameTheSystem()
     QVERIFY2(!real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text().contains(m_root->path()),
              qPrintable(real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text()));
     SystemRoot::setRoot(m_root->path());
+}
+
+void tst_MainWindow::helpOpensTheHandbook()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *handbook = window.findChild<QAction *>(QStringLiteral("handbookAction"));
+    QVERIFY(handbook);
+    QVERIFY(QKeySequence::keyBindings(QKeySequence::HelpContents).contains(handbook->shortcut()));
+    handbook->trigger();
+    auto *dialog = window.findChild<QDialog *>(QStringLiteral("handbook"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    auto *text = dialog->findChild<QTextBrowser *>();
+    QVERIFY(text);
+    // Rendered: the headings are headings, not "##" lines, and it says how
+    // to rehearse on a copy.
+    const QString plain = text->toPlainText();
+    QVERIFY2(plain.contains(QLatin1String("Rehearsing on a copy")), qPrintable(plain.left(200)));
+    QVERIFY(!plain.contains(QLatin1String("## ")));
+    QVERIFY(text->toHtml().contains(QLatin1String("<h2")));
+    // Once: a second F1 shows the same handbook.
+    handbook->trigger();
+    QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("handbook")).size(), 1);
 }
 
 QTEST_MAIN(tst_MainWindow)
