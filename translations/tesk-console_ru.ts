@@ -525,6 +525,22 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Restart as administrator</source>
+        <translation>Перезапустить с правами администратора</translation>
+    </message>
+    <message>
+        <source>Starts the console again with the administrator&apos;s rights, after the system asks for the password</source>
+        <translation>Запускает консоль заново с правами администратора, после того как система запросит пароль</translation>
+    </message>
+    <message>
+        <source>The console could not be started with the administrator&apos;s rights (%1).</source>
+        <translation>Не удалось запустить консоль с правами администратора (%1).</translation>
+    </message>
+    <message>
+        <source>no launcher found</source>
+        <translation>программа запуска не найдена</translation>
+    </message>
+    <message>
         <source>&amp;Handbook</source>
         <translation>&amp;Руководство</translation>
     </message>

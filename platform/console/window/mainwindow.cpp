@@ -22,12 +22,15 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QScrollArea>
@@ -81,6 +84,7 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     , m_splitter(new QSplitter)
     , m_caption(new QLabel)
     , m_lockLine(new QLabel)
+    , m_restartButton(new QPushButton(tr("Restart as administrator")))
     , m_busy(new QProgressBar)
     , m_busyDelay(new QTimer(this))
     , m_filterDelay(new QTimer(this))
@@ -139,6 +143,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_lockLine->setBackgroundRole(QPalette::ToolTipBase);
     m_lockLine->setForegroundRole(QPalette::ToolTipText);
     m_lockLine->hide();
+    m_restartButton->setObjectName(QStringLiteral("restartAsAdministrator"));
+    m_restartButton->setToolTip(tr("Starts the console again with the administrator's rights, after the system "
+                                   "asks for the password"));
+    m_restartButton->hide();
+    connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartAsAdministrator);
     m_stack->addWidget(m_emptyPage);
 
     auto *left = new QWidget;
@@ -150,7 +159,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(m_caption);
-    rightLayout->addWidget(m_lockLine);
+    auto *lockLayout = new QHBoxLayout;
+    lockLayout->addWidget(m_lockLine, 1);
+    lockLayout->addWidget(m_restartButton);
+    rightLayout->addLayout(lockLayout);
     rightLayout->addWidget(m_stack, 1);
 
     m_splitter->setObjectName(QStringLiteral("splitter"));
@@ -360,6 +372,32 @@ void MainWindow::createHelpMenu()
     help->addSeparator();
     help->addAction(tr("&About the console"), this, &MainWindow::about);
     help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
+}
+
+QString MainWindow::administratorLauncher()
+{
+    const QDir programs(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : {QStringLiteral(TESK_ADMIN_LAUNCHER_FROM_BINDIR), QStringLiteral("tesk-console-admin")}) {
+        const QFileInfo launcher(programs.absoluteFilePath(candidate));
+        if (launcher.isFile() && launcher.isExecutable())
+            return launcher.absoluteFilePath();
+    }
+    return QString();
+}
+
+void MainWindow::restartAsAdministrator()
+{
+    QStringList arguments;
+    if (!SystemRoot::root().isEmpty())
+        arguments << QStringLiteral("--root") << SystemRoot::root();
+    const QString launcher = administratorLauncher();
+    if (launcher.isEmpty() || !QProcess::startDetached(launcher, arguments)) {
+        QMessageBox::warning(this, tr("Restart as administrator"),
+                             tr("The console could not be started with the administrator's rights (%1).")
+                                 .arg(launcher.isEmpty() ? tr("no launcher found") : launcher));
+        return;
+    }
+    close();
 }
 
 QString MainWindow::handbookFile()
@@ -599,6 +637,10 @@ void MainWindow::updateLockLine()
     const QString reason = m_page ? m_page->readOnlyReason() : QString();
     m_lockLine->setText(reason);
     m_lockLine->setVisible(!reason.isEmpty());
+    // Offered where the rights are what is missing, not where the page is
+    // read-only for a reason of its own.
+    m_restartButton->setVisible(!reason.isEmpty() && m_page && !m_page->isEditable()
+                                && !administratorLauncher().isEmpty());
 }
 
 void MainWindow::updateBusy()

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
@@ -66,6 +67,8 @@ public:
     QLineEdit *filterEdit() const { return m_filter; }
     // The line above the page that says why it is read-only.
     QLabel *lockLine() const { return m_lockLine; }
+    // Beside the lock line of a page locked for want of rights.
+    QPushButton *restartButton() const { return m_restartButton; }
     QLabel *captionLabel() const { return m_caption; }
     QProgressBar *busyIndicator() const { return m_busy; }
 
@@ -78,6 +81,8 @@ public:
     // The handbook the Help menu and F1 open (docs/handbook.md, installed
     // beside the catalogs).
     static QString handbookFile();
+    // The launcher that runs the console through pkexec, or empty.
+    static QString administratorLauncher();
     // Shows a start-up problem (no plug-ins, ...) in the task log and the
     // status bar.
     void addNotice(const QString &text);
@@ -102,6 +107,7 @@ private:
     void updateBusy();
     void about();
     void showHandbook();
+    void restartAsAdministrator();
     void restoreSettings();
     void saveSettings() const;
     void showElement(Element *element);
@@ -131,6 +137,7 @@ private:
     QSplitter *m_splitter;
     QLabel *m_caption;
     QLabel *m_lockLine;
+    QPushButton *m_restartButton;
     QProgressBar *m_busy;
     QTimer *m_busyDelay;
     QTimer *m_filterDelay;

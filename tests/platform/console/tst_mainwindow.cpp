@@ -164,6 +164,7 @@ private slots:
     void resetLeavesUndoToTheTextFields();
     void titleAndStatusBarNameTheSystem();
     void helpOpensTheHandbook();
+    void launcherRunsTheConsoleThroughPkexec();
 
 private:
     Element *at(const QString &path) const
@@ -365,11 +366,15 @@ void tst_MainWindow::lockLineSaysWhy()
              QStringLiteral("Read only: only administrators (root and the members of the group \"orvel-admin\") may "
                             "change these settings."));
     QVERIFY(!window.action(MainWindow::ApplyAction)->isEnabled());
+    // The way to the rights is beside it.
+    QVERIFY(window.restartButton()->isVisible());
+    QCOMPARE(window.restartButton()->text(), QStringLiteral("Restart as administrator"));
 
     // A page that locks for its own reason says so when the reason changes.
     setting->module()->setData(QStringLiteral("administrator"), true);
     emit window.currentPage()->readOnlyReasonChanged();
     QVERIFY(window.lockLine()->isHidden());
+    QVERIFY(window.restartButton()->isHidden());
 }
 
 void tst_MainWindow::captionFollowsARename()
@@ -653,6 +658,29 @@ void tst_MainWindow::helpOpensTheHandbook()
     // Once: a second F1 shows the same handbook.
     handbook->trigger();
     QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("handbook")).size(), 1);
+}
+
+void tst_MainWindow::launcherRunsTheConsoleThroughPkexec()
+{
+    // The launcher "Restart as administrator" starts, with a pkexec that
+    // prints what it was asked to run.
+    const QString launcher = MainWindow::administratorLauncher();
+    QVERIFY2(!launcher.isEmpty(), "no launcher beside the test");
+    QTemporaryDir bin;
+    QVERIFY(writeFile(bin.filePath(QStringLiteral("pkexec")), "#!/bin/sh\nprintf '%s\\n' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(bin.filePath(QStringLiteral("pkexec")), QFile::ReadOwner | QFile::ExeOwner));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
+    run.setProcessEnvironment(environment);
+    run.start(launcher, {QStringLiteral("--root"), QStringLiteral("/tmp/a copy; rm -rf x")});
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(QFileInfo(lines.at(0)).fileName(), QStringLiteral("tesk-console"));
+    QVERIFY(QFileInfo(lines.at(0)).isAbsolute());
+    QCOMPARE(lines.mid(1), (QStringList{"--root", "/tmp/a copy; rm -rf x"}));
 }
 
 QTEST_MAIN(tst_MainWindow)
