@@ -459,22 +459,56 @@ void MainWindow::filterChanged()
 void MainWindow::applyFilter()
 {
     m_filterDelay->stop();
+    const int generation = ++m_filterGeneration;
+    // A tree opened wide by the last filter is closed in a turn of its own
+    // first: with thousands of rows open, closing them and the reset each
+    // cost as much as the window may stall.
+    if (m_view->filterText().isEmpty()) {
+        filterNow(generation);
+        return;
+    }
+    m_filtering = true;
+    m_tree->collapseAll();
+    m_filtering = false;
+    QTimer::singleShot(0, this, [this, generation]() { filterNow(generation); });
+}
+
+void MainWindow::filterNow(int generation)
+{
+    if (generation != m_filterGeneration)
+        return;
     m_filtering = true;
     m_view->setFilterText(m_filter->text());
-    if (m_view->filterText().isEmpty())
-        expandTopNodes();
-    else
-        m_tree->expandAll();
+    followPageNode();
+    m_filtering = false;
+    // The nodes open in a turn of their own as well; a newer filter makes
+    // this one's turns void.
+    QTimer::singleShot(0, this, [this, generation]() {
+        if (generation != m_filterGeneration)
+            return;
+        if (m_view->filterText().isEmpty())
+            expandTopNodes();
+        else
+            m_tree->expandAll();
+        followPageNode();
+    });
+}
+
+void MainWindow::followPageNode()
+{
     // The node of the page shown is current again when the filter shows it;
     // when it hides it, the page stays and no node is current.
     const QModelIndex index = m_current ? m_view->indexOf(m_current) : QModelIndex();
-    if (index.isValid()) {
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            m_tree->expand(parent);
+    if (!index.isValid())
+        return;
+    const bool filtering = m_filtering;
+    m_filtering = true;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_tree->expand(parent);
+    if (m_tree->currentIndex() != index)
         m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        m_tree->scrollTo(index);
-    }
-    m_filtering = false;
+    m_tree->scrollTo(index);
+    m_filtering = filtering;
 }
 
 void MainWindow::expandTopNodes()
@@ -527,9 +561,10 @@ void MainWindow::setCurrentNode(TreeNode *node)
 {
     QModelIndex index = m_view->indexOf(node);
     if (!index.isValid() && m_model->indexOf(node).isValid()) {
-        // Hidden by the filter: show the whole tree again.
+        // Hidden by the filter: show the whole tree again, at once.
         m_filter->clear();
-        applyFilter();
+        m_filterDelay->stop();
+        filterNow(++m_filterGeneration);
         index = m_view->indexOf(node);
     }
     if (!index.isValid())

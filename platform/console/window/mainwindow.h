@@ -96,9 +96,15 @@ private:
     void createHelpMenu();
     void currentChanged(const QModelIndex &current, const QModelIndex &previous);
     void filterChanged();
-    // Filters the tree by the filter's text now.
+    // Filters the tree by the filter's text, in steps of their own.
     void applyFilter();
+    // The filter's step for the turn generation started, unless a newer
+    // filter came since.
+    void filterNow(int generation);
     void expandTopNodes();
+    // Makes the page's node current again, its parents open, if the tree
+    // shows it.
+    void followPageNode();
     // Shows the page of the tree's current node, once the tree's models are
     // done with the change that moved it.
     void followCurrent();
@@ -154,6 +160,7 @@ private:
     // While the filter changes the tree: the page stays, whatever the tree's
     // current index does.
     bool m_filtering = false;
+    int m_filterGeneration = 0;
     // Rows of the tree being inserted or removed (a removal moves the current
     // index before the model is done).
     int m_treeChanging = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSortFilterProxyModel>
 
 class TreeNode;
@@ -32,7 +33,12 @@ protected:
 
 private:
     QString displayText(const QModelIndex &sourceIndex) const;
+    QString displayText(const TreeNode *node) const;
+    // Whether node's text or a text below it holds the filter.
+    bool shows(const TreeNode *node) const;
 
     TreeNodeModel *m_source;
     QString m_filter;
+    // shows() for the nodes asked since the filter or the tree changed.
+    mutable QHash<const TreeNode *, bool> m_shown;
 };

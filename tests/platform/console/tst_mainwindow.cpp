@@ -480,7 +480,7 @@ void tst_MainWindow::filterShowsMatchesWithTheirParents()
     QCOMPARE(shownTitles(filteredUsers), (QStringList{"alice", "albert"}));
     QCOMPARE(shownTitles(QModelIndex()), QStringList{"Local computer"});
     QVERIFY(!view->indexOf(at(QStringLiteral("LocalComputer/LocalGroups/bob"))).isValid());
-    QVERIFY(window.treeView()->isExpanded(filteredUsers));
+    QTRY_VERIFY(window.treeView()->isExpanded(filteredUsers));
 
     // Selecting a node the filter hides shows the whole tree again.
     window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers/bob")));
