@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -98,7 +99,7 @@ void tst_WindowFilter::removeUnderTheFilter_data()
 
     QTest::newRow("a user") << "LocalComputer/LocalUsers" << "bob" << "bo";
     QTest::newRow("a user, the filter matching its list") << "LocalComputer/LocalUsers" << "bob" << "o";
-    QTest::newRow("a group") << "LocalComputer/LocalGroups" << "users" << "users";
+    QTest::newRow("a group") << "LocalComputer/LocalGroups" << "adm" << "adm";
     QTest::newRow("a category") << "LocalComputer/LocalMac/LocalMacCategories" << "3" << "leg";
     QTest::newRow("a category, the filter matching the others") << "LocalComputer/LocalMac/LocalMacCategories" << "3"
                                                                 << "a";
@@ -138,7 +139,12 @@ void tst_WindowFilter::removeUnderTheFilter()
     QTest::qWait(100);
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
     QCOMPARE(box.asked, 1);
-    QCOMPARE(container->childNodes().size(), rows - 1);
+    QStringList log;
+    for (int row = 0; row < window->taskLog()->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = window->taskLog()->topLevelItem(row);
+        log << item->text(1) + QLatin1Char(' ') + item->text(2) + QLatin1Char(' ') + item->text(3);
+    }
+    QVERIFY2(container->childNodes().size() == rows - 1, qPrintable(log.join(QLatin1Char('\n'))));
     window->treeView()->expandAll();
     window->filterEdit()->clear();
     QTRY_VERIFY(view->filterText().isEmpty());
