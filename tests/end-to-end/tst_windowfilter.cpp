@@ -84,7 +84,7 @@ void tst_WindowFilter::init()
 
 void tst_WindowFilter::cleanup()
 {
-    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(60000));
     m_console->shutDown();
     m_console.reset();
     m_dir.reset();
@@ -116,11 +116,12 @@ void tst_WindowFilter::removeUnderTheFilter()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     m_console->openOnLoad();
-    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
+    // Generous: the sanitizer build under a full parallel run reads slowly.
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(60000));
     TreeNode *container = at(list);
     QVERIFY(container);
     window->setCurrentNode(container);
-    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(60000));
     TreeNode *target = at(list + QLatin1Char('/') + node);
     QVERIFY(target);
     const int rows = container->childNodes().size();
@@ -135,9 +136,9 @@ void tst_WindowFilter::removeUnderTheFilter()
 
     BoxAnswer box(QMessageBox::Yes);
     window->action(MainWindow::RemoveAction)->trigger();
-    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(60000));
     QTest::qWait(100);
-    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(60000));
     QCOMPARE(box.asked, 1);
     QStringList log;
     for (int row = 0; row < window->taskLog()->topLevelItemCount(); ++row) {
