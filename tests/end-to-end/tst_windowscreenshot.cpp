@@ -11,6 +11,7 @@
 #include "nodepath.h"
 #include "systemroot.h"
 #include "taskobserver.h"
+#include "vieweditelementwidget.h"
 
 #include <QAction>
 #include <QLabel>
@@ -164,9 +165,10 @@ void tst_WindowScreenshot::everyPageAt1024x768()
                                      .arg(NodePath::pathOf(page).replace(QLatin1Char('/'), QLatin1Char('_')));
             const QPixmap shot = window.screen()->grabWindow(window.winId());
             QVERIFY2(shot.save(shots.filePath(name)), qPrintable(shots.filePath(name)));
-            // Nothing below the fold at the default size: the page fits
-            // its frame, buttons, hints and all.
-            QWidget *frame = window.currentPage();
+            // Nothing below the fold at the default size: a page one edits
+            // fits its frame, buttons, hints and all (a read-only report,
+            // such as the security summary, may scroll).
+            QWidget *frame = qobject_cast<ViewEditElementWidget *>(window.currentPage()) ? window.currentPage() : nullptr;
             while (frame && !qobject_cast<QScrollArea *>(frame))
                 frame = frame->parentWidget();
             if (auto *area = qobject_cast<QScrollArea *>(frame)) {
