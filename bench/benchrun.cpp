@@ -36,7 +36,7 @@ extern char **environ;
 namespace {
 
 struct Goal {
-    QString kind;        // ratio, memory, added, linear, memory-linear, polls, stall
+    QString kind;        // ratio, memory, added, linear, memory-linear, polls, stall, quit
     QStringList measures; // the other measures a growth goal compares with
     double limit = 0;
     QString text;         // as written in the file, for the table
@@ -61,6 +61,10 @@ struct Measure {
     std::vector<Command> floors;
     std::vector<Goal> goals;
     std::vector<double> stalls;
+    // From a heartbeat log with steps: the quit step's stall (its time), and
+    // each other step's longest stall in the last round.
+    std::vector<double> quits;
+    std::vector<std::pair<QString, double>> steps;
     long polls = -1;
     QString failure;
     int repeats = 1;      // runs of the measure and its floors in each round
@@ -314,7 +318,8 @@ bool Bench::load(const QString &fileName, const QString &bin, const QString &sys
             bool ok = false;
             goal.limit = words.last().toDouble(&ok);
             goal.text = QStringList(words.mid(1)).join(QLatin1Char(' '));
-            static const QStringList kinds{"ratio", "memory", "added", "linear", "memory-linear", "polls", "stall"};
+            static const QStringList kinds{"ratio", "memory", "added", "linear", "memory-linear", "polls", "stall",
+                                           "quit"};
             const int others = goal.kind == QLatin1String("added") ? 1
                 : goal.kind.endsWith(QLatin1String("linear"))       ? 2
                                                                     : 0;
@@ -375,8 +380,9 @@ void Bench::select(const QRegularExpression &only)
 void Bench::runMeasure(Measure &measure, int round)
 {
     const QByteArray scratch = QFile::encodeName(m_scratch.path()) + '/' + measure.id.toUtf8();
-    const bool stalls = std::any_of(measure.goals.begin(), measure.goals.end(),
-                                    [](const Goal &goal) { return goal.kind == QLatin1String("stall"); });
+    const bool stalls = std::any_of(measure.goals.begin(), measure.goals.end(), [](const Goal &goal) {
+        return goal.kind == QLatin1String("stall") || goal.kind == QLatin1String("quit");
+    });
     auto runCommand = [&](Command &command, bool main) {
         if (!measure.failure.isEmpty())
             return;
@@ -407,13 +413,35 @@ void Bench::runMeasure(Measure &measure, int round)
         if (main && stalls) {
             QFile file(QFile::decodeName(log));
             file.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(file.readAll());
             const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("largest gap ([0-9.]+) ms")).match(QString::fromUtf8(file.readAll()));
+                QRegularExpression(QStringLiteral("largest gap ([0-9.]+) ms")).match(text);
             if (!match.hasMatch()) {
                 measure.failure = QStringLiteral("no heartbeat log from %1").arg(command.arguments.first());
                 return;
             }
-            measure.stalls.push_back(match.captured(1).toDouble());
+            // A log of named steps: the stall is the longest of any step
+            // but the quit, whose stall is its time.
+            double longest = -1;
+            double quit = -1;
+            measure.steps.clear();
+            QRegularExpressionMatchIterator steps =
+                QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
+                                   QRegularExpression::MultilineOption)
+                    .globalMatch(text);
+            while (steps.hasNext()) {
+                const QRegularExpressionMatch step = steps.next();
+                const double ms = step.captured(2).toDouble();
+                if (step.captured(1) == QLatin1String("quit")) {
+                    quit = ms;
+                    continue;
+                }
+                measure.steps.emplace_back(step.captured(1), ms);
+                longest = std::max(longest, ms);
+            }
+            measure.stalls.push_back(longest >= 0 ? longest : match.captured(1).toDouble());
+            if (quit >= 0)
+                measure.quits.push_back(quit);
         }
     };
     // The warm-up runs once; it sets how many times the rounds run.
@@ -489,6 +517,13 @@ double Bench::figure(const Measure &measure, const Goal &goal, QString *why) con
         return measure.polls;
     if (goal.kind == QLatin1String("stall"))
         return median(measure.stalls);
+    if (goal.kind == QLatin1String("quit")) {
+        if (measure.quits.empty()) {
+            *why = QStringLiteral("no quit step in the heartbeat log");
+            return NAN;
+        }
+        return median(measure.quits);
+    }
     std::vector<const Measure *> others;
     for (const QString &id : goal.measures) {
         others.push_back(find(id));
@@ -573,6 +608,18 @@ int Bench::report(QTextStream &out)
         }
         if (measure.part)
             out << QStringLiteral("\n%1    (times the part its program reports, not the whole process)").arg(QString(), 58);
+        if (!measure.steps.empty()) {
+            // The steps that stalled longest in the last round, for finding
+            // which page a figure comes from.
+            std::vector<std::pair<QString, double>> steps = measure.steps;
+            std::sort(steps.begin(), steps.end(),
+                      [](const std::pair<QString, double> &a, const std::pair<QString, double> &b) {
+                          return a.second > b.second;
+                      });
+            steps.resize(std::min<size_t>(steps.size(), 5));
+            for (const auto &step : steps)
+                out << QStringLiteral("\n%1    stall %2 ms: %3").arg(QString(), 58).arg(step.second, 0, 'f', 1).arg(step.first);
+        }
         out << '\n';
     }
     out << '\n';

@@ -418,6 +418,10 @@ Its settings in every plug-in are removed too.</source>
 <context>
     <name>MacILevelElementWidget</name>
     <message>
+        <source>Read only: the integrity levels are fixed by the system.</source>
+        <translation>Только для чтения: уровни целостности задаёт система.</translation>
+    </message>
+    <message>
         <source>Integrity level</source>
         <translation>Уровень целостности</translation>
     </message>
@@ -520,6 +524,54 @@ Its settings in every plug-in are removed too.</source>
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Restart as administrator</source>
+        <translation>Перезапустить с правами администратора</translation>
+    </message>
+    <message>
+        <source>Starts the console again with the administrator&apos;s rights, after the system asks for the password</source>
+        <translation>Запускает консоль заново с правами администратора, после того как система запросит пароль</translation>
+    </message>
+    <message>
+        <source>The console could not be started with the administrator&apos;s rights (%1).</source>
+        <translation>Не удалось запустить консоль с правами администратора (%1).</translation>
+    </message>
+    <message>
+        <source>no launcher found</source>
+        <translation>программа запуска не найдена</translation>
+    </message>
+    <message>
+        <source>&amp;Handbook</source>
+        <translation>&amp;Руководство</translation>
+    </message>
+    <message>
+        <source>Handbook</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>The handbook cannot be read from %1: %2</source>
+        <translation>Не удаётся прочитать руководство из %1: %2</translation>
+    </message>
+    <message>
+        <source>Security administration console – %1</source>
+        <translation>Консоль администрирования безопасности – %1</translation>
+    </message>
+    <message>
+        <source>System: this computer</source>
+        <translation>Система: этот компьютер</translation>
+    </message>
+    <message>
+        <source>System: copy at %1</source>
+        <translation>Система: копия в %1</translation>
+    </message>
+    <message>
+        <source>The settings of the running system are shown and changed</source>
+        <translation>Показываются и изменяются настройки работающей системы</translation>
+    </message>
+    <message>
+        <source>Only the files under %1 are read and changed</source>
+        <translation>Читаются и изменяются только файлы в %1</translation>
+    </message>
     <message>
         <source>Failed</source>
         <translation>Ошибка</translation>

@@ -335,7 +335,7 @@ on failure: %2</source>
     </message>
     <message>
         <source>Privileges</source>
-        <translation>Привилегии</translation>
+        <translation>Использование привилегий</translation>
     </message>
     <message>
         <source>Use a privilege</source>

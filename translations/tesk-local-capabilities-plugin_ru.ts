@@ -301,7 +301,7 @@
     <name>LocalCapabilitiesPlugin</name>
     <message>
         <source>LocalCapabilitiesPlugin</source>
-        <translation>LocalCapabilitiesPlugin</translation>
+        <translation>Локальный модуль привилегий</translation>
     </message>
     <message>
         <source>Support user capabilities</source>

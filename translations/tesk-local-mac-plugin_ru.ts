@@ -89,7 +89,7 @@ Do you really want to remove this element?</source>
     <name>LocalMacPlugin</name>
     <message>
         <source>LocalMACPlugin</source>
-        <translation>LocalMACPlugin</translation>
+        <translation>Локальный модуль МРД и МКЦ</translation>
     </message>
     <message>
         <source>Support MAC attributes</source>

@@ -60,7 +60,7 @@
     <name>LocalMemoryPlugin</name>
     <message>
         <source>LocalMemoryPlugin</source>
-        <translation>LocalMemoryPlugin</translation>
+        <translation>Локальный модуль очистки памяти</translation>
     </message>
     <message>
         <source>Support memory clean policy</source>

@@ -5,7 +5,7 @@
     <name>LocalPolicyZuPlugin</name>
     <message>
         <source>LocalPolicyZuPlugin</source>
-        <translation>LocalPolicyZuPlugin</translation>
+        <translation>Локальный модуль политики входа в систему</translation>
     </message>
     <message>
         <source>Support password and account policies for ZU distribution</source>

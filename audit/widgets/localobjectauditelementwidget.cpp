@@ -23,5 +23,6 @@ void LocalObjectAuditElementWidget::afterSuccessfulRead(Element *element, Elemen
 
 QString LocalObjectAuditElementWidget::maskToString(unsigned long long mask) const
 {
-    return ProcessAudit::instance()->auditToString(mask);
+    // The events as the page's trees name them, in the reader's language.
+    return ProcessAudit::instance()->auditToText(mask);
 }

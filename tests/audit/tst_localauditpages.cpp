@@ -95,7 +95,7 @@ void tst_LocalAuditPages::pages()
     QVERIFY(!found->parentWidget());
     QCOMPARE(found->eventModel()->rootNode(), ProcessAudit::instance()->auditRootNode());
     QCOMPARE(found->failureEventModel()->rootNode(), ProcessAudit::instance()->auditRootNode());
-    QCOMPARE(found->maskToString(0x101), QStringLiteral("open,exec"));
+    QCOMPARE(found->maskToString(0x101), QStringLiteral("Open a file, Run a program"));
     if (!withDefault)
         return;
     // The view of the defaults names the events, and says when there are none.
@@ -108,7 +108,7 @@ void tst_LocalAuditPages::pages()
     found->afterSuccessfulRead(&node, &read);
     bool shown = false;
     for (const QLabel *label : found->findChildren<QLabel *>())
-        shown = shown || label->text().contains(QStringLiteral("on success: no events\non failure: open,exec"));
+        shown = shown || label->text().contains(QStringLiteral("on success: no events\non failure: Open a file, Run a program"));
     QVERIFY(shown);
     found->setCurrentElement(nullptr);
     m_auditModule->defaultElement()->setElementData(nullptr);

@@ -81,6 +81,8 @@ private slots:
     void catalogsLoad_data();
     void catalogsLoad();
     void searchWordsStayAsTheyAre();
+    void textsShownTogetherStayApart_data();
+    void textsShownTogetherStayApart();
 };
 
 void tst_Catalogs::catalogsAreComplete_data()
@@ -160,6 +162,15 @@ void tst_Catalogs::catalogsLoad_data()
     QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement"
                                     << QString::fromUtf8("\u0421lean memory policy");
     QTest::newRow("memory task") << "tesk-local-memory-plugin_ru" << "QObject" << "An error occurred while updating fstab.";
+    // The About box lists every plug-in by its name (the class's context).
+    QTest::newRow("mac name") << "tesk-local-mac-plugin_ru" << "LocalMacPlugin" << "LocalMACPlugin";
+    QTest::newRow("capabilities name") << "tesk-local-capabilities-plugin_ru" << "LocalCapabilitiesPlugin"
+                                       << "LocalCapabilitiesPlugin";
+    QTest::newRow("memory name") << "tesk-local-memory-plugin_ru" << "LocalMemoryPlugin" << "LocalMemoryPlugin";
+    QTest::newRow("login policy name") << "tesk-local-policy-zu-plugin_ru" << "LocalPolicyZuPlugin"
+                                       << "LocalPolicyZuPlugin";
+    QTest::newRow("device name") << "tesk-local-device-plugin_ru" << "LocalDevicePlugin" << "LocalDevicePlugin";
+    QTest::newRow("audit name") << "tesk-local-audit-plugin_ru" << "LocalAuditPlugin" << "LocalAuditPlugin";
     // The framework's line handler reports the plug-in's file errors.
     QTest::newRow("memory file errors") << "tesk-local-memory-plugin_ru" << "RegExpHandler" << "Cannot read \"%1\": %2";
 }
@@ -189,6 +200,39 @@ void tst_Catalogs::searchWordsStayAsTheyAre()
             QVERIFY2(translated.isEmpty() || translated == QLatin1String(word), qPrintable(file + ": " + word));
         }
     }
+}
+
+void tst_Catalogs::textsShownTogetherStayApart_data()
+{
+    QTest::addColumn<QStringList>("first");  // catalog, context, source
+    QTest::addColumn<QStringList>("second");
+
+    // The tree shows both under "Local computer"; the audit page's event
+    // group beside the capabilities node read as the same thing.
+    QTest::newRow("capabilities node, audit event group")
+        << QStringList{"tesk-local-capabilities-plugin_ru", "LocalCapabilitiesUsersElement", "Capabilities"}
+        << QStringList{"tesk-local-audit-plugin_ru", "ProcessAudit", "Privileges"};
+    QTest::newRow("capabilities log type, audit event group")
+        << QStringList{"tesk-console_ru", "UserActionLogModel", "Capabilities"}
+        << QStringList{"tesk-local-audit-plugin_ru", "ProcessAudit", "Privileges"};
+}
+
+// Two different things the window shows side by side keep two different
+// names in Russian.
+void tst_Catalogs::textsShownTogetherStayApart()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QStringList texts;
+    for (const QStringList &text : {first, second}) {
+        QTranslator translator;
+        const QString dir = text.at(0) == QLatin1String("tesk-console_ru") ? QStringLiteral(TESK_CONSOLE_CATALOG_DIR)
+                                                                            : QStringLiteral(TESK_CATALOG_DIR);
+        QVERIFY2(translator.load(text.at(0), dir), qPrintable(text.at(0)));
+        texts << translator.translate(text.at(1).toLatin1().constData(), text.at(2).toUtf8().constData());
+        QVERIFY2(!texts.last().isEmpty(), qPrintable(text.join(QLatin1Char(' '))));
+    }
+    QVERIFY2(texts.at(0).compare(texts.at(1), Qt::CaseInsensitive) != 0, qPrintable(texts.join(QStringLiteral(" = "))));
 }
 
 QTEST_GUILESS_MAIN(tst_Catalogs)

@@ -102,9 +102,16 @@ void LocalAccountsModule::dropSupplements(TreeNode *accountNode)
 
 void LocalAccountsModule::dropAccountNodes()
 {
-    for (TreeNode *node : m_list->childNodes())
+    // Out of the list in one step first: the views forget the accounts at
+    // once, not each supplement of each account in turn.
+    const QList<TreeNode *> nodes = m_list->takeChildren();
+    for (TreeNode *node : nodes)
         dropSupplements(node);
-    m_list->clearDeleteAll();
+    for (TreeNode *node : nodes) {
+        node->clearDeleteAll();
+        if (!node->QObject::parent())
+            delete node;
+    }
 }
 
 void LocalAccountsModule::replaceAccountNodes(const QVector<LocalAccount> &accounts)

@@ -26,10 +26,12 @@ Heartbeat::Heartbeat(const QString &logFile, QObject *parent)
 
 Heartbeat::~Heartbeat()
 {
+    setStep(QString());
     // Written once at the end, so the heartbeat does no file work while it
     // measures.
     if (m_log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_log.write(m_gaps);
+        m_log.write(m_steps);
         m_log.write("largest gap " + QByteArray::number(largestGapMs(), 'f', 1) + " ms\n");
     }
 }
@@ -43,10 +45,23 @@ void Heartbeat::tick()
         const qint64 gapNs = nowNs - m_lastNs;
         if (gapNs > m_largestNs)
             m_largestNs = gapNs;
+        if (gapNs > m_stepLargestNs)
+            m_stepLargestNs = gapNs;
         if (gapNs > reportedGapNs) {
             m_gaps += "gap " + QByteArray::number(gapNs / 1e6, 'f', 1) + " ms at "
                 + QByteArray::number(m_lastNs / 1e6, 'f', 1) + " ms\n";
         }
     }
     m_lastNs = nowNs;
+}
+
+void Heartbeat::setStep(const QString &step)
+{
+    tick();
+    if (!m_step.isEmpty()) {
+        m_steps += "step " + m_step + ": longest stall " + QByteArray::number(m_stepLargestNs / 1e6, 'f', 1)
+            + " ms\n";
+    }
+    m_step = step.toUtf8();
+    m_stepLargestNs = 0;
 }

@@ -4,6 +4,7 @@
 #include "element.h"
 #include "elementwidget.h"
 #include "pluginloader.h"
+#include "systemroot.h"
 #include "plugin.h"
 #include "taskobserver.h"
 #include "treefiltermodel.h"
@@ -15,19 +16,27 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -58,6 +67,8 @@ bool offers(const Element *element, OperationType code)
 // A task shorter than this shows no busy indicator, so quick reads do not
 // make the status bar flicker.
 constexpr int busyDelayMs = 300;
+// The pause in typing after which the tree is filtered.
+constexpr int filterDelayMs = 150;
 
 const QString settingsGroup = QStringLiteral("MainWindow");
 
@@ -73,17 +84,29 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     , m_splitter(new QSplitter)
     , m_caption(new QLabel)
     , m_lockLine(new QLabel)
+    , m_restartButton(new QPushButton(tr("Restart as administrator")))
     , m_busy(new QProgressBar)
     , m_busyDelay(new QTimer(this))
+    , m_filterDelay(new QTimer(this))
     , m_stack(new QStackedWidget)
     , m_emptyPage(new QWidget)
     , m_taskLog(new QTreeWidget)
     , m_userActions(new UserActionLogWidget)
 {
-    setWindowTitle(tr("Security administration console"));
+    // Which system is edited: a rehearsal on a copy must not look like the
+    // real system.
+    const QString root = SystemRoot::root();
+    setWindowTitle(root.isEmpty() ? tr("Security administration console")
+                                  : tr("Security administration console \u2013 %1").arg(root));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
 
     m_model->setRootNodes(console.topNodes());
+    // Counted before the view's selection hears of a change, which moves the
+    // current index from within it.
+    for (const auto begin : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(m_view, begin, this, [this]() { ++m_treeChanging; });
+    for (const auto end : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_view, end, this, [this]() { --m_treeChanging; });
     m_tree->setModel(m_view);
     m_tree->setObjectName(QStringLiteral("tree"));
     m_tree->setUniformRowHeights(true);
@@ -102,6 +125,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(tr("Shows only the nodes whose name holds this text, with their parents"));
     connect(m_filter, &QLineEdit::textChanged, this, &MainWindow::filterChanged);
+    // Typing filters once the typist pauses, not at every letter.
+    m_filterDelay->setSingleShot(true);
+    m_filterDelay->setInterval(filterDelayMs);
+    connect(m_filterDelay, &QTimer::timeout, this, &MainWindow::applyFilter);
 
     QFont captionFont = m_caption->font();
     captionFont.setBold(true);
@@ -116,6 +143,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_lockLine->setBackgroundRole(QPalette::ToolTipBase);
     m_lockLine->setForegroundRole(QPalette::ToolTipText);
     m_lockLine->hide();
+    m_restartButton->setObjectName(QStringLiteral("restartAsAdministrator"));
+    m_restartButton->setToolTip(tr("Starts the console again with the administrator's rights, after the system "
+                                   "asks for the password"));
+    m_restartButton->hide();
+    connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartAsAdministrator);
     m_stack->addWidget(m_emptyPage);
 
     auto *left = new QWidget;
@@ -127,7 +159,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(m_caption);
-    rightLayout->addWidget(m_lockLine);
+    auto *lockLayout = new QHBoxLayout;
+    lockLayout->addWidget(m_lockLine, 1);
+    lockLayout->addWidget(m_restartButton);
+    rightLayout->addLayout(lockLayout);
     rightLayout->addWidget(m_stack, 1);
 
     m_splitter->setObjectName(QStringLiteral("splitter"));
@@ -166,6 +201,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_busy->setTextVisible(false);
     m_busy->hide();
     statusBar()->addPermanentWidget(m_busy);
+    auto *system = new QLabel(root.isEmpty() ? tr("System: this computer") : tr("System: copy at %1").arg(root));
+    system->setObjectName(QStringLiteral("systemLabel"));
+    system->setToolTip(root.isEmpty() ? tr("The settings of the running system are shown and changed")
+                                      : tr("Only the files under %1 are read and changed").arg(root));
+    statusBar()->addPermanentWidget(system);
     m_busyDelay->setSingleShot(true);
     m_busyDelay->setInterval(busyDelayMs);
     connect(m_busyDelay, &QTimer::timeout, this, &MainWindow::updateBusy);
@@ -192,8 +232,7 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     // The top nodes open, the first one current, once the window shows: the
     // view drops expansions made before it is laid out.
     QTimer::singleShot(0, this, [this]() {
-        for (int row = 0; row < m_view->rowCount(); ++row)
-            m_tree->expand(m_view->index(row, 0));
+        expandTopNodes();
         if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
             m_tree->setCurrentIndex(m_view->index(0, 0));
     });
@@ -227,6 +266,68 @@ void MainWindow::saveSettings() const
     settings.setValue(QStringLiteral("state"), saveState());
     settings.setValue(QStringLiteral("splitter"), m_splitter->saveState());
     settings.setValue(QStringLiteral("taskColumns"), m_taskLog->header()->saveState());
+}
+
+namespace {
+
+// The widgets Tab stops at inside area, in the focus chain's order.
+QList<QWidget *> tabStops(QWidget *area)
+{
+    QList<QWidget *> stops;
+    if (!area || !area->isVisible())
+        return stops;
+    const auto takesTab = [](const QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+    };
+    if (takesTab(area))
+        stops.append(area);
+    for (QWidget *w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w))
+            continue;
+        if (takesTab(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
+} // namespace
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // The page's frames join the focus chain when first shown, after the
+    // docks; Tab goes tree, page, docks all the same, and never into a
+    // dock tab that is not raised.
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QWidget *> page = tabStops(m_page);
+    QList<QWidget *> docks;
+    for (QDockWidget *dock : findChildren<QDockWidget *>()) {
+        if (!dock->visibleRegion().isEmpty())
+            docks += tabStops(dock->widget());
+    }
+    QWidget *target = nullptr;
+    if (next) {
+        if (focus == m_tree)
+            target = page.value(0, docks.value(0));
+        else if (!page.isEmpty() && focus == page.last())
+            target = docks.value(0);
+    } else {
+        if (!page.isEmpty() && focus == page.first())
+            target = m_tree;
+        else if (!docks.isEmpty() && focus == docks.first())
+            target = page.isEmpty() ? m_tree : page.last();
+    }
+    if (!target) {
+        const bool moved = QMainWindow::focusNextPrevChild(next);
+        // A stop in a dock tab that is not raised is passed over.
+        QWidget *now = QApplication::focusWidget();
+        for (QDockWidget *dock : findChildren<QDockWidget *>()) {
+            if (now && dock->isAncestorOf(now) && dock->visibleRegion().isEmpty())
+                return focusNextPrevChild(next);
+        }
+        return moved;
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -265,8 +366,75 @@ bool MainWindow::maySwitchPage()
 void MainWindow::createHelpMenu()
 {
     QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QAction *handbook = help->addAction(tr("&Handbook"), this, &MainWindow::showHandbook);
+    handbook->setObjectName(QStringLiteral("handbookAction"));
+    handbook->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
     help->addAction(tr("&About the console"), this, &MainWindow::about);
     help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
+}
+
+QString MainWindow::administratorLauncher()
+{
+    const QDir programs(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : {QStringLiteral(TESK_ADMIN_LAUNCHER_FROM_BINDIR), QStringLiteral("tesk-console-admin")}) {
+        const QFileInfo launcher(programs.absoluteFilePath(candidate));
+        if (launcher.isFile() && launcher.isExecutable())
+            return launcher.absoluteFilePath();
+    }
+    return QString();
+}
+
+void MainWindow::restartAsAdministrator()
+{
+    QStringList arguments;
+    if (!SystemRoot::root().isEmpty())
+        arguments << QStringLiteral("--root") << SystemRoot::root();
+    const QString launcher = administratorLauncher();
+    if (launcher.isEmpty() || !QProcess::startDetached(launcher, arguments)) {
+        QMessageBox::warning(this, tr("Restart as administrator"),
+                             tr("The console could not be started with the administrator's rights (%1).")
+                                 .arg(launcher.isEmpty() ? tr("no launcher found") : launcher));
+        return;
+    }
+    close();
+}
+
+QString MainWindow::handbookFile()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../share/tesk-console/handbook.md"));
+}
+
+void MainWindow::showHandbook()
+{
+    if (m_handbook) {
+        m_handbook->raise();
+        m_handbook->activateWindow();
+        return;
+    }
+    QFile file(handbookFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::warning(this, tr("Handbook"),
+                             tr("The handbook cannot be read from %1: %2").arg(file.fileName(), file.errorString()));
+        return;
+    }
+    // Not modal: the handbook stays open beside the window.
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("handbook"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Handbook"));
+    auto *text = new QTextBrowser(dialog);
+    text->setOpenExternalLinks(true);
+    text->setMarkdown(QString::fromUtf8(file.readAll()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog->resize(720, 640);
+    m_handbook = dialog;
+    dialog->show();
 }
 
 void MainWindow::about()
@@ -283,16 +451,70 @@ void MainWindow::about()
                            .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), list));
 }
 
-void MainWindow::filterChanged(const QString &text)
+void MainWindow::filterChanged()
 {
-    TreeNode *current = m_view->node(m_tree->currentIndex());
-    m_view->setFilterText(text);
-    if (!text.trimmed().isEmpty())
-        m_tree->expandAll();
-    // The current node stays current while it matches.
-    const QModelIndex index = current ? m_view->indexOf(current) : QModelIndex();
-    if (index.isValid())
-        m_tree->scrollTo(index);
+    m_filterDelay->start();
+}
+
+void MainWindow::applyFilter()
+{
+    m_filterDelay->stop();
+    const int generation = ++m_filterGeneration;
+    // A tree opened wide by the last filter is closed in a turn of its own
+    // first: with thousands of rows open, closing them and the reset each
+    // cost as much as the window may stall.
+    if (m_view->filterText().isEmpty()) {
+        filterNow(generation);
+        return;
+    }
+    m_filtering = true;
+    m_tree->collapseAll();
+    m_filtering = false;
+    QTimer::singleShot(0, this, [this, generation]() { filterNow(generation); });
+}
+
+void MainWindow::filterNow(int generation)
+{
+    if (generation != m_filterGeneration)
+        return;
+    m_filtering = true;
+    m_view->setFilterText(m_filter->text());
+    followPageNode();
+    m_filtering = false;
+    // The nodes open in a turn of their own as well; a newer filter makes
+    // this one's turns void.
+    QTimer::singleShot(0, this, [this, generation]() {
+        if (generation != m_filterGeneration)
+            return;
+        if (m_view->filterText().isEmpty())
+            expandTopNodes();
+        else
+            m_tree->expandAll();
+        followPageNode();
+    });
+}
+
+void MainWindow::followPageNode()
+{
+    // The node of the page shown is current again when the filter shows it;
+    // when it hides it, the page stays and no node is current.
+    const QModelIndex index = m_current ? m_view->indexOf(m_current) : QModelIndex();
+    if (!index.isValid())
+        return;
+    const bool filtering = m_filtering;
+    m_filtering = true;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_tree->expand(parent);
+    if (m_tree->currentIndex() != index)
+        m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_tree->scrollTo(index);
+    m_filtering = filtering;
+}
+
+void MainWindow::expandTopNodes()
+{
+    for (int row = 0; row < m_view->rowCount(); ++row)
+        m_tree->expand(m_view->index(row, 0));
 }
 
 void MainWindow::createActions()
@@ -306,7 +528,9 @@ void MainWindow::createActions()
     };
     const ActionRow rows[] = {
         {ApplyAction, QT_TR_NOOP("&Apply"), "tesk-apply", QKeySequence::Save, &MainWindow::apply},
-        {ResetAction, QT_TR_NOOP("Re&set"), "tesk-reset", QKeySequence::Undo, &MainWindow::reset},
+        // Not on Ctrl+Z: a text field takes that as its own undo.
+        {ResetAction, QT_TR_NOOP("Re&set"), "tesk-reset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+         &MainWindow::reset},
         {RefreshAction, QT_TR_NOOP("Re&fresh"), "tesk-refresh", QKeySequence::Refresh, &MainWindow::refresh},
         {CreateAction, QT_TR_NOOP("&New"), "tesk-create", QKeySequence::New, &MainWindow::create},
         {RemoveAction, QT_TR_NOOP("&Remove"), "tesk-remove", QKeySequence::Delete, &MainWindow::remove},
@@ -337,8 +561,10 @@ void MainWindow::setCurrentNode(TreeNode *node)
 {
     QModelIndex index = m_view->indexOf(node);
     if (!index.isValid() && m_model->indexOf(node).isValid()) {
-        // Hidden by the filter: show the whole tree again.
+        // Hidden by the filter: show the whole tree again, at once.
         m_filter->clear();
+        m_filterDelay->stop();
+        filterNow(++m_filterGeneration);
         index = m_view->indexOf(node);
     }
     if (!index.isValid())
@@ -349,18 +575,41 @@ void MainWindow::setCurrentNode(TreeNode *node)
     m_tree->scrollTo(index);
 }
 
-void MainWindow::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void MainWindow::currentChanged(const QModelIndex &current, const QModelIndex &)
 {
-    if (m_restoringCurrent)
+    if (m_restoringCurrent || m_filtering)
         return;
-    if (previous.isValid() && !maySwitchPage()) {
-        // Stay on the page: the previous node becomes current again.
+    if (m_treeChanging > 0) {
+        // The current row was removed, or moved by an insertion: the page
+        // follows once the models are done, so that nothing (a question
+        // with its own event loop, a read) runs inside their change.
+        QMetaObject::invokeMethod(this, &MainWindow::followCurrent, Qt::QueuedConnection);
+        return;
+    }
+    auto *element = qobject_cast<Element *>(m_view->node(current));
+    if (element && element == m_current)
+        return;
+    if (!maySwitchPage()) {
+        // Stay on the page: its node becomes current again, or none when
+        // the filter hides it.
         m_restoringCurrent = true;
-        m_tree->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex back = m_current ? m_view->indexOf(m_current) : QModelIndex();
+        if (back.isValid())
+            m_tree->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
+        else
+            m_tree->selectionModel()->clear();
         m_restoringCurrent = false;
         return;
     }
-    showElement(qobject_cast<Element *>(m_view->node(current)));
+    showElement(element);
+}
+
+void MainWindow::followCurrent()
+{
+    const QModelIndex current = m_tree->currentIndex();
+    auto *element = qobject_cast<Element *>(m_view->node(current));
+    if (element != m_current || !element)
+        currentChanged(current, QModelIndex());
 }
 
 void MainWindow::showElement(Element *element)
@@ -423,6 +672,10 @@ void MainWindow::updateLockLine()
     const QString reason = m_page ? m_page->readOnlyReason() : QString();
     m_lockLine->setText(reason);
     m_lockLine->setVisible(!reason.isEmpty());
+    // Offered where the rights are what is missing, not where the page is
+    // read-only for a reason of its own.
+    m_restartButton->setVisible(!reason.isEmpty() && m_page && !m_page->isEditable()
+                                && !administratorLauncher().isEmpty());
 }
 
 void MainWindow::updateBusy()
@@ -604,6 +857,9 @@ QScrollArea *MainWindow::pageFrame(ElementWidget *page)
     // every other page its size.
     auto *frame = new QScrollArea;
     frame->setFrameShape(QFrame::NoFrame);
+    // Tab goes from the tree into the page's controls, not onto the frame
+    // (which shows no focus) nor past the page to the docks.
+    frame->setFocusPolicy(Qt::NoFocus);
     frame->setWidgetResizable(true);
     frame->setWidget(page);
     m_stack->addWidget(frame);

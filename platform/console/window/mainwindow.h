@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
@@ -36,7 +37,8 @@ class UserActionLogWidget;
 //
 // A page with changes that were not applied is never left without a word:
 // selecting another node, refreshing, starting a new item or closing the
-// window asks to apply, discard or stay. A read-only page says why in a line
+// window asks to apply, discard or stay, once. Filtering the tree asks
+// nothing: the page stays shown while the filter hides its node. A read-only page says why in a line
 // above it. The window keeps its size, splitter and column widths (QSettings)
 // from one start to the next.
 class MainWindow : public QMainWindow
@@ -65,6 +67,8 @@ public:
     QLineEdit *filterEdit() const { return m_filter; }
     // The line above the page that says why it is read-only.
     QLabel *lockLine() const { return m_lockLine; }
+    // Beside the lock line of a page locked for want of rights.
+    QPushButton *restartButton() const { return m_restartButton; }
     QLabel *captionLabel() const { return m_caption; }
     QProgressBar *busyIndicator() const { return m_busy; }
 
@@ -74,22 +78,42 @@ public:
 
     // Selects node in the tree, which makes it current.
     void setCurrentNode(TreeNode *node);
+    // The handbook the Help menu and F1 open (docs/handbook.md, installed
+    // beside the catalogs).
+    static QString handbookFile();
+    // The launcher that runs the console through pkexec, or empty.
+    static QString administratorLauncher();
     // Shows a start-up problem (no plug-ins, ...) in the task log and the
     // status bar.
     void addNotice(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createActions();
     void createHelpMenu();
     void currentChanged(const QModelIndex &current, const QModelIndex &previous);
-    void filterChanged(const QString &text);
+    void filterChanged();
+    // Filters the tree by the filter's text, in steps of their own.
+    void applyFilter();
+    // The filter's step for the turn generation started, unless a newer
+    // filter came since.
+    void filterNow(int generation);
+    void expandTopNodes();
+    // Makes the page's node current again, its parents open, if the tree
+    // shows it.
+    void followPageNode();
+    // Shows the page of the tree's current node, once the tree's models are
+    // done with the change that moved it.
+    void followCurrent();
     void updateCaption();
     void updateLockLine();
     void updateBusy();
     void about();
+    void showHandbook();
+    void restartAsAdministrator();
     void restoreSettings();
     void saveSettings() const;
     void showElement(Element *element);
@@ -119,8 +143,10 @@ private:
     QSplitter *m_splitter;
     QLabel *m_caption;
     QLabel *m_lockLine;
+    QPushButton *m_restartButton;
     QProgressBar *m_busy;
     QTimer *m_busyDelay;
+    QTimer *m_filterDelay;
     QStackedWidget *m_stack;
     QWidget *m_emptyPage;
     QTreeWidget *m_taskLog;
@@ -128,7 +154,15 @@ private:
     QList<QAction *> m_actions;
     QPointer<Element> m_current;
     QPointer<ElementWidget> m_page;
+    QPointer<QWidget> m_handbook;
     bool m_creating = false;
     bool m_restoringCurrent = false;
+    // While the filter changes the tree: the page stays, whatever the tree's
+    // current index does.
+    bool m_filtering = false;
+    int m_filterGeneration = 0;
+    // Rows of the tree being inserted or removed (a removal moves the current
+    // index before the model is done).
+    int m_treeChanging = 0;
     bool m_settingsRestored = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSortFilterProxyModel>
 
 class TreeNode;
@@ -9,7 +10,8 @@ class TreeNodeModel;
 // title, followed by its short name where the node has one of its own
 // in the second column (a category "2" shows "2: Engineering"), so a narrow
 // tree pane still tells items apart. A filter text keeps the nodes whose text
-// holds it, case-insensitively, with their parents.
+// holds it, case-insensitively, with their parents. A new filter text resets
+// the model: the views lose their expansions and current index.
 class TreeFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -31,7 +33,12 @@ protected:
 
 private:
     QString displayText(const QModelIndex &sourceIndex) const;
+    QString displayText(const TreeNode *node) const;
+    // Whether node's text or a text below it holds the filter.
+    bool shows(const TreeNode *node) const;
 
     TreeNodeModel *m_source;
     QString m_filter;
+    // shows() for the nodes asked since the filter or the tree changed.
+    mutable QHash<const TreeNode *, bool> m_shown;
 };

@@ -48,3 +48,18 @@ bool Audit::maskFromJson(const QJsonValue &value, quint64 *mask, QString *unknow
     *mask = result;
     return true;
 }
+
+QString Audit::auditToText(quint64 mask) const
+{
+    QStringList texts;
+    quint64 rest = mask;
+    for (const Event &event : events()) {
+        if (mask & event.bit) {
+            texts.append(event.text);
+            rest &= ~event.bit;
+        }
+    }
+    if (rest)
+        texts.append(QStringLiteral("0x") + QString::number(rest, 16));
+    return texts.join(QStringLiteral(", "));
+}

@@ -33,4 +33,6 @@ public:
     // is none of these; *unknown then holds the list's item that is no
     // event.
     bool maskFromJson(const QJsonValue &value, quint64 *mask, QString *unknown = nullptr) const;
+    // The same for a reader: the events' translated texts, comma-separated.
+    QString auditToText(quint64 mask) const;
 };

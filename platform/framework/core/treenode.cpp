@@ -146,9 +146,23 @@ void TreeNode::clearDelete()
 
 void TreeNode::clearDeleteAll()
 {
-    for (TreeNode *child : qAsConst(m_children))
+    // Detached in one announcement, then cleared out of the views' sight:
+    // a list of 10,000 users with their supplements told row by row kept
+    // the window busy for a second.
+    const QList<TreeNode *> children = m_children;
+    detachChildren(false);
+    for (TreeNode *child : children) {
         child->clearDeleteAll();
-    detachChildren(true);
+        if (ownsChild(child))
+            delete child;
+    }
+}
+
+QList<TreeNode *> TreeNode::takeChildren()
+{
+    const QList<TreeNode *> children = m_children;
+    detachChildren(false);
+    return children;
 }
 
 TreeNode *TreeNode::findNode(const QString &name)

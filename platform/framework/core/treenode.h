@@ -41,6 +41,9 @@ public:
     void clearDelete();
     // The same, for the whole subtree below this node.
     void clearDeleteAll();
+    // Detaches the children in one announcement and hands them over: the
+    // caller deletes those this node owned (no Qt parent).
+    QList<TreeNode *> takeChildren();
     // Hangs each node of the list under the node of this subtree whose name is
     // the node's parent name; a node may hang under one placed before it.
     // Returns the nodes that found no parent, in list order.

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +104,8 @@ DeviceElementWidget::DeviceElementWidget(Module *module, AccessPredicate access,
     , m_expressions(new RecordModel(&ExpressionRecord::columnCount, &ExpressionRecord::header,
                                     &ExpressionRecord::newRecord, this))
 {
+    // The rules by name alone: their description repeats the name.
+    m_ruleModel->setColumnTitles({tr("Rule")});
     m_ruleChoices->setSourceModel(m_ruleModel);
 }
 
@@ -162,15 +166,21 @@ void DeviceElementWidget::init()
     macLayout->addRow(tr("Categories:"), categories);
     m_macTab = m_tabs->addTab(mac, tr("MAC"));
 
+    // The events in three columns: one column of twenty boxes made the page
+    // taller than the window, and the expressions' buttons and the hint
+    // went below the fold; success and failure side by side are wider than
+    // the page in Russian.
     auto *audit = new QWidget;
     auto *auditLayout = new QVBoxLayout(audit);
     for (auto *boxes : {&m_successBoxes, &m_failureBoxes}) {
         auto *group = new QGroupBox(boxes == &m_successBoxes ? tr("Success") : tr("Failure"));
-        auto *groupLayout = new QVBoxLayout(group);
-        for (const Audit::Event &event : FileAudit::instance()->events()) {
+        auto *groupLayout = new QGridLayout(group);
+        const QList<Audit::Event> events = FileAudit::instance()->events();
+        const int rows = (events.size() + 2) / 3;
+        for (const Audit::Event &event : events) {
             auto *box = new QCheckBox(event.text);
             box->setProperty("auditBit", QVariant::fromValue<qulonglong>(event.bit));
-            groupLayout->addWidget(box);
+            groupLayout->addWidget(box, boxes->size() % rows, boxes->size() / rows);
             boxes->append(box);
             connect(box, &QCheckBox::toggled, this, [this] {
                 if (!m_filling)
@@ -179,6 +189,7 @@ void DeviceElementWidget::init()
         }
         auditLayout->addWidget(group);
     }
+    auditLayout->addStretch();
     m_tabs->addTab(audit, tr("Audit"));
 
     const auto edited = [this] {
@@ -201,16 +212,24 @@ void DeviceElementWidget::init()
     connect(m_categoryModel, &OneCheckTreeNodeModel::checkedMaskEdited, this, edited);
     connect(m_ruleChoices, &ChoiceTreeNodeProxyModel::stateChanged, this, edited);
 
-    // The choice lists change when their lists are read again.
-    const auto refillAccounts = [this] {
+    // The choice lists change when their lists are read again: once for a
+    // re-read, however many rows it announces, and not for the rows below
+    // the accounts (their supplements come and go with every read).
+    m_accountRefill = new QTimer(this);
+    m_accountRefill->setSingleShot(true);
+    connect(m_accountRefill, &QTimer::timeout, this, [this] {
         const bool filling = m_filling;
         m_filling = true;
         fillAccountBox(m_user, m_userModel, accountName(m_user));
         fillAccountBox(m_group, m_groupModel, accountName(m_group));
         m_filling = filling;
+    });
+    const auto refillAccounts = [this](const QModelIndex &parent) {
+        if (!parent.isValid())
+            m_accountRefill->start();
     };
     for (TreeNodeModel *model : {m_userModel, m_groupModel}) {
-        connect(model, &QAbstractItemModel::modelReset, this, refillAccounts);
+        connect(model, &QAbstractItemModel::modelReset, m_accountRefill, QOverload<>::of(&QTimer::start));
         connect(model, &QAbstractItemModel::rowsInserted, this, refillAccounts);
         connect(model, &QAbstractItemModel::rowsRemoved, this, refillAccounts);
     }
@@ -325,24 +344,26 @@ void DeviceElementWidget::fillAccountBox(QComboBox *box, const TreeNodeModel *mo
 {
     if (!box)
         return;
+    // One insertion of all the names: a box of 10,000 users filled one item
+    // at a time took a second.
+    QStringList items = titles(model);
+    int current = value.isEmpty() ? 0 : items.indexOf(value) + 1;
+    if (current == 0 && !value.isEmpty()) {
+        // A name the list does not hold (yet) is shown and kept.
+        items.append(value);
+        current = items.size();
+    }
+    items.prepend(tr("(none)"));
     const QSignalBlocker blocker(box);
     box->clear();
-    box->addItem(tr("(none)"), QString());
-    const QStringList names = titles(model);
-    for (const QString &name : names)
-        box->addItem(name, name);
-    int current = box->findData(value);
-    if (current < 0) {
-        // A name the list does not hold (yet) is shown and kept.
-        box->addItem(value, value);
-        current = box->count() - 1;
-    }
+    box->addItems(items);
     box->setCurrentIndex(current);
 }
 
 QString DeviceElementWidget::accountName(const QComboBox *box) const
 {
-    return box ? box->currentData().toString() : QString();
+    // The first item is "(none)", whatever the names.
+    return box && box->currentIndex() > 0 ? box->currentText() : QString();
 }
 
 void DeviceElementWidget::fillLevelBox()

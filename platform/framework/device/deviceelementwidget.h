@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class RecordModel;
 class RecordWidget;
 class TreeNodeModel;
@@ -109,6 +110,7 @@ private:
     QList<QCheckBox *> m_successBoxes;
     QList<QCheckBox *> m_failureBoxes;
     QLabel *m_hint = nullptr;
+    QTimer *m_accountRefill = nullptr;
 
     bool m_controlsEnabled = true;
     bool m_macEnabled = true;

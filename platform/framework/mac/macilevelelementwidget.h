@@ -18,6 +18,9 @@ public:
     MacILevelElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent = nullptr);
     ~MacILevelElementWidget() override;
 
+    // Always a reason: the levels are the system's, for administrators too.
+    QString readOnlyReason() const override;
+
 private:
     const std::unique_ptr<Ui::MacILevelElementWidget> m_ui;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -77,9 +78,28 @@ void MacItemElementWidget::setCurrentElement(Element *element)
         if (const auto *data = dynamic_cast<const MacElementData *>(element->elementData()))
             shown = *data;
     }
+    if (creating && element && m_valueBox)
+        shown.setValue(firstFreeValue(element));
     showData(shown);
     setUnchanged();
     blockEditWidget(creating ? !isEditable() : true);
+}
+
+int MacItemElementWidget::firstFreeValue(const Element *list) const
+{
+    // A new item starts at a number no item of the list holds, so that the
+    // number offered can be applied as it stands.
+    QSet<int> taken;
+    for (const TreeNode *node : list->childNodes()) {
+        const auto *item = qobject_cast<const Element *>(node);
+        if (const auto *data = item ? dynamic_cast<const MacElementData *>(item->elementData()) : nullptr)
+            taken.insert(data->value());
+    }
+    for (int value = m_valueBox->minimum(); value <= m_valueBox->maximum(); ++value) {
+        if (!taken.contains(value))
+            return value;
+    }
+    return m_valueBox->minimum();
 }
 
 void MacItemElementWidget::afterSuccessfulRead(Element *element, ElementData *data)

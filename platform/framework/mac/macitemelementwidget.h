@@ -70,6 +70,8 @@ private:
     void updateReadOnly();
     void updateHint();
     int currentValue() const;
+    // The lowest number the value box offers that no item of list holds.
+    int firstFreeValue(const Element *list) const;
 
     QPointer<Element> m_container;
     MacElementData m_data;

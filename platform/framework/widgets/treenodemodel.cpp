@@ -47,21 +47,38 @@ void TreeNodeModel::disconnectRoots()
 
 void TreeNodeModel::connectRoot(TreeNode *root)
 {
+    // Each begin is paired with its end through m_changes: the tree's
+    // announcements nest, and a model that starts listening between the two
+    // (its roots set from a slot the first one reached) must not end a change
+    // it never began.
     connect(root, &TreeNode::nodesAboutToBeInserted, this, [this](TreeNode *parent, int first, int last) {
-        if (isShown(parent))
+        const bool shown = isShown(parent);
+        m_changes.push(shown ? RowsChange : NoChange);
+        if (shown)
             beginInsertRows(indexOf(parent), first, last);
     });
-    connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) {
-        if (isShown(parent))
-            endInsertRows();
-    });
+    connect(root, &TreeNode::nodesInserted, this, [this](TreeNode *parent) { endChange(parent, false); });
     connect(root, &TreeNode::nodesAboutToBeRemoved, this, [this](TreeNode *parent, int first, int last) {
-        if (isShown(parent))
+        // A shown root that goes with the rows (a page's node, when its list
+        // is read again) leaves the model: no row of it may outlive it.
+        QList<QPointer<TreeNode>> kept;
+        for (const QPointer<TreeNode> &shownRoot : qAsConst(m_roots)) {
+            if (!isBelowRows(shownRoot.data(), parent, first, last))
+                kept.append(shownRoot);
+        }
+        if (kept.size() != m_roots.size()) {
+            m_changes.push(ResetChange);
+            beginResetModel();
+            m_roots = kept;
+            return;
+        }
+        const bool shown = isShown(parent);
+        m_changes.push(shown ? RowsChange : NoChange);
+        if (shown)
             beginRemoveRows(indexOf(parent), first, last);
     });
     connect(root, &TreeNode::nodesRemoved, this, [this](TreeNode *parent) {
-        if (isShown(parent))
-            endRemoveRows();
+        endChange(parent, true);
         m_fetching.removeAll(QPointer<TreeNode>(parent));
     });
     connect(root, &TreeNode::nodeDataChanged, this, [this](TreeNode *node) {
@@ -76,6 +93,43 @@ void TreeNodeModel::connectRoot(TreeNode *root)
         m_roots.removeAll(QPointer<TreeNode>());
         endResetModel();
     });
+}
+
+void TreeNodeModel::endChange(TreeNode *parent, bool removal)
+{
+    if (!m_changes.isEmpty()) {
+        switch (m_changes.pop()) {
+        case RowsChange:
+            if (removal)
+                endRemoveRows();
+            else
+                endInsertRows();
+            break;
+        case ResetChange:
+            endResetModel();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    // The change began before this model listened: its rows were counted
+    // with the change half done.
+    if (isShown(parent)) {
+        beginResetModel();
+        endResetModel();
+    }
+}
+
+bool TreeNodeModel::isBelowRows(const TreeNode *node, const TreeNode *parent, int first, int last)
+{
+    for (const TreeNode *n = node; n; n = n->parentNode()) {
+        if (n->parentNode() == parent) {
+            const int row = parent->indexOf(n);
+            return row >= first && row <= last;
+        }
+    }
+    return false;
 }
 
 QList<TreeNode *> TreeNodeModel::topNodes() const

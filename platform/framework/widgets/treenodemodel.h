@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPointer>
+#include <QStack>
 
 class TreeNode;
 
@@ -47,6 +48,10 @@ private:
     TreeNode *columnsRoot() const;
     void connectRoot(TreeNode *root);
     void disconnectRoots();
+    // Ends the tree's change whose begin this model passed on, if it did.
+    void endChange(TreeNode *parent, bool removal);
+    // Whether node is one of parent's children first to last, or below one.
+    static bool isBelowRows(const TreeNode *node, const TreeNode *parent, int first, int last);
     bool isShown(TreeNode *node) const;
 
     int topRow(const TreeNode *node) const;
@@ -55,4 +60,8 @@ private:
     bool m_showRootChildren = false;
     QStringList m_columnTitles;
     QList<QPointer<TreeNode>> m_fetching;
+    // For each change of the tree under way, outermost first: what this
+    // model began for it.
+    enum Change { NoChange, RowsChange, ResetChange };
+    QStack<Change> m_changes;
 };

@@ -219,7 +219,9 @@ void tst_MacItemPages::createRole()
     page->setCurrentElement(list);
     QCOMPARE(page->role(), CreateRole);
     QVERIFY(page->isCreating());
-    QCOMPARE(value->value(), 0);
+    // The first number the list leaves free: 0 and 1 are taken, the gap
+    // before the last item is not.
+    QCOMPARE(value->value(), 2);
     QVERIFY(name->text().isEmpty());
     QCOMPARE(users->count(), 0);
     QVERIFY(!value->isReadOnly());
@@ -411,6 +413,9 @@ void tst_MacItemPages::integrityLevelPageShowsOnly()
     QVERIFY(value->isReadOnly());
     QVERIFY(name->isReadOnly());
     QVERIFY2(!page.isEditBlocked(), "the list, not the page, follows the integrity switch");
+    // It says so, to an administrator as well, and takes no focus.
+    QVERIFY2(page.readOnlyReason().contains(QLatin1String("fixed by the system")), qPrintable(page.readOnlyReason()));
+    QCOMPARE(name->focusPolicy(), Qt::NoFocus);
     QVERIFY(!page.findChild<QListWidget *>());
 
     QTest::keyClicks(name, "x");

@@ -1,5 +1,6 @@
 #include "heartbeat.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,41 @@ private slots:
                                                 .match(text);
         QVERIFY2(gap.hasMatch(), qPrintable(text));
         QVERIFY(gap.captured(1).toDouble() >= 80);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\nlargest gap [0-9.]+ ms\n$"))), qPrintable(text));
+    }
+
+    void eachStepHasItsLongestStall()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("heartbeat.log"));
+        {
+            Heartbeat heartbeat(log);
+            QTest::qWait(30);
+            heartbeat.setStep(QStringLiteral("quiet"));
+            QTest::qWait(30);
+            // A block with no event loop after it (a quit) is its step's.
+            heartbeat.setStep(QStringLiteral("blocked step"));
+            QThread::msleep(80);
+            heartbeat.setStep(QStringLiteral("after"));
+            QTest::qWait(30);
+        }
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QMap<QString, double> steps;
+        QRegularExpressionMatchIterator lines =
+            QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
+                               QRegularExpression::MultilineOption)
+                .globalMatch(text);
+        while (lines.hasNext()) {
+            const QRegularExpressionMatch line = lines.next();
+            steps.insert(line.captured(1), line.captured(2).toDouble());
+        }
+        QCOMPARE(steps.keys(), (QStringList{"after", "blocked step", "quiet"}));
+        QVERIFY2(steps.value(QStringLiteral("blocked step")) >= 80, qPrintable(text));
+        QVERIFY2(steps.value(QStringLiteral("quiet")) < 80, qPrintable(text));
+        QVERIFY2(steps.value(QStringLiteral("after")) < 80, qPrintable(text));
+        // The reader of the whole run's figure finds it last, as before.
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\nlargest gap [0-9.]+ ms\n$"))), qPrintable(text));
     }
 

@@ -16,6 +16,7 @@
 #include "taskobserver.h"
 #include "treefiltermodel.h"
 #include "treenodemodel.h"
+#include "useractionlogwidget.h"
 #include "vieweditelementwidget.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -55,7 +57,8 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Answers the next message box with button and records what it offered.
+// Answers every message box with button, counts them, and records what the
+// last one offered.
 class BoxAnswer : public QObject
 {
 public:
@@ -67,7 +70,6 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            m_timer.stop();
             ++asked;
             text = box->text();
             buttons = box->standardButtons();
@@ -77,6 +79,8 @@ public:
         });
         m_timer.start();
     }
+
+    void stop() { m_timer.stop(); }
 
     int asked = 0;
     QString text;
@@ -152,8 +156,15 @@ private slots:
     void firstStartGivesThePageTheRoom();
     void aTallPageScrollsInsteadOfGrowingTheWindow();
     void filterShowsMatchesWithTheirParents();
+    void removeUnderTheFilter_data();
+    void removeUnderTheFilter();
     void itemsShowNumberAndName();
     void longTasksShowABusyIndicator();
+    void tabGoesFromTheTreeToThePageToTheDocks();
+    void resetLeavesUndoToTheTextFields();
+    void titleAndStatusBarNameTheSystem();
+    void helpOpensTheHandbook();
+    void launcherRunsTheConsoleThroughPkexec();
 
 private:
     Element *at(const QString &path) const
@@ -238,7 +249,9 @@ void tst_MainWindow::pendingChangesAskFirst_data()
     QTest::addColumn<bool>("stays");
     QTest::addColumn<QByteArray>("stored");
 
-    const QStringList leaves{"select", "refresh", "close"};
+    // Filtering asks nothing, whether the filter hides the page's node or
+    // not; the node then chosen, with the filter or after it, asks once.
+    const QStringList leaves{"select", "refresh", "close", "filter, select", "filter, clear, select"};
     for (const QString &leave : leaves) {
         QTest::addRow("%s, apply", qPrintable(leave)) << leave << int(QMessageBox::Apply) << false << QByteArray("on\n");
         QTest::addRow("%s, discard", qPrintable(leave)) << leave << int(QMessageBox::Discard) << false
@@ -263,7 +276,24 @@ void tst_MainWindow::pendingChangesAskFirst()
 
     BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
     bool closed = false;
-    if (leave == QLatin1String("select")) {
+    if (leave.startsWith(QLatin1String("filter"))) {
+        auto *view = qobject_cast<TreeFilterModel *>(window.treeView()->model());
+        for (const QString &text : {QStringLiteral("s"), QStringLiteral("set"), QStringLiteral("items")}) {
+            window.filterEdit()->clear();
+            QTest::keyClicks(window.filterEdit(), text);
+            QTRY_COMPARE(view->filterText(), text);
+            QCOMPARE(window.filterEdit()->text(), text);
+            QCOMPARE(window.currentElement(), setting);
+        }
+        QVERIFY(!view->indexOf(setting).isValid());
+        QCOMPARE(box.asked, 0);
+        if (leave.contains(QLatin1String("clear"))) {
+            window.filterEdit()->clear();
+            QTRY_VERIFY(view->indexOf(setting).isValid());
+            QCOMPARE(window.treeView()->currentIndex(), view->indexOf(setting));
+        }
+        window.treeView()->setCurrentIndex(view->indexOf(items));
+    } else if (leave == QLatin1String("select")) {
         window.setCurrentNode(items);
     } else if (leave == QLatin1String("refresh")) {
         window.action(MainWindow::RefreshAction)->trigger();
@@ -284,11 +314,12 @@ void tst_MainWindow::pendingChangesAskFirst()
         QCOMPARE(window.currentElement(), setting);
         QVERIFY(qobject_cast<ViewEditElementWidget *>(window.currentPage())->isChanged());
         QCOMPARE(window.currentPage()->findChild<QLineEdit *>()->text(), QStringLiteral("on"));
-    } else if (leave == QLatin1String("select")) {
+    } else if (leave.endsWith(QLatin1String("select"))) {
         QCOMPARE(window.currentElement(), items);
     }
     // Nothing pending any more: leaving again asks nothing.
     if (!stays) {
+        box.stop();
         BoxAnswer none(QMessageBox::Cancel);
         window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
         QTest::qWait(50);
@@ -335,11 +366,15 @@ void tst_MainWindow::lockLineSaysWhy()
              QStringLiteral("Read only: only administrators (root and the members of the group \"orvel-admin\") may "
                             "change these settings."));
     QVERIFY(!window.action(MainWindow::ApplyAction)->isEnabled());
+    // The way to the rights is beside it.
+    QVERIFY(window.restartButton()->isVisible());
+    QCOMPARE(window.restartButton()->text(), QStringLiteral("Restart as administrator"));
 
     // A page that locks for its own reason says so when the reason changes.
     setting->module()->setData(QStringLiteral("administrator"), true);
     emit window.currentPage()->readOnlyReasonChanged();
     QVERIFY(window.lockLine()->isHidden());
+    QVERIFY(window.restartButton()->isHidden());
 }
 
 void tst_MainWindow::captionFollowsARename()
@@ -439,17 +474,63 @@ void tst_MainWindow::filterShowsMatchesWithTheirParents()
     QVERIFY(shownTitles(users).contains(QStringLiteral("bob")));
 
     QTest::keyClicks(window.filterEdit(), QStringLiteral("AL"));
+    QTRY_COMPARE(view->filterText(), QStringLiteral("AL"));
     const QModelIndex filteredUsers = view->indexOf(at(QStringLiteral("LocalComputer/LocalUsers")));
     QVERIFY(filteredUsers.isValid());
     QCOMPARE(shownTitles(filteredUsers), (QStringList{"alice", "albert"}));
     QCOMPARE(shownTitles(QModelIndex()), QStringList{"Local computer"});
     QVERIFY(!view->indexOf(at(QStringLiteral("LocalComputer/LocalGroups/bob"))).isValid());
-    QVERIFY(window.treeView()->isExpanded(filteredUsers));
+    QTRY_VERIFY(window.treeView()->isExpanded(filteredUsers));
 
     // Selecting a node the filter hides shows the whole tree again.
     window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers/bob")));
     QVERIFY(window.filterEdit()->text().isEmpty());
     QCOMPARE(window.currentElement(), at(QStringLiteral("LocalComputer/LocalUsers/bob")));
+}
+
+void tst_MainWindow::removeUnderTheFilter_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("an item") << "LocalComputer/LocalSecurity/TestItems/first" << "fir";
+    QTest::newRow("an item, the filter matching its list") << "LocalComputer/LocalSecurity/TestItems/first" << "i";
+    QTest::newRow("a user") << "LocalComputer/LocalUsers/albert" << "al";
+}
+
+void tst_MainWindow::removeUnderTheFilter()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, filter);
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/tesk-test/items")), "first\nfinal\n"));
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalSecurity/TestItems")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    Element *target = at(path);
+    QVERIFY(target);
+    TreeNode *list = target->parentNode();
+    const int rows = list->childNodes().size();
+    QTest::keyClicks(window.filterEdit(), filter);
+    QTest::qWait(200);
+    window.setCurrentNode(target);
+    QCOMPARE(window.filterEdit()->text(), filter);
+    QCOMPARE(window.currentElement(), target);
+
+    BoxAnswer box(QMessageBox::Yes);
+    window.action(MainWindow::RemoveAction)->trigger();
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    QCOMPARE(box.asked, 1);
+    QTest::qWait(20);
+    QCOMPARE(list->childNodes().size(), rows - 1);
+    // The window goes on: the filter still holds, and clearing it shows the
+    // rest of the list.
+    QCOMPARE(window.filterEdit()->text(), filter);
+    window.filterEdit()->clear();
+    QTRY_VERIFY(window.treeView()->model()->rowCount() > 0);
+    window.setCurrentNode(list);
+    QCOMPARE(window.currentElement(), list);
 }
 
 void tst_MainWindow::itemsShowNumberAndName()
@@ -480,6 +561,126 @@ void tst_MainWindow::longTasksShowABusyIndicator()
     release.release();
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
     QVERIFY(window.busyIndicator()->isHidden());
+}
+
+void tst_MainWindow::tabGoesFromTheTreeToThePageToTheDocks()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    // Another page made before, so the page shown is not the last made.
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalUsers")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    window.setCurrentNode(at(QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
+    ElementWidget *page = window.currentPage();
+    auto *edit = page->findChild<QLineEdit *>();
+    QVERIFY(edit);
+
+    window.treeView()->setFocus();
+    QTRY_VERIFY(window.treeView()->hasFocus());
+    QStringList walked;
+    bool reachedPage = false;
+    bool reachedLog = false;
+    int afterLog = 0;
+    for (int step = 0; step < 16 && afterLog < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        walked << QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('/') + focus->objectName();
+        // Never a widget one cannot see: a hidden page, the dock tab behind.
+        QVERIFY2(focus->isVisible(), qPrintable(walked.join(QStringLiteral(" > "))));
+        QVERIFY2(!window.userActionLog()->isAncestorOf(focus), qPrintable(walked.join(QStringLiteral(" > "))));
+        if (step == 0)
+            QVERIFY2(focus == edit, qPrintable(walked.join(QStringLiteral(" > "))));
+        reachedPage = reachedPage || page->isAncestorOf(focus);
+        if (reachedLog) {
+            ++afterLog;
+            continue;
+        }
+        reachedLog = focus == window.taskLog() || window.taskLog()->isAncestorOf(focus);
+        if (reachedLog)
+            QVERIFY2(reachedPage, qPrintable(walked.join(QStringLiteral(" > "))));
+    }
+    QVERIFY2(reachedLog, qPrintable(walked.join(QStringLiteral(" > "))));
+}
+
+void tst_MainWindow::resetLeavesUndoToTheTextFields()
+{
+    MainWindow window(*m_console);
+    const QKeySequence reset = window.action(MainWindow::ResetAction)->shortcut();
+    QVERIFY(!reset.isEmpty());
+    for (const QKeySequence::StandardKey taken : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                                  QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+        QVERIFY2(!QKeySequence::keyBindings(taken).contains(reset), qPrintable(reset.toString()));
+}
+
+void tst_MainWindow::titleAndStatusBarNameTheSystem()
+{
+    // The test's console works on a copy (init()): both say where.
+    MainWindow copy(*m_console);
+    QVERIFY2(copy.windowTitle().contains(m_root->path()), qPrintable(copy.windowTitle()));
+    auto *system = copy.findChild<QLabel *>(QStringLiteral("systemLabel"));
+    QVERIFY(system);
+    QVERIFY2(system->text().contains(m_root->path()), qPrintable(system->text()));
+
+    SystemRoot::setRoot(QString());
+    MainWindow real(*m_console);
+    QCOMPARE(real.windowTitle(), QStringLiteral("Security administration console"));
+    QVERIFY2(!real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text().contains(m_root->path()),
+             qPrintable(real.findChild<QLabel *>(QStringLiteral("systemLabel"))->text()));
+    SystemRoot::setRoot(m_root->path());
+}
+
+void tst_MainWindow::helpOpensTheHandbook()
+{
+    MainWindow window(*m_console);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *handbook = window.findChild<QAction *>(QStringLiteral("handbookAction"));
+    QVERIFY(handbook);
+    QVERIFY(QKeySequence::keyBindings(QKeySequence::HelpContents).contains(handbook->shortcut()));
+    handbook->trigger();
+    auto *dialog = window.findChild<QDialog *>(QStringLiteral("handbook"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    auto *text = dialog->findChild<QTextBrowser *>();
+    QVERIFY(text);
+    // Rendered: the headings are headings, not "##" lines, and it says how
+    // to rehearse on a copy.
+    const QString plain = text->toPlainText();
+    QVERIFY2(plain.contains(QLatin1String("Rehearsing on a copy")), qPrintable(plain.left(200)));
+    QVERIFY(!plain.contains(QLatin1String("## ")));
+    QVERIFY(text->toHtml().contains(QLatin1String("<h2")));
+    // Once: a second F1 shows the same handbook.
+    handbook->trigger();
+    QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("handbook")).size(), 1);
+}
+
+void tst_MainWindow::launcherRunsTheConsoleThroughPkexec()
+{
+    // The launcher "Restart as administrator" starts, with a pkexec that
+    // prints what it was asked to run.
+    const QString launcher = MainWindow::administratorLauncher();
+    QVERIFY2(!launcher.isEmpty(), "no launcher beside the test");
+    QTemporaryDir bin;
+    QVERIFY(writeFile(bin.filePath(QStringLiteral("pkexec")), "#!/bin/sh\nprintf '%s\\n' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(bin.filePath(QStringLiteral("pkexec")), QFile::ReadOwner | QFile::ExeOwner));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
+    run.setProcessEnvironment(environment);
+    run.start(launcher, {QStringLiteral("--root"), QStringLiteral("/tmp/a copy; rm -rf x")});
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(QFileInfo(lines.at(0)).fileName(), QStringLiteral("tesk-console"));
+    QVERIFY(QFileInfo(lines.at(0)).isAbsolute());
+    QCOMPARE(lines.mid(1), (QStringList{"--root", "/tmp/a copy; rm -rf x"}));
 }
 
 QTEST_MAIN(tst_MainWindow)
