@@ -123,6 +123,20 @@ void DeviceElementWidget::init()
     m_hint->hide();
     layout->addWidget(m_hint);
 
+    addGeneralTab();
+    addExpressionsTab();
+    addRulesTab();
+    addMacTab();
+    addAuditTab();
+    connectEdits();
+    connectChoiceLists();
+
+    clearValues();
+    setControlsEnabled(m_controlsEnabled);
+}
+
+void DeviceElementWidget::addGeneralTab()
+{
     auto *general = new QWidget;
     auto *generalLayout = new QVBoxLayout(general);
     auto *form = new QFormLayout;
@@ -145,15 +159,24 @@ void DeviceElementWidget::init()
     form->addRow(tr("Group:"), m_group);
     form->addRow(tr("Access mode:"), m_mode);
     m_tabs->addTab(general, tr("General"));
+}
 
+void DeviceElementWidget::addExpressionsTab()
+{
     m_expressionTable = new RecordWidget;
     m_expressionTable->setModel(m_expressions);
     m_tabs->addTab(m_expressionTable, tr("Expressions"));
+}
 
+void DeviceElementWidget::addRulesTab()
+{
     auto *rules = new ChoiceWidget(tr("Rules that also apply"));
     rules->setModel(m_ruleChoices);
     m_tabs->addTab(rules, tr("Rules"));
+}
 
+void DeviceElementWidget::addMacTab()
+{
     auto *mac = new QWidget;
     auto *macLayout = new QFormLayout(mac);
     macLayout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -165,7 +188,10 @@ void DeviceElementWidget::init()
     macLayout->addRow(tr("Level:"), m_level);
     macLayout->addRow(tr("Categories:"), categories);
     m_macTab = m_tabs->addTab(mac, tr("MAC"));
+}
 
+void DeviceElementWidget::addAuditTab()
+{
     // The events in three columns: one column of twenty boxes made the page
     // taller than the window, and the expressions' buttons and the hint
     // went below the fold; success and failure side by side are wider than
@@ -191,7 +217,10 @@ void DeviceElementWidget::init()
     }
     auditLayout->addStretch();
     m_tabs->addTab(audit, tr("Audit"));
+}
 
+void DeviceElementWidget::connectEdits()
+{
     const auto edited = [this] {
         if (!m_filling)
             changeContent();
@@ -211,7 +240,10 @@ void DeviceElementWidget::init()
     connect(m_expressions, &QAbstractItemModel::rowsRemoved, this, edited);
     connect(m_categoryModel, &OneCheckTreeNodeModel::checkedMaskEdited, this, edited);
     connect(m_ruleChoices, &ChoiceTreeNodeProxyModel::stateChanged, this, edited);
+}
 
+void DeviceElementWidget::connectChoiceLists()
+{
     // The choice lists change when their lists are read again: once for a
     // re-read, however many rows it announces, and not for the rows below
     // the accounts (their supplements come and go with every read).
@@ -236,9 +268,6 @@ void DeviceElementWidget::init()
     connect(m_levelModel, &QAbstractItemModel::modelReset, this, &DeviceElementWidget::fillLevelBox);
     connect(m_levelModel, &QAbstractItemModel::rowsInserted, this, &DeviceElementWidget::fillLevelBox);
     connect(m_levelModel, &QAbstractItemModel::rowsRemoved, this, &DeviceElementWidget::fillLevelBox);
-
-    clearValues();
-    setControlsEnabled(m_controlsEnabled);
 }
 
 bool DeviceElementWidget::isMacTabEnabled() const

@@ -79,6 +79,16 @@ protected:
     void setControlsEnabled(bool enabled) override;
 
 private:
+    // The steps of init(): the tabs, then the connections of the editors
+    // and of the lists the boxes choose from.
+    void addGeneralTab();
+    void addExpressionsTab();
+    void addRulesTab();
+    void addMacTab();
+    void addAuditTab();
+    void connectEdits();
+    void connectChoiceLists();
+
     void showData(const DeviceHeavyElementData &data);
     void clearValues();
     void fillAccountBox(QComboBox *box, const TreeNodeModel *model, const QString &value) const;
