@@ -100,7 +100,31 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
                                   : tr("Security administration console \u2013 %1").arg(root));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tesk-security")));
 
-    m_model->setRootNodes(console.topNodes());
+    setUpTree();
+    setUpFilter();
+    setUpPageHeader();
+    layOutPanes();
+    QDockWidget *taskDock = addDocksAndMenus();
+    setUpStatusBar(root);
+    followTasks();
+
+    resize(1100, 720);
+    // The page has the larger part of the height; the log is a few lines.
+    resizeDocks({taskDock}, {170}, Qt::Vertical);
+    statusBar()->showMessage(tr("Ready"));
+    showPage(nullptr, QString());
+    restoreSettings();
+    // The top nodes open, the first one current, once the window shows: the
+    // view drops expansions made before it is laid out.
+    QTimer::singleShot(0, this, [this]() {
+        expandTopNodes();
+        if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
+            m_tree->setCurrentIndex(m_view->index(0, 0));
+    });}
+
+void MainWindow::setUpTree()
+{
+    m_model->setRootNodes(m_console.topNodes());
     // Counted before the view's selection hears of a change, which moves the
     // current index from within it.
     for (const auto begin : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
@@ -119,7 +143,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     connect(m_model, &TreeNodeModel::currentNodeRequested, this, &MainWindow::setCurrentNode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateActions);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateCaption);
+}
 
+void MainWindow::setUpFilter()
+{
     m_filter->setObjectName(QStringLiteral("treeFilter"));
     m_filter->setPlaceholderText(tr("Filter"));
     m_filter->setClearButtonEnabled(true);
@@ -129,7 +156,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_filterDelay->setSingleShot(true);
     m_filterDelay->setInterval(filterDelayMs);
     connect(m_filterDelay, &QTimer::timeout, this, &MainWindow::applyFilter);
+}
 
+void MainWindow::setUpPageHeader()
+{
     QFont captionFont = m_caption->font();
     captionFont.setBold(true);
     captionFont.setPointSizeF(captionFont.pointSizeF() * 1.2);
@@ -149,7 +179,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_restartButton->hide();
     connect(m_restartButton, &QPushButton::clicked, this, &MainWindow::restartAsAdministrator);
     m_stack->addWidget(m_emptyPage);
+}
 
+void MainWindow::layOutPanes()
+{
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -173,7 +206,10 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     // Wide enough for "Clean memory policy" and the users' names.
     m_splitter->setSizes({380, 720});
     setCentralWidget(m_splitter);
+}
 
+QDockWidget *MainWindow::addDocksAndMenus()
+{
     m_taskLog->setColumnCount(4);
     m_taskLog->setHeaderLabels({tr("Time"), tr("Task"), tr("Status"), tr("Message")});
     m_taskLog->setRootIsDecorated(false);
@@ -194,7 +230,11 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     view->addAction(dock->toggleViewAction());
     view->addAction(userActions->toggleViewAction());
     createHelpMenu();
+    return dock;
+}
 
+void MainWindow::setUpStatusBar(const QString &root)
+{
     m_busy->setObjectName(QStringLiteral("busyIndicator"));
     m_busy->setRange(0, 0);
     m_busy->setMaximumWidth(120);
@@ -209,12 +249,15 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     m_busyDelay->setSingleShot(true);
     m_busyDelay->setInterval(busyDelayMs);
     connect(m_busyDelay, &QTimer::timeout, this, &MainWindow::updateBusy);
+}
 
+void MainWindow::followTasks()
+{
     TaskObserver *observer = TaskObserver::instance(nullptr);
     connect(observer, &TaskObserver::taskStarted, this, &MainWindow::taskStarted);
     connect(observer, &TaskObserver::taskFinished, this, &MainWindow::taskFinished);
 
-    for (const PluginLoader::RefusedFile &file : console.pluginLoader().refusedFiles())
+    for (const PluginLoader::RefusedFile &file : m_console.pluginLoader().refusedFiles())
         addLogRow(tr("Load plug-in %1").arg(file.fileName), tr("Refused"), file.reason);
 
     m_taskLog->setColumnWidth(0, 80);
@@ -222,20 +265,6 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
     // records", and the Russian ones).
     m_taskLog->setColumnWidth(1, 380);
     m_taskLog->setColumnWidth(2, 140);
-
-    resize(1100, 720);
-    // The page has the larger part of the height; the log is a few lines.
-    resizeDocks({dock}, {170}, Qt::Vertical);
-    statusBar()->showMessage(tr("Ready"));
-    showPage(nullptr, QString());
-    restoreSettings();
-    // The top nodes open, the first one current, once the window shows: the
-    // view drops expansions made before it is laid out.
-    QTimer::singleShot(0, this, [this]() {
-        expandTopNodes();
-        if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
-            m_tree->setCurrentIndex(m_view->index(0, 0));
-    });
 }
 
 MainWindow::~MainWindow()

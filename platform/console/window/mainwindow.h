@@ -11,6 +11,7 @@ class QTimer;
 
 class Console;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -92,6 +93,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The steps of the constructor.
+    void setUpTree();
+    void setUpFilter();
+    void setUpPageHeader();
+    void layOutPanes();
+    // The task and user-action docks with the menus; returns the task dock.
+    QDockWidget *addDocksAndMenus();
+    void setUpStatusBar(const QString &root);
+    void followTasks();
+
     void createActions();
     void createHelpMenu();
     void currentChanged(const QModelIndex &current, const QModelIndex &previous);
