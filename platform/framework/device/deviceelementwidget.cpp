@@ -118,10 +118,7 @@ void DeviceElementWidget::init()
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);
-    m_hint = new QLabel(this);
-    m_hint->setWordWrap(true);
-    m_hint->hide();
-    layout->addWidget(m_hint);
+    layout->addWidget(hintLabel());
 
     addGeneralTab();
     addExpressionsTab();
@@ -344,8 +341,7 @@ void DeviceElementWidget::showData(const DeviceHeavyElementData &data)
     if (!m_tabs)
         return;
     m_filling = true;
-    m_hintText.clear();
-    m_hint->hide();
+    clearHint();
     m_name->setText(data.name());
     m_enabled->setChecked(data.isEnabled());
     m_description->setPlainText(data.description());
@@ -489,29 +485,6 @@ QString DeviceElementWidget::problem() const
             return tr("The expression \"%1\" is not valid.").arg(expression->toString());
     }
     return QString();
-}
-
-QString DeviceElementWidget::hint() const
-{
-    return m_hintText;
-}
-
-void DeviceElementWidget::applyContentChanges()
-{
-    const QString reason = problem();
-    if (!reason.isEmpty()) {
-        m_hintText = reason;
-        if (m_hint) {
-            m_hint->setText(reason);
-            m_hint->show();
-        }
-        refuseChange(reason);
-        return;
-    }
-    m_hintText.clear();
-    if (m_hint)
-        m_hint->hide();
-    ViewEditElementWidget::applyContentChanges();
 }
 
 bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reason)

@@ -65,13 +65,6 @@ public:
     // Takes a DeviceHeavyElementData as a whole (docs/device-access.md).
     bool loadElementData(const ElementData &data, QString *reason) override;
 
-    // The hint under the form: why the last apply sent nothing.
-    QString hint() const;
-
-public slots:
-    // Sends nothing without a name or while an expression is not valid.
-    void applyContentChanges() override;
-
 protected:
     // Builds the controls; the subclass calls it once, from its
     // constructor.
@@ -94,7 +87,8 @@ private:
     void fillAccountBox(QComboBox *box, const TreeNodeModel *model, const QString &value) const;
     void fillLevelBox();
     QString accountName(const QComboBox *box) const;
-    QString problem() const;
+    // Nothing is sent without a name or while an expression is not valid.
+    QString problem() const override;
     quint64 auditMask(const QList<QCheckBox *> &boxes, quint64 kept) const;
     void setAuditMask(const QList<QCheckBox *> &boxes, quint64 mask);
     void updateMacControls();
@@ -119,7 +113,6 @@ private:
     QComboBox *m_level = nullptr;
     QList<QCheckBox *> m_successBoxes;
     QList<QCheckBox *> m_failureBoxes;
-    QLabel *m_hint = nullptr;
     QTimer *m_accountRefill = nullptr;
 
     bool m_controlsEnabled = true;
@@ -136,5 +129,4 @@ private:
     int m_levelValue = 0;
     quint64 m_successRest = 0;
     quint64 m_failureRest = 0;
-    QString m_hintText;
 };

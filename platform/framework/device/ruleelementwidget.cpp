@@ -44,10 +44,7 @@ void RuleElementWidget::init()
     m_expressionTable = new RecordWidget;
     m_expressionTable->setModel(m_expressions);
     layout->addWidget(m_expressionTable);
-    m_hint = new QLabel;
-    m_hint->setWordWrap(true);
-    m_hint->hide();
-    layout->addWidget(m_hint);
+    layout->addWidget(hintLabel());
 
     const auto edited = [this] {
         if (!m_filling)
@@ -100,8 +97,7 @@ void RuleElementWidget::showData(const RuleHeavyElementData &data)
     if (!m_name)
         return;
     m_filling = true;
-    m_hintText.clear();
-    m_hint->hide();
+    clearHint();
     m_name->setText(data.name());
     m_enabled->setChecked(data.isEnabled());
     m_description->setPlainText(data.description());
@@ -154,24 +150,6 @@ QString RuleElementWidget::problem() const
             return tr("The expression \"%1\" is not valid.").arg(expression->toString());
     }
     return QString();
-}
-
-void RuleElementWidget::applyContentChanges()
-{
-    const QString reason = problem();
-    if (!reason.isEmpty()) {
-        m_hintText = reason;
-        if (m_hint) {
-            m_hint->setText(reason);
-            m_hint->show();
-        }
-        refuseChange(reason);
-        return;
-    }
-    m_hintText.clear();
-    if (m_hint)
-        m_hint->hide();
-    ViewEditElementWidget::applyContentChanges();
 }
 
 bool RuleElementWidget::loadElementData(const ElementData &data, QString *reason)

@@ -35,28 +35,20 @@ public:
     // Takes a RuleHeavyElementData as a whole.
     bool loadElementData(const ElementData &data, QString *reason) override;
 
-    // Why the last apply sent nothing.
-    QString hint() const { return m_hintText; }
-
-public slots:
-    // Sends nothing without a name or while an expression is not valid.
-    void applyContentChanges() override;
-
 protected:
     void init();
     void setControlsEnabled(bool enabled) override;
 
 private:
     void showData(const RuleHeavyElementData &data);
-    QString problem() const;
+    // Nothing is sent without a name or while an expression is not valid.
+    QString problem() const override;
 
     RecordModel *m_expressions;
     QLineEdit *m_name = nullptr;
     QCheckBox *m_enabled = nullptr;
     QPlainTextEdit *m_description = nullptr;
     RecordWidget *m_expressionTable = nullptr;
-    QLabel *m_hint = nullptr;
     bool m_controlsEnabled = true;
     bool m_filling = false;
-    QString m_hintText;
 };

@@ -1,5 +1,7 @@
 #include "vieweditelementwidget.h"
 
+#include <QLabel>
+
 #include "element.h"
 #include "elementdata.h"
 #include "taskobserver.h"
@@ -87,6 +89,17 @@ void ViewEditElementWidget::reset()
 
 void ViewEditElementWidget::applyContentChanges()
 {
+    const QString reason = problem();
+    if (!reason.isEmpty()) {
+        m_hintText = reason;
+        if (m_hint) {
+            m_hint->setText(reason);
+            m_hint->show();
+        }
+        refuseChange(reason);
+        return;
+    }
+    clearHint();
     if (isChangeRunning()) {
         refuseChange(tr("The previous change of this page is still running."));
         return;
@@ -122,4 +135,26 @@ void ViewEditElementWidget::taskEnded(quint64 serial)
     disconnect(m_taskEnds);
     m_taskEnds = {};
     emit changeRunningChanged(false);
+}
+
+QString ViewEditElementWidget::problem() const
+{
+    return QString();
+}
+
+QLabel *ViewEditElementWidget::hintLabel()
+{
+    if (!m_hint) {
+        m_hint = new QLabel(this);
+        m_hint->setWordWrap(true);
+        m_hint->hide();
+    }
+    return m_hint;
+}
+
+void ViewEditElementWidget::clearHint()
+{
+    m_hintText.clear();
+    if (m_hint)
+        m_hint->hide();
 }

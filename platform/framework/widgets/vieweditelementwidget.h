@@ -5,6 +5,7 @@
 #include <QSet>
 
 class ElementData;
+class QLabel;
 
 // A page that shows an element's data and edits it.
 //
@@ -54,6 +55,10 @@ public:
     // so a page that does not implement this refuses every scripted change.
     virtual bool loadElementData(const ElementData &data, QString *reason);
 
+    // Why the page's data cannot be applied, as the page shows it under its
+    // controls since the last apply; empty when it shows none.
+    QString hint() const { return m_hintText; }
+
 public slots:
     // The user changed something.
     void changeContent();
@@ -61,7 +66,8 @@ public slots:
     // Drops the changes: reads the current element again.
     virtual void reset();
     // Sends the page's data: update (64) of the current element for the view
-    // role, create (4) from this page for the create role.
+    // role, create (4) from this page for the create role. When problem()
+    // names one, the page shows it in its hint label and refuses instead.
     virtual void applyContentChanges();
 
 signals:
@@ -75,6 +81,14 @@ protected:
     // For applyContentChanges() overrides that send nothing: tells the
     // console (and a script) why. The page shows its own hint as before.
     void refuseChange(const QString &reason);
+    // What keeps the page's data from being applied, or empty. The base
+    // finds nothing.
+    virtual QString problem() const;
+    // The hidden, word-wrapped label in which apply shows problem(): made on
+    // the first call, for the page to place under its controls.
+    QLabel *hintLabel();
+    // Hides the hint: data just shown has no problem yet.
+    void clearHint();
 
 private:
     void setChanged(bool changed);
@@ -86,4 +100,6 @@ private:
     // The serials of the tasks the running change started.
     QSet<quint64> m_runningTasks;
     QMetaObject::Connection m_taskEnds;
+    QLabel *m_hint = nullptr;
+    QString m_hintText;
 };
