@@ -3,6 +3,7 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "nodeindex.h"
 #include "nodepath.h"
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
@@ -19,25 +20,31 @@ QString ConsoleSettings::formatName()
     return QStringLiteral("tesk-console-settings");
 }
 
-QString ConsoleSettings::settingPath(TreeNode *node)
+QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
 {
     QStringList segments;
     for (TreeNode *n = node; n; n = n->parentNode()) {
         const auto *element = qobject_cast<const Element *>(n);
-        const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
+        TreeNode *parent = n->parentNode();
+        const QList<TreeNode *> siblings = parent ? parent->childNodes() : QList<TreeNode *>{n};
         // An operation type that a sibling shares (the items of a list) picks
         // whichever item comes first: on another system that is another item
         // (level 1 where level 0 is gone, another user). Such an item is
         // keyed by its title.
         const QString type = element ? element->operationType() : QString();
-        const bool typeShared = std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
-            const auto *other = qobject_cast<const Element *>(sibling);
-            return sibling != n && other && other->operationType() == type;
-        });
+        const bool typeShared = index && parent
+            ? index->typeShared(n)
+            : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
+                  const auto *other = qobject_cast<const Element *>(sibling);
+                  return sibling != n && other && other->operationType() == type;
+              });
+        const auto picks = [&](const QString &candidate) {
+            return (index && parent ? index->pick(parent, candidate) : NodePath::pick(siblings, candidate)) == n;
+        };
         QString segment;
         for (const QString &candidate : {n->nodeName(), typeShared ? QString() : type,
                                          element ? element->title() : QString(), type}) {
-            if (!candidate.isEmpty() && NodePath::pick(siblings, candidate) == n) {
+            if (!candidate.isEmpty() && picks(candidate)) {
                 segment = candidate;
                 break;
             }
@@ -145,7 +152,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
             session.fail(ScriptSession::UsageError, error);
         if (!value.isObject())
             continue;
-        const QString key = settingPath(element);
+        const QString key = settingPath(element, &session.nodeIndex());
         values.insert(key, value);
         if (isListWithoutCreate(qobject_cast<const Element *>(element->parentNode())))
             items.insert(key);
@@ -155,7 +162,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
         values.remove(key);
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
-        listPaths.append(settingPath(list));
+        listPaths.append(settingPath(list, &session.nodeIndex()));
 
     QJsonObject document;
     document.insert(QStringLiteral("format"), formatName());
