@@ -136,9 +136,9 @@ private:
     QList<TaskDescription> m_tasks;
     // Where each task stands in m_tasks, by serial.
     QHash<quint64, int> m_taskRows;
-    std::unique_ptr<NodeIndex> m_index;
     NodeJson::DataOverrides m_reads;
     std::unique_ptr<JsonStream> m_stream;
+    std::unique_ptr<NodeIndex> m_index;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;
