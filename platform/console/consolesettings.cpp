@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
 
@@ -143,7 +144,10 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
     for (TreeNode *root : roots)
         collect(root, &settings, &lists);
 
-    QJsonObject values;
+    // The values gathered in key order first: a JSON object moves all the
+    // keys after the place of each one inserted or removed, which made the
+    // document of 10,000 users take seconds.
+    QMap<QString, QJsonValue> byKey;
     QSet<QString> items;
     for (Element *element : qAsConst(settings)) {
         QString error;
@@ -153,13 +157,22 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
         if (!value.isObject())
             continue;
         const QString key = settingPath(element, &session.nodeIndex());
-        values.insert(key, value);
+        byKey.insert(key, value);
         if (isListWithoutCreate(qobject_cast<const Element *>(element->parentNode())))
             items.insert(key);
     }
+    const auto objectOf = [&byKey](const QSet<QString> &leftOut) {
+        QJsonObject object;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            if (!leftOut.contains(it.key()))
+                object.insert(it.key(), it.value());
+        }
+        return object;
+    };
+    QJsonObject values = objectOf({});
     const QSet<QString> repeated = repeatedItems(values, items);
-    for (const QString &key : repeated)
-        values.remove(key);
+    if (!repeated.isEmpty())
+        values = objectOf(repeated);
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
         listPaths.append(settingPath(list, &session.nodeIndex()));
