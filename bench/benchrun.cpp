@@ -50,6 +50,7 @@ struct Sample {
 struct Command {
     QStringList arguments;
     std::vector<Sample> samples;
+    bool part = false;    // a floor that prints "seconds S" (floor-part)
 };
 
 struct Measure {
@@ -305,9 +306,10 @@ bool Bench::load(const QString &fileName, const QString &bin, const QString &sys
         Measure &measure = m_measures.back();
         if (keyword == QLatin1String("run") && words.size() > 1) {
             measure.run.arguments = words.mid(1);
-        } else if (keyword == QLatin1String("floor") && words.size() > 1) {
+        } else if ((keyword == QLatin1String("floor") || keyword == QLatin1String("floor-part")) && words.size() > 1) {
             Command floor;
             floor.arguments = words.mid(1);
+            floor.part = keyword == QLatin1String("floor-part");
             measure.floors.push_back(floor);
         } else if (keyword == QLatin1String("part") && words.size() == 1) {
             measure.part = true;
@@ -387,7 +389,8 @@ void Bench::runMeasure(Measure &measure, int round)
         if (!measure.failure.isEmpty())
             return;
         const QByteArray log = main && stalls ? scratch + ".heartbeat" : QByteArray();
-        const Outcome outcome = runOnce(command.arguments, main && measure.part ? scratch + ".out" : QByteArray(),
+        const bool timesItself = (main && measure.part) || command.part;
+        const Outcome outcome = runOnce(command.arguments, timesItself ? scratch + ".out" : QByteArray(),
                                         scratch + ".err", log);
         if (!outcome.ok) {
             measure.failure = QStringLiteral("%1 failed, %2").arg(command.arguments.join(QLatin1Char(' ')), outcome.failure);
@@ -399,7 +402,7 @@ void Bench::runMeasure(Measure &measure, int round)
             return;
         }
         Sample sample = outcome.sample;
-        if (main && measure.part) {
+        if (timesItself) {
             const QRegularExpressionMatch match =
                 QRegularExpression(QStringLiteral("^seconds ([0-9.]+)$"), QRegularExpression::MultilineOption)
                     .match(QString::fromUtf8(outcome.output));

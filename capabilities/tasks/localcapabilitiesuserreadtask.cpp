@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <cstring>
+
 using namespace CapabilitiesTaskSupport;
 
 LocalCapabilitiesUserReadTask::LocalCapabilitiesUserReadTask(Element *element)
@@ -31,11 +33,34 @@ void LocalCapabilitiesUserReadTask::readUser()
     CapDb db;
     if (!startIteration(this, db))
         return;
+    // The entries are compared by their bytes where that answers as the
+    // comparison of the decoded names does: most are not the user, and
+    // decoding every name of a long database for each user made a read of
+    // every user's capabilities (an export) spend most of its time there.
+    const QString name = user->name();
+    const QByteArray wanted = name.toLocal8Bit();
+    const bool wantedExact = QString::fromLocal8Bit(wanted) == name;
+    const auto isUser = [&](const char *entryName) {
+        if (!entryName)
+            return decodeName(entryName) == name;
+        if (wantedExact) {
+            if (std::strcmp(entryName, wanted.constData()) == 0)
+                return true;
+            // A name of plain ASCII bytes decodes to itself: other bytes
+            // are another name.
+            const auto *byte = reinterpret_cast<const unsigned char *>(entryName);
+            while (*byte && *byte < 0x80)
+                ++byte;
+            if (!*byte)
+                return false;
+        }
+        return decodeName(entryName) == name;
+    };
     bool found = false;
     {
         const CapIteration iteration(db.get());
         while (const CapEntry entry{getcapent_r(db.get())}) {
-            if (decodeName(entry->name) == user->name()) {
+            if (isUser(entry->name)) {
                 user->setLinuxCapabilities(entry->linux_set);
                 user->setVelcorCapabilities(entry->velcor_set);
                 found = true;

@@ -3,12 +3,14 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "nodeindex.h"
 #include "nodepath.h"
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
 
@@ -19,25 +21,31 @@ QString ConsoleSettings::formatName()
     return QStringLiteral("tesk-console-settings");
 }
 
-QString ConsoleSettings::settingPath(TreeNode *node)
+QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
 {
     QStringList segments;
     for (TreeNode *n = node; n; n = n->parentNode()) {
         const auto *element = qobject_cast<const Element *>(n);
-        const QList<TreeNode *> siblings = n->parentNode() ? n->parentNode()->childNodes() : QList<TreeNode *>{n};
+        TreeNode *parent = n->parentNode();
+        const QList<TreeNode *> siblings = parent ? parent->childNodes() : QList<TreeNode *>{n};
         // An operation type that a sibling shares (the items of a list) picks
         // whichever item comes first: on another system that is another item
         // (level 1 where level 0 is gone, another user). Such an item is
         // keyed by its title.
         const QString type = element ? element->operationType() : QString();
-        const bool typeShared = std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
-            const auto *other = qobject_cast<const Element *>(sibling);
-            return sibling != n && other && other->operationType() == type;
-        });
+        const bool typeShared = index && parent
+            ? index->typeShared(n)
+            : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
+                  const auto *other = qobject_cast<const Element *>(sibling);
+                  return sibling != n && other && other->operationType() == type;
+              });
+        const auto picks = [&](const QString &candidate) {
+            return (index && parent ? index->pick(parent, candidate) : NodePath::pick(siblings, candidate)) == n;
+        };
         QString segment;
         for (const QString &candidate : {n->nodeName(), typeShared ? QString() : type,
                                          element ? element->title() : QString(), type}) {
-            if (!candidate.isEmpty() && NodePath::pick(siblings, candidate) == n) {
+            if (!candidate.isEmpty() && picks(candidate)) {
                 segment = candidate;
                 break;
             }
@@ -136,7 +144,10 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
     for (TreeNode *root : roots)
         collect(root, &settings, &lists);
 
-    QJsonObject values;
+    // The values gathered in key order first: a JSON object moves all the
+    // keys after the place of each one inserted or removed, which made the
+    // document of 10,000 users take seconds.
+    QMap<QString, QJsonValue> byKey;
     QSet<QString> items;
     for (Element *element : qAsConst(settings)) {
         QString error;
@@ -145,17 +156,26 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
             session.fail(ScriptSession::UsageError, error);
         if (!value.isObject())
             continue;
-        const QString key = settingPath(element);
-        values.insert(key, value);
+        const QString key = settingPath(element, &session.nodeIndex());
+        byKey.insert(key, value);
         if (isListWithoutCreate(qobject_cast<const Element *>(element->parentNode())))
             items.insert(key);
     }
+    const auto objectOf = [&byKey](const QSet<QString> &leftOut) {
+        QJsonObject object;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            if (!leftOut.contains(it.key()))
+                object.insert(it.key(), it.value());
+        }
+        return object;
+    };
+    QJsonObject values = objectOf({});
     const QSet<QString> repeated = repeatedItems(values, items);
-    for (const QString &key : repeated)
-        values.remove(key);
+    if (!repeated.isEmpty())
+        values = objectOf(repeated);
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
-        listPaths.append(settingPath(list));
+        listPaths.append(settingPath(list, &session.nodeIndex()));
 
     QJsonObject document;
     document.insert(QStringLiteral("format"), formatName());

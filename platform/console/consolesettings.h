@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class Element;
+class NodeIndex;
 class ScriptSession;
 class TreeNode;
 
@@ -49,7 +50,8 @@ public:
     // so that a key does not depend on the titles of other plug-ins' nodes
     // (".../bob/LocalUserMac" also when it is bob's only node). An operation
     // type that siblings share (a list's items) never keys: the title does.
-    static QString settingPath(TreeNode *node);
+    // With an index the siblings are looked up in it (the same key).
+    static QString settingPath(TreeNode *node, NodeIndex *index = nullptr);
     static bool isList(const Element *element);
     // A container that reads its items (8) but takes no new ones (4).
     static bool isListWithoutCreate(const Element *element);

@@ -18,13 +18,10 @@
 #include <QTranslator>
 
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,37 +36,6 @@ bool fullTeardown()
 #else
     return qEnvironmentVariableIntValue("TESK_FULL_TEARDOWN") != 0;
 #endif
-}
-
-// The first 64 MiB of the heap in 2 MiB pages, where the system hands them
-// out on request (transparent huge pages in "madvise" mode). The
-// capabilities list of 100,000 users touched some 2,300 fresh pages one
-// fault at a time, a third of the time its entries added; in large pages
-// that is one fault per 2 MiB. The heap grows once by the pad (address
-// space only, no memory until it is touched) and that range is advised;
-// later growth and trims keep the pad, so the room stays. 64 MiB holds what
-// any list read of 100,000 users takes. Past it the heap has small pages,
-// as before: a large page is zeroed whole on first touch, and on the
-// virtual machine measured a tree of 100,000 users (250 MiB) all in large
-// pages took from 0.5 to 1.3 s, against 0.55 to 0.75 s in small ones.
-// Where the system gives no large pages, or the heap cannot grow so far,
-// nothing changes.
-void useLargeHeapPages()
-{
-    constexpr std::size_t heapReserve = std::size_t(64) << 20;
-    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
-    mallopt(M_TOP_PAD, int(heapReserve));
-    char *const before = static_cast<char *>(sbrk(0));
-    // More than the heap has free at the top: the heap grows by the pad.
-    // (Through a volatile pointer, which keeps the compiler from leaving
-    // out the pair.)
-    void *volatile block = std::malloc(std::size_t(1) << 20);
-    std::free(block);
-    char *const after = static_cast<char *>(sbrk(0));
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(before) + largePage - 1) & ~(largePage - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after);
-    if (end > start)
-        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -93,7 +59,6 @@ int main(int argc, char *argv[])
     //   of the page faults of a list of 100,000).
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    useLargeHeapPages();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -1,6 +1,7 @@
 #include "nodepath.h"
 
 #include "element.h"
+#include "nodeindex.h"
 #include "taskobserver.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,8 @@ TreeNode *NodePath::reach(const QList<TreeNode *> &topNodes, const QString &path
     return node;
 }
 
-TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &path, ReadMode mode, QString *error)
+TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &path, ReadMode mode, QString *error,
+                            NodeIndex *index)
 {
     const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.isEmpty()) {
@@ -88,7 +90,7 @@ TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &pa
     }
     for (int i = 1; i < segments.size(); ++i) {
         readIfUnread(node);
-        TreeNode *child = pick(node->childNodes(), segments.at(i));
+        TreeNode *child = index ? index->pick(node, segments.at(i)) : pick(node->childNodes(), segments.at(i));
         if (!child) {
             if (error) {
                 *error = node->canFetchMore()

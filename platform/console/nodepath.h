@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class NodeIndex;
 class TreeNode;
 
 // Paths of the scripting interface: segments joined by "/", starting at a
@@ -25,9 +26,10 @@ public:
     static TreeNode *reach(const QList<TreeNode *> &topNodes, const QString &path);
     // Resolves path from the top nodes, reading (code 8) each unread
     // container it passes through and waiting for the reads to end. Null
-    // with *error set when a segment names no node.
+    // with *error set when a segment names no node. With an index, the
+    // children are picked through it (the same node, in one probe).
     static TreeNode *resolve(const QList<TreeNode *> &topNodes, const QString &path, ReadMode mode,
-                             QString *error = nullptr);
+                             QString *error = nullptr, NodeIndex *index = nullptr);
 
     // The path of node, by the segments that pick it.
     static QString pathOf(TreeNode *node);

@@ -127,16 +127,26 @@ DevicesFile &DevicesFile::instance()
     return file;
 }
 
-DevicesFile::DevicesFile() = default;
+struct DevicesFile::Kept : Storage::KeptTable<DevicesFile::Table>
+{
+};
+
+DevicesFile::DevicesFile()
+    : m_kept(std::make_unique<Kept>())
+{
+}
+
 DevicesFile::~DevicesFile() = default;
 
 void DevicesFile::load()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    std::vector<DamagedBlock> damaged;
-    Table table = Storage::loadItems<Dev>(&damaged);
-    m_table.swap(table);
-    m_damaged.swap(damaged);
+    m_kept->load(fileName(), &m_table, [this]() {
+        std::vector<DamagedBlock> damaged;
+        Table table = Storage::loadItems<Dev>(&damaged);
+        m_damaged.swap(damaged);
+        return table;
+    });
 }
 
 void DevicesFile::add(const Dev &record)
@@ -160,7 +170,7 @@ void DevicesFile::remove(const std::string &name)
 void DevicesFile::clearTable()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    m_table.clear();
+    m_kept->clear(&m_table);
 }
 
 std::string DevicesFile::fileName()

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -274,6 +275,43 @@ std::string rootPath(const char *absolute)
     std::string result(path);
     std::free(path);
     return result;
+}
+
+FileState FileState::of(const std::string &path)
+{
+    FileState state;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return state;
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modified[0] = st.st_mtim.tv_sec;
+    state.modified[1] = st.st_mtim.tv_nsec;
+    state.changed[0] = st.st_ctim.tv_sec;
+    state.changed[1] = st.st_ctim.tv_nsec;
+    return state;
+}
+
+bool FileState::operator==(const FileState &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+        && modified[0] == other.modified[0] && modified[1] == other.modified[1]
+        && changed[0] == other.changed[0] && changed[1] == other.changed[1];
+}
+
+long long keptTableClock()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+bool keptTableSettled(const FileState &state, long long readAt)
+{
+    // Some seconds: more than the coarsest clock of a file system.
+    const long long settleSeconds = 2;
+    return state.changed[0] + settleSeconds < readAt && state.modified[0] + settleSeconds < readAt;
 }
 
 std::string readFile(const std::string &path)

@@ -63,6 +63,93 @@ std::string rootPath(const char *absolute);
 // Reads a whole file; a missing file is empty. StorageException otherwise.
 std::string readFile(const std::string &path);
 
+// The file at a path as stat() tells it: device, inode, size, modification
+// and change time (all zero when it is missing or cannot be told).
+struct FileState
+{
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = -1;
+    long long modified[2] = {0, 0};
+    long long changed[2] = {0, 0};
+
+    static FileState of(const std::string &path);
+    bool operator==(const FileState &other) const;
+    bool operator!=(const FileState &other) const { return !(*this == other); }
+};
+
+// A table of one load kept aside when the caller empties it, given back by
+// the next load of the same file, so that a task per item (an export, an
+// apply: each reads one item) does not parse the whole file for each. The
+// file's state is taken before and after the read: a file that changed
+// while it was read, or changed shortly before it (a write within the same
+// tick of the file system's clock could leave the same state), is never
+// kept. A write changes the change time to the time of the write, so a
+// settled file in the same state is the file that was read.
+template <class Table>
+class KeptTable
+{
+public:
+    // Fills table from the file at path: the kept table when the file is
+    // as it was, else read(); then notes what table now holds.
+    template <class Read>
+    void load(const std::string &path, Table *table, Read read)
+    {
+        const FileState before = FileState::of(path);
+        if (m_keptValid && before == m_keptState) {
+            table->swap(m_kept);
+            m_kept.clear();
+            m_keptValid = false;
+            m_tableState = before;
+            m_tableValid = true;
+            return;
+        }
+        const long long readAt = now();
+        Table fresh = read();
+        const FileState after = FileState::of(path);
+        table->swap(fresh);
+        m_tableValid = before.inode != 0 && before == after && settled(before, readAt);
+        m_tableState = before;
+    }
+    // Empties table, keeping its records aside when they are a whole load.
+    void clear(Table *table)
+    {
+        m_kept.clear();
+        m_keptValid = m_tableValid;
+        if (m_keptValid) {
+            m_kept.swap(*table);
+            m_keptState = m_tableState;
+        }
+        table->clear();
+        m_tableValid = false;
+    }
+
+private:
+    static long long now();
+    static bool settled(const FileState &state, long long readAt);
+
+    Table m_kept;
+    FileState m_keptState;
+    FileState m_tableState;
+    bool m_keptValid = false;
+    bool m_tableValid = false;
+};
+
+long long keptTableClock();
+bool keptTableSettled(const FileState &state, long long readAt);
+
+template <class Table>
+long long KeptTable<Table>::now()
+{
+    return keptTableClock();
+}
+
+template <class Table>
+bool KeptTable<Table>::settled(const FileState &state, long long readAt)
+{
+    return keptTableSettled(state, readAt);
+}
+
 // Holds the exclusive lock of a storage file (flock on a separate lock file,
 // made with its folder when missing) for the life of the object.
 class WriteLock

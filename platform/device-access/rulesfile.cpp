@@ -78,16 +78,26 @@ RulesFile &RulesFile::instance()
     return file;
 }
 
-RulesFile::RulesFile() = default;
+struct RulesFile::Kept : Storage::KeptTable<RulesFile::Table>
+{
+};
+
+RulesFile::RulesFile()
+    : m_kept(std::make_unique<Kept>())
+{
+}
+
 RulesFile::~RulesFile() = default;
 
 void RulesFile::load()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    std::vector<DamagedBlock> damaged;
-    Table table = Storage::loadItems<Rule>(&damaged);
-    m_table.swap(table);
-    m_damaged.swap(damaged);
+    m_kept->load(fileName(), &m_table, [this]() {
+        std::vector<DamagedBlock> damaged;
+        Table table = Storage::loadItems<Rule>(&damaged);
+        m_damaged.swap(damaged);
+        return table;
+    });
 }
 
 void RulesFile::add(const Rule &rule)
@@ -111,7 +121,7 @@ void RulesFile::remove(const std::string &name)
 void RulesFile::clearTable()
 {
     std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    m_table.clear();
+    m_kept->clear(&m_table);
 }
 
 std::string RulesFile::fileName()

@@ -6,11 +6,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 /* New storage files are readable by everyone, like the account files. */
@@ -53,6 +55,7 @@ struct linedb_table {
     slot *slots;        /* open addressing, at most half full */
     size_t slotCount;   /* a power of two, or 0 */
     size_t slotsUsed;
+    size_t refs;        /* the handles, iterations and the shared slot holding it (sharedLock) */
 };
 
 static const size_t notFound = SIZE_MAX;
@@ -155,6 +158,7 @@ static linedb_table *newTable(void)
         return NULL;
     }
     linearena_init(&t->arena);
+    t->refs = 1;
     return t;
 }
 
@@ -172,6 +176,136 @@ static void freeTable(linedb_table *t)
 static int isParsed(const linedb_table *t)
 {
     return t->parsed == t->length;
+}
+
+/* ---- tables shared between handles ----
+ *
+ * A command that reads one entry after another (an export: each person's
+ * audit settings, capabilities and label) opens a handle for each, and
+ * each open read the whole file and parsed it as far as the entry: every
+ * person cost a read of all of them. A file that has not changed since it
+ * settled is therefore read once: its second open parses it whole and
+ * keeps that table, and later opens of the same file share it. A fully
+ * parsed table is only read (lookups, iterations); a change reads the file
+ * anew under the lock, as always, and the changed file is another file.
+ *
+ * The same file is the same device, inode, size, modification and change
+ * time. A write changes the change time to the time of the write (the
+ * system's clock, in its granularity), so a file whose change time was
+ * well before the time it was read, and is the same now, has not been
+ * written since. A file changed shortly before it was read could be
+ * written again within the same tick of the file system's clock and look
+ * the same: it is never shared until it has settled. */
+static const time_t settleSeconds = 2;
+
+static int parseAll(const linedb_family *family, linedb_table *t);
+
+typedef struct sharedSlot {
+    const linedb_family *family;
+    char *path;
+    struct stat st;     /* the file as last read */
+    linedb_table *table; /* its whole table, or NULL until the second open */
+} sharedSlot;
+
+enum { sharedSlotCount = 16 };
+static pthread_mutex_t sharedLock = PTHREAD_MUTEX_INITIALIZER;
+static sharedSlot sharedSlots[sharedSlotCount];
+
+/* Drops a reference; the last one frees the table. */
+static void releaseTable(linedb_table *t)
+{
+    if (!t)
+        return;
+    pthread_mutex_lock(&sharedLock);
+    const size_t left = --t->refs;
+    pthread_mutex_unlock(&sharedLock);
+    if (left == 0)
+        freeTable(t);
+}
+
+static int sameFile(const struct stat *a, const struct stat *b)
+{
+    return a->st_dev == b->st_dev && a->st_ino == b->st_ino && a->st_size == b->st_size
+        && a->st_mtim.tv_sec == b->st_mtim.tv_sec && a->st_mtim.tv_nsec == b->st_mtim.tv_nsec
+        && a->st_ctim.tv_sec == b->st_ctim.tv_sec && a->st_ctim.tv_nsec == b->st_ctim.tv_nsec;
+}
+
+/* Whether the file read as st had settled by the time it was read
+ * (readAt). */
+static int settled(const struct stat *st, const struct timespec *readAt)
+{
+    return st->st_ctim.tv_sec + settleSeconds < readAt->tv_sec
+        && st->st_mtim.tv_sec + settleSeconds < readAt->tv_sec;
+}
+
+/* The slot of the file, or a free one (path NULL), or NULL when all are
+ * taken by other files; under sharedLock. */
+static sharedSlot *slotOf(const linedb_family *family, const char *path)
+{
+    sharedSlot *free = NULL;
+    for (size_t i = 0; i < sharedSlotCount; ++i) {
+        sharedSlot *slot = &sharedSlots[i];
+        if (slot->path && slot->family == family && strcmp(slot->path, path) == 0)
+            return slot;
+        if (!slot->path && !free)
+            free = slot;
+    }
+    return free;
+}
+
+/* The shared table of the file at path if it is the file st describes;
+ * with a reference taken for the caller. */
+static linedb_table *sharedTable(const linedb_family *family, const char *path, const struct stat *st)
+{
+    linedb_table *t = NULL;
+    pthread_mutex_lock(&sharedLock);
+    sharedSlot *slot = slotOf(family, path);
+    if (slot && slot->path && slot->table && sameFile(&slot->st, st)) {
+        t = slot->table;
+        ++t->refs;
+    }
+    pthread_mutex_unlock(&sharedLock);
+    return t;
+}
+
+/* Notes that t was just read from the settled file st at path: on the
+ * second read of the same file, parses t whole and shares it. Nothing
+ * fails here: a table that cannot be shared is used by its handle alone. */
+static void offerTable(const linedb_family *family, const char *path, const struct stat *st,
+                       linedb_table *t)
+{
+    pthread_mutex_lock(&sharedLock);
+    sharedSlot *slot = slotOf(family, path);
+    int share = 0;
+    if (slot && slot->path && sameFile(&slot->st, st)) {
+        share = 1;
+    } else if (slot) {
+        char *copy = slot->path ? slot->path : strdup(path);
+        if (copy) {
+            slot->family = family;
+            slot->path = copy;
+            slot->st = *st;
+            linedb_table *old = slot->table;
+            slot->table = NULL;
+            if (old && --old->refs == 0) {
+                pthread_mutex_unlock(&sharedLock);
+                freeTable(old);
+                return;
+            }
+        }
+    }
+    pthread_mutex_unlock(&sharedLock);
+    if (!share || parseAll(family, t) != 0 || !isParsed(t))
+        return;
+    /* Unless another thread shared its table of the file meanwhile, or
+     * read a newer one. */
+    pthread_mutex_lock(&sharedLock);
+    slot = slotOf(family, path);
+    if (slot && slot->path && sameFile(&slot->st, st) && !slot->table) {
+        slot->table = t;
+        ++t->refs;
+    }
+    pthread_mutex_unlock(&sharedLock);
 }
 
 /* The end of the line that starts at start: its line feed, or the end of
@@ -402,21 +536,29 @@ static size_t recordOf(const linedb_table *t, const void *entry)
 }
 
 /* Reads the whole file; a missing file gives no bytes. A read that did not
- * see the whole file fails: a change would write the part back as all. */
-static int readFile(const char *path, char **text, size_t *length)
+ * see the whole file fails: a change would write the part back as all.
+ * *st is the file read, all zero when there is none or it cannot be told
+ * (it changed while it was read). */
+static int readFile(const char *path, char **text, size_t *length, struct stat *st)
 {
-    if (tesk_read_whole(path, text, length) == 0)
-        return 0;
-    return errno == ENOENT ? 0 : -1;
+    struct stat before;
+    memset(st, 0, sizeof *st);
+    const int known = stat(path, &before) == 0;
+    if (tesk_read_whole(path, text, length) != 0)
+        return errno == ENOENT ? 0 : -1;
+    if (known && stat(path, st) == 0 && !sameFile(&before, st))
+        memset(st, 0, sizeof *st);
+    return 0;
 }
 
-/* A table of the file's current contents, nothing parsed yet. */
-static int readTable(const linedb *db, linedb_table **out)
+/* A table of the file's current contents, nothing parsed yet; *st as
+ * readFile() gives it. */
+static int readFileTable(const linedb *db, linedb_table **out, struct stat *st)
 {
     linedb_table *t = newTable();
     if (!t)
         return -1;
-    if (readFile(db->path, &t->text, &t->length) != 0) {
+    if (readFile(db->path, &t->text, &t->length, st) != 0) {
         const int saved = errno;
         freeTable(t);
         errno = saved;
@@ -424,6 +566,12 @@ static int readTable(const linedb *db, linedb_table **out)
     }
     *out = t;
     return 0;
+}
+
+static int readTable(const linedb *db, linedb_table **out)
+{
+    struct stat st;
+    return readFileTable(db, out, &st);
 }
 
 /* Writes the records, then the lines not parsed as they are; every line
@@ -511,7 +659,7 @@ static int lockStorage(const linedb *db)
 static void adoptTable(linedb *db, linedb_table *fresh)
 {
     if (db->table != db->iter_table)
-        freeTable(db->table);
+        releaseTable(db->table);
     db->table = fresh;
 }
 
@@ -547,12 +695,19 @@ void *linedb_open(const linedb_family *family, size_t handle_size)
         errno = ENOMEM;
         return NULL;
     }
-    if (readTable(db, &db->table) != 0) {
+    struct stat st;
+    if (stat(db->path, &st) == 0 && (db->table = sharedTable(family, db->path, &st)))
+        return db;
+    struct timespec readAt;
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    if (readFileTable(db, &db->table, &st) != 0) {
         const int saved = errno;
         linedb_close(db);
         errno = saved;
         return NULL;
     }
+    if (st.st_ino != 0 && settled(&st, &readAt))
+        offerTable(family, db->path, &st, db->table);
     return db;
 }
 
@@ -561,7 +716,7 @@ void linedb_close(linedb *db)
     if (!db)
         return;
     linedb_end(db);
-    freeTable(db->table);
+    releaseTable(db->table);
     free(db->path);
     free(db->lock_path);
     free(db);
@@ -734,7 +889,7 @@ void linedb_end(linedb *db)
     db->iter_count = 0;
     db->iter_pos = 0;
     if (db->iter_table != db->table)
-        freeTable(db->iter_table);
+        releaseTable(db->iter_table);
     db->iter_table = NULL;
 }
 

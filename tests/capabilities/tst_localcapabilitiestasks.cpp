@@ -135,6 +135,8 @@ private slots:
     void readListDecodesNames();
     void readOne_data();
     void readOne();
+    void readOneByDecodedName_data();
+    void readOneByDecodedName();
     void readOneFails();
     void write_data();
     void write();
@@ -247,6 +249,39 @@ void tst_LocalCapabilitiesTasks::readOne()
     QCOMPARE(capabilitiesOf(item)->isValid(), valid);
     perform(new LocalCapabilitiesUserReadTask(node));
     QVERIFY(!node->elementData());
+}
+
+void tst_LocalCapabilitiesTasks::readOneByDecodedName_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<qulonglong>("linuxSet");
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("zo\xc3\xab") << 0x8ULL;
+    // Bytes that are no UTF-8 decode to a replacement character, and so
+    // does the name the list showed for them.
+    QTest::newRow("bytes that are no UTF-8") << QString::fromLocal8Bit("j\xff") << 0x20ULL;
+    QTest::newRow("ASCII after others") << QStringLiteral("bob") << 0x80ULL;
+}
+
+// Names are compared as the names the lists show, decoded.
+void tst_LocalCapabilitiesTasks::readOneByDecodedName()
+{
+    QFETCH(QString, user);
+    QFETCH(qulonglong, linuxSet);
+    CapabilitiesTestRoot root;
+    QVERIFY(root.isValid());
+    QFile file(root.path(CapabilitiesTestRoot::databaseFile()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write("j\xc3\xbcrgen:0x1:0x2\nzo\xc3\xab:0x4:0x8\nj\xff:0x10:0x20\nbob:0x40:0x80\n") > 0);
+    file.close();
+    Tree tree;
+    LocalUserCapabilitiesElement *node = tree.addUser(user);
+    LocalCapabilitiesUserReadTask task(node);
+    task.run();
+    QCOMPARE(task.status(), 2);
+    const auto *read = dynamic_cast<const CapabilitiesElementData *>(task.data());
+    QVERIFY(read);
+    QVERIFY(read->isValid());
+    QCOMPARE(read->linuxCapabilities(), linuxSet);
 }
 
 void tst_LocalCapabilitiesTasks::readOneFails()

@@ -3,6 +3,7 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "nodeindex.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
@@ -445,7 +446,7 @@ void planRemovals(ScriptSession &session, Element *list, const QJsonObject &sett
         if (!item)
             continue;
         ++items;
-        const QString path = ConsoleSettings::settingPath(item);
+        const QString path = ConsoleSettings::settingPath(item, &session.nodeIndex());
         if (settings.contains(path))
             continue;
         Step step;
@@ -468,7 +469,7 @@ void planRemovals(ScriptSession &session, Element *list, const QJsonObject &sett
     if (removed > 0 && removed == items) {
         warnings->append(QCoreApplication::translate("ScriptSession", "the plan removes every item of \"%1\" (%n items)",
                                                      nullptr, removed)
-                             .arg(ConsoleSettings::settingPath(list)));
+                             .arg(ConsoleSettings::settingPath(list, &session.nodeIndex())));
     }
 }
 
@@ -542,7 +543,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         const QString parent = parentPath(it.key());
         if (!parent.isEmpty()
             && ConsoleSettings::isListWithoutCreate(
-                qobject_cast<const Element *>(NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast))))
+                qobject_cast<const Element *>(NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, nullptr, &session.nodeIndex()))))
             items.insert(it.key());
     }
     QList<Element *> lists;
@@ -568,11 +569,11 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         TreeNode *parentNode = nullptr;
         TreeNode *node = nullptr;
         if (parent.isEmpty()) {
-            node = NodePath::resolve(tops, step.path, NodePath::ReadAlongPath, &missing);
+            node = NodePath::resolve(tops, step.path, NodePath::ReadAlongPath, &missing, &session.nodeIndex());
         } else {
-            parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, &missing);
+            parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, &missing, &session.nodeIndex());
             if (parentNode)
-                node = NodePath::pick(parentNode->childNodes(), step.path.mid(parent.size() + 1));
+                node = session.nodeIndex().pick(parentNode, step.path.mid(parent.size() + 1));
         }
         if (auto *element = qobject_cast<Element *>(node)) {
             step.element = element;

@@ -6,6 +6,7 @@
 #include "elementdatajson.h"
 #include "elementwidget.h"
 #include "jsonstream.h"
+#include "nodeindex.h"
 #include "scriptcommand.h"
 #include "taskobserver.h"
 #include "vieweditelementwidget.h"
@@ -45,18 +46,21 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
     , m_err(err)
     , m_dialogs(std::make_unique<DialogWatcher>())
     , m_stream(std::make_unique<JsonStream>(out, m_reads))
+    , m_index(std::make_unique<NodeIndex>())
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     // Tasks are listed in the order they were handed over, whatever the order
     // they end in, so the same command prints the same document.
-    connect(observer, &TaskObserver::taskStarted, this,
-            [this](const TaskDescription &description) { m_tasks.append(description); });
+    connect(observer, &TaskObserver::taskStarted, this, [this](const TaskDescription &description) {
+        if (!m_taskRows.contains(description.serial))
+            m_taskRows.insert(description.serial, m_tasks.size());
+        m_tasks.append(description);
+    });
     connect(observer, &TaskObserver::taskFinished, this, [this](const TaskDescription &description) {
-        for (TaskDescription &task : m_tasks) {
-            if (task.serial == description.serial) {
-                task = description;
-                return;
-            }
+        const auto row = m_taskRows.constFind(description.serial);
+        if (row != m_taskRows.constEnd()) {
+            m_tasks[*row] = description;
+            return;
         }
         m_tasks.append(description);
     });
@@ -122,7 +126,7 @@ void ScriptSession::openTree()
 TreeNode *ScriptSession::resolve(const QString &path, NodePath::ReadMode mode)
 {
     QString error;
-    TreeNode *node = NodePath::resolve(m_console.topNodes(), path, mode, &error);
+    TreeNode *node = NodePath::resolve(m_console.topNodes(), path, mode, &error, m_index.get());
     if (!node)
         fail(UsageError, tr("unknown path \"%1\": %2").arg(path, error));
     return node;

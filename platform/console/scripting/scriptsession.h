@@ -5,6 +5,7 @@
 #include "operationtype.h"
 #include "taskdescription.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -15,6 +16,7 @@ class Console;
 class ContextOperation;
 class DialogWatcher;
 class JsonStream;
+class NodeIndex;
 class Element;
 class ElementData;
 class QTextStream;
@@ -55,6 +57,9 @@ public:
     void openTree();
     // The node at path; null after printing the error.
     TreeNode *resolve(const QString &path, NodePath::ReadMode mode);
+    // The index of the tree's children that resolve() picks through, for a
+    // command that finds or names many nodes (export, apply).
+    NodeIndex &nodeIndex() const { return *m_index; }
     enum KindSource {
         KindGiven,  // data without "kind" is ElementData
         KindOfPage  // data without "kind" is of the page's kind (update)
@@ -129,8 +134,11 @@ private:
     QTextStream &m_err;
     std::unique_ptr<DialogWatcher> m_dialogs;
     QList<TaskDescription> m_tasks;
+    // Where each task stands in m_tasks, by serial.
+    QHash<quint64, int> m_taskRows;
     NodeJson::DataOverrides m_reads;
     std::unique_ptr<JsonStream> m_stream;
+    std::unique_ptr<NodeIndex> m_index;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;

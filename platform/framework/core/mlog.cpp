@@ -96,9 +96,10 @@ bool MLog::writeUserLog(MLogLogType type, bool success, const QString &object, c
         const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
         stored = written == line.size() && ::fsync(fd) == 0;
         // A record cut short (full disk) would swallow the next one into its
-        // damaged line: take it back out.
-        if (written > 0 && written != line.size() && sized)
-            (void)::ftruncate(fd, before.st_size);
+        // damaged line: take it back out. It is reported as not stored
+        // either way; a failing truncation leaves nothing more to do.
+        if (written > 0 && written != line.size() && sized && ::ftruncate(fd, before.st_size) != 0)
+            stored = false;
         if (::close(fd) != 0)
             stored = false;
     }

@@ -168,6 +168,29 @@ TreeNode *TreeNodeModel::node(const QModelIndex &index) const
     return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
 }
 
+TreeNode *TreeNodeModel::topNode(int row) const
+{
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (!root || row < 0)
+            continue;
+        const int count = m_showRootChildren ? root->childNodes().size() : 1;
+        if (row < count)
+            return m_showRootChildren ? root->childNodes().at(row) : root.data();
+        row -= count;
+    }
+    return nullptr;
+}
+
+int TreeNodeModel::topCount() const
+{
+    int count = 0;
+    for (const QPointer<TreeNode> &root : m_roots) {
+        if (root)
+            count += m_showRootChildren ? root->childNodes().size() : 1;
+    }
+    return count;
+}
+
 // The row of node among topNodes(), or -1, without building that list: the
 // views ask for the index of every node that changes.
 int TreeNodeModel::topRow(const TreeNode *node) const
@@ -211,8 +234,8 @@ QModelIndex TreeNodeModel::index(int row, int column, const QModelIndex &parent)
     if (row < 0 || column < 0 || column >= columnCount())
         return QModelIndex();
     if (!parent.isValid()) {
-        const QList<TreeNode *> tops = topNodes();
-        return row < tops.size() ? createIndex(row, column, tops.at(row)) : QModelIndex();
+        TreeNode *top = topNode(row);
+        return top ? createIndex(row, column, top) : QModelIndex();
     }
     TreeNode *p = node(parent);
     if (!p || row >= p->childNodes().size())
@@ -231,7 +254,7 @@ QModelIndex TreeNodeModel::parent(const QModelIndex &child) const
 int TreeNodeModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return topNodes().size();
+        return topCount();
     if (parent.column() > 0)
         return 0;
     TreeNode *p = node(parent);

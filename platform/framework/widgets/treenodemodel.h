@@ -55,6 +55,10 @@ private:
     bool isShown(TreeNode *node) const;
 
     int topRow(const TreeNode *node) const;
+    // The top node at row and the number of top nodes, without building
+    // topNodes(): a view asks for them for every row it shows or updates.
+    TreeNode *topNode(int row) const;
+    int topCount() const;
 
     QList<QPointer<TreeNode>> m_roots;
     bool m_showRootChildren = false;

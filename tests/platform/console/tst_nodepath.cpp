@@ -1,5 +1,6 @@
 #include "containerelement.h"
 #include "module.h"
+#include "nodeindex.h"
 #include "nodepath.h"
 #include "ordinaryelement.h"
 #include "readcontenttask.h"
@@ -92,6 +93,7 @@ class tst_NodePath : public QObject
     Q_OBJECT
 private slots:
     void pickOrder();
+    void indexPicksAsTheListDoes();
     void resolveReadsAlongThePath();
     void resolveReadsTheLastNodeOnlyWhenAsked();
     void unknownPaths_data();
@@ -116,6 +118,44 @@ void tst_NodePath::pickOrder()
     delete byType;
     QCOMPARE(NodePath::pick(top.childNodes(), QStringLiteral("X")), byTitle);
     QCOMPARE(NodePath::pick(top.childNodes(), QString()), nullptr);
+}
+
+// The index gives what a scan of the children gives, also after the
+// children or their keys change.
+void tst_NodePath::indexPicksAsTheListDoes()
+{
+    ListModule module;
+    Item top(&module, QStringLiteral("Top"), QStringLiteral("Top"), QStringLiteral("Top"));
+    auto *byTitle = new Item(&module, QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("X"));
+    auto *byType = new Item(&module, QStringLiteral("b"), QStringLiteral("X"), QStringLiteral("B"));
+    auto *byName = new Item(&module, QStringLiteral("X"), QStringLiteral("C"), QStringLiteral("C"));
+    top.append({byTitle, byType, byName});
+    NodeIndex index;
+    const auto samePicks = [&]() {
+        for (const char *segment : {"X", "Y", "a", "A", "b", "B", "C", "", "none"}) {
+            const QString text = QLatin1String(segment);
+            if (index.pick(&top, text) != NodePath::pick(top.childNodes(), text))
+                return QStringLiteral("\"%1\" picks another node").arg(text);
+        }
+        return QString();
+    };
+    QCOMPARE(samePicks(), QString());
+    QCOMPARE(index.pick(&top, QStringLiteral("X")), byName);
+    delete byName;
+    QCOMPARE(samePicks(), QString());
+    QCOMPARE(index.pick(&top, QStringLiteral("X")), byType);
+    top.append(new Item(&module, QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("Y")));
+    QCOMPARE(samePicks(), QString());
+    // A key that changes is announced: the next pick sees it.
+    byTitle->setTitle(QStringLiteral("Y"));
+    byTitle->emitNodeDataChanged();
+    QCOMPARE(samePicks(), QString());
+    QCOMPARE(index.pick(&top, QStringLiteral("Y")), byTitle);
+
+    QVERIFY(!index.typeShared(byType));
+    QVERIFY(!index.typeShared(&top));
+    top.append(new Item(&module, QStringLiteral("d"), QStringLiteral("X"), QStringLiteral("D")));
+    QVERIFY(index.typeShared(byType));
 }
 
 void tst_NodePath::resolveReadsAlongThePath()

@@ -74,6 +74,18 @@ std::vector<std::string> storedNames()
     return names;
 }
 
+std::vector<std::string> storedRuleNames()
+{
+    KLOV::RulesFile &file = KLOV::RulesFile::instance();
+    std::lock_guard<KLOV::RulesFile> hold(file);
+    file.load();
+    std::vector<std::string> names;
+    for (const auto &entry : file.table())
+        names.push_back(entry.first);
+    file.clearTable();
+    return names;
+}
+
 // The exception text of call, empty when it threw none.
 QByteArray thrown(const std::function<void()> &call)
 {
@@ -106,6 +118,7 @@ private slots:
     void concurrentWriters_data();
     void concurrentWriters();
     void concurrentTableUse();
+    void settledFileLoadedAgainOnceChanged();
 };
 
 void tst_KlovStorage::recordRoundTrip()
@@ -483,6 +496,41 @@ void tst_KlovStorage::concurrentTableUse()
         thread.join();
     QCOMPARE(shortWalks.load(), 0);
     QCOMPARE(int(storedNames().size()), 30);
+}
+
+// The records of a load are given back by the next load while the file is
+// the same settled file; every change of it must be seen.
+void tst_KlovStorage::settledFileLoadedAgainOnceChanged()
+{
+    using Names = std::vector<std::string>;
+    TestRoot root;
+    QVERIFY(root.isValid());
+    KLOV::DevicesFile::instance().add(record("a"));
+    KLOV::DevicesFile::instance().add(record("b"));
+    KLOV::RulesFile::instance().add(rule("r1"));
+    // Only a file whose last change is some seconds old is kept.
+    QTest::qWait(2600);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(storedNames(), Names({"a", "b"}));
+        QCOMPARE(storedRuleNames(), Names({"r1"}));
+    }
+    // In place, the same size: only the times tell.
+    {
+        QFile file(root.path(devicesPath));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const int at = bytes.indexOf("name=b\n");
+        QVERIFY(at >= 0);
+        QVERIFY(file.seek(at + 5));
+        QCOMPARE(file.write("c"), qint64(1));
+    }
+    QCOMPARE(storedNames(), Names({"a", "c"}));
+    // Through the library.
+    KLOV::RulesFile::instance().add(rule("r2"));
+    QCOMPARE(storedRuleNames(), Names({"r1", "r2"}));
+    // Gone.
+    QVERIFY(QFile::remove(root.path(devicesPath)));
+    QCOMPARE(storedNames(), Names());
 }
 
 QTEST_GUILESS_MAIN(tst_KlovStorage)

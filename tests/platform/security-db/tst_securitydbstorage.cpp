@@ -93,6 +93,61 @@ private:
     QByteArray m_point;
 };
 
+// A text of what the open handle finds of each family the test below uses.
+QString macLevelOf(const char *name)
+{
+    macdb_t *h = openmacdb_r();
+    if (!h)
+        return QStringLiteral("cannot open");
+    macent *e = getmacnam_r(h, name);
+    const QString text = e ? QString::number(e->max.level) : nullText(errno);
+    freemacent_r(e);
+    closemacdb_r(h);
+    return text;
+}
+
+QString catNames()
+{
+    catdb_t *h = opencatdb_r();
+    if (!h)
+        return QStringLiteral("cannot open");
+    QStringList names;
+    while (catent *e = getcatent_r(h)) {
+        names << QString::fromLocal8Bit(e->name);
+        freecatent_r(e);
+    }
+    closecatdb_r(h);
+    return names.join(QLatin1Char(','));
+}
+
+QString audMasksOf(const char *name)
+{
+    auddb_t *h = openauddb_r();
+    if (!h)
+        return QStringLiteral("cannot open");
+    audent *e = getaudtype_r(h, AUD_KIND_USER, name);
+    const QString text = e ? QStringLiteral("%1/%2").arg(e->success_mask).arg(e->failure_mask) : nullText(errno);
+    freeaudent_r(e);
+    closeauddb_r(h);
+    return text;
+}
+
+QString capNames()
+{
+    capdb_t *h = opencapdb_r();
+    if (!h)
+        return QStringLiteral("cannot open");
+    QStringList names;
+    setcapent_r(h);
+    while (capent *e = getcapent_r(h)) {
+        names << QString::fromLocal8Bit(e->name);
+        freecapent_r(e);
+    }
+    endcapent_r(h);
+    closecapdb_r(h);
+    return names.join(QLatin1Char(','));
+}
+
 } // namespace
 
 class tst_SecurityDbStorage : public QObject
@@ -111,6 +166,7 @@ private slots:
     void replaceKeepsTheLinesAfter_data();
     void replaceKeepsTheLinesAfter();
     void lookupsThenIteration();
+    void settledFileReadAgainOnceChanged();
     void garbageFileIsKept();
     void lastLineWithoutLineFeed();
     void modeAndOwnerKept();
@@ -504,6 +560,78 @@ void tst_SecurityDbStorage::lookupsThenIteration()
     QVERIFY(!getmacnam_r(h, "eve"));
     QCOMPARE(errno, ENOENT);
     closemacdb_r(h);
+}
+
+// A file that has not changed for a while is read once and its table shared
+// by later handles: each way of changing it must still be seen by the next
+// handle, the same-size rewrite in place (same inode, same size) above all.
+void tst_SecurityDbStorage::settledFileReadAgainOnceChanged()
+{
+    QVERIFY(m_root->write(macFile, macFixture));
+    QVERIFY(m_root->write("/var/lib/velcor/cat", "0:Zero\n2:Two\n"));
+    QVERIFY(m_root->write("/var/lib/velcor/aud", "user:alice:0x10:0x0\n"));
+    QVERIFY(m_root->write("/var/lib/velcor/cap", "carol:0x1:0x3000\n"));
+    // Only files whose last change is some seconds old are shared.
+    QTest::qWait(2600);
+    // The second open of each shares its table, the third uses it.
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(macLevelOf("bob"), QStringLiteral("2"));
+        QCOMPARE(catNames(), QStringLiteral("Zero,Two"));
+        QCOMPARE(audMasksOf("alice"), QStringLiteral("16/0"));
+        QCOMPARE(capNames(), QStringLiteral("carol"));
+    }
+    macdb_t *held = openmacdb_r();
+    QVERIFY(held);
+
+    // In place, the same size: only the times tell.
+    {
+        QFile file(m_root->filePath(macFile));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(macFixture.indexOf("bob:1:0x1:2") + 10));
+        QCOMPARE(file.write("4"), qint64(1));
+    }
+    QCOMPARE(QFileInfo(m_root->filePath(macFile)).size(), qint64(macFixture.size()));
+    // Replaced by another file of the same size.
+    const QString catPath = m_root->filePath("/var/lib/velcor/cat");
+    {
+        QFile fresh(catPath + QStringLiteral(".new"));
+        QVERIFY(fresh.open(QIODevice::WriteOnly));
+        QCOMPARE(fresh.write("0:Zero\n2:Owt\n"), qint64(13));
+    }
+    QCOMPARE(::rename(QFile::encodeName(catPath + QStringLiteral(".new")).constData(),
+                      QFile::encodeName(catPath).constData()),
+             0);
+    // Changed through the library.
+    {
+        auddb_t *h = openauddb_r();
+        QVERIFY(h);
+        audent e{};
+        e.kind = AUD_KIND_USER;
+        e.name = const_cast<char *>("alice");
+        e.success_mask = 0x20;
+        QCOMPARE(putaudent_r(h, &e), 0);
+        closeauddb_r(h);
+    }
+    // A line added.
+    {
+        QFile file(m_root->filePath("/var/lib/velcor/cap"));
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("bob:0x2:0x0\n") > 0);
+    }
+
+    QCOMPARE(macLevelOf("bob"), QStringLiteral("4"));
+    QCOMPARE(catNames(), QStringLiteral("Zero,Owt"));
+    QCOMPARE(audMasksOf("alice"), QStringLiteral("32/0"));
+    QCOMPARE(capNames(), QStringLiteral("carol,bob"));
+    // A handle opened before keeps what it read.
+    macent *e = getmacnam_r(held, "bob");
+    QVERIFY(e);
+    QCOMPARE(int(e->max.level), 2);
+    freemacent_r(e);
+    closemacdb_r(held);
+    // A file gone reads as empty.
+    QVERIFY(QFile::remove(m_root->filePath(macFile)));
+    QCOMPARE(macLevelOf("bob"), nullText(ENOENT));
 }
 
 void tst_SecurityDbStorage::garbageFileIsKept()

@@ -32,6 +32,12 @@ namespace KLOV {
 //     for (const auto &entry : file.table()) ...
 //     file.clearTable();
 //
+// The table is what was read: a caller reads it and does not change it.
+// clearTable() keeps the records of a load aside and the next load() gives them
+// back when the storage file is still the file they were read from (and had
+// not changed for some seconds before), so that a task per record does not
+// parse the whole file each time (Storage::KeptTable).
+//
 // Failures are std::exceptions (klov/exceptions.h).
 class DevicesFile
 {
@@ -78,9 +84,12 @@ private:
     DevicesFile(const DevicesFile &) = delete;
     DevicesFile &operator=(const DevicesFile &) = delete;
 
+    struct Kept;
+
     std::recursive_mutex m_mutex;
     Table m_table;
     std::vector<DamagedBlock> m_damaged;
+    std::unique_ptr<Kept> m_kept;
 };
 
 } // namespace KLOV

@@ -32,6 +32,12 @@ namespace KLOV {
 //     for (const auto &entry : file.table()) ...
 //     file.clearTable();
 //
+// The table is what was read: a caller reads it and does not change it.
+// clearTable() keeps the rules of a load aside and the next load() gives them
+// back when the storage file is still the file they were read from (and had
+// not changed for some seconds before), so that a task per rule does not
+// parse the whole file each time (Storage::KeptTable).
+//
 // Failures are std::exceptions (klov/exceptions.h).
 class RulesFile
 {
@@ -78,9 +84,12 @@ private:
     RulesFile(const RulesFile &) = delete;
     RulesFile &operator=(const RulesFile &) = delete;
 
+    struct Kept;
+
     std::recursive_mutex m_mutex;
     Table m_table;
     std::vector<DamagedBlock> m_damaged;
+    std::unique_ptr<Kept> m_kept;
 };
 
 } // namespace KLOV
