@@ -26,6 +26,9 @@ if(TESK_SANITIZE)
       OUTPUT_VARIABLE runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(runtime_dir "${runtime}" DIRECTORY)
     add_compile_options(-shared-libsan)
+    # Line tables are all a report's stack needs; the full debug information
+    # made the sanitizer build the slowest step of scripts/test.
+    add_compile_options(-gline-tables-only)
     add_link_options(-shared-libsan "LINKER:-rpath,${runtime_dir}")
   endif()
   set(supp ${CMAKE_SOURCE_DIR}/cmake/sanitizers)
