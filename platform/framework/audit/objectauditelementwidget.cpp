@@ -67,6 +67,7 @@ ObjectAuditElementWidget::ObjectAuditElementWidget(Element *defaultElement, Modu
     , m_successView(makeEventView(m_successModel, &m_successHeaderState, m_successBox))
     , m_failureView(makeEventView(m_failureModel, &m_failureHeaderState, m_failureBox))
 {
+    setShowsOneObject(true);
     setWindowTitle(tr("Audit"));
     QFont font = m_captionLabel->font();
     font.setBold(true);
@@ -182,21 +183,14 @@ void ObjectAuditElementWidget::clearValues()
     updateControls();
 }
 
-void ObjectAuditElementWidget::setCurrentElement(Element *element)
+void ObjectAuditElementWidget::clearShownObject()
 {
-    const bool other = element != currentElement();
-    ViewEditElementWidget::setCurrentElement(element);
-    if (!other)
-        return;
-    // Another object: show nothing of the previous one while the read runs.
     clearValues();
-    setUnchanged();
-    blockEditWidget(true);
 }
 
 void ObjectAuditElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
 {
-    if (element && currentElement() && element != currentElement())
+    if (isStaleRead(element))
         return;
     if (!currentElement() && element)
         setCurrentElement(element);

@@ -60,7 +60,6 @@ public:
     // The base's reason, else that the audit daemon manages the settings.
     QString readOnlyReason() const override;
 
-    void setCurrentElement(Element *element) override;
     // Sets "auditdSupport", then fills the page from an AuditElementData
     // (any other data leaves it empty). A read for another element than the
     // current one leaves the page alone.
@@ -76,6 +75,8 @@ public:
     bool loadElementData(const ElementData &data, QString *reason) override;
 
 protected:
+    // Another object becomes current: nothing of the previous one shows.
+    void clearShownObject() override;
     void setControlsEnabled(bool enabled) override;
     void showEvent(QShowEvent *event) override;
 

@@ -54,6 +54,7 @@ CapabilitiesElementWidget::CapabilitiesElementWidget(Module *module, AccessPredi
     , m_linuxChoice(nullptr)
     , m_velcorChoice(nullptr)
 {
+    setShowsOneObject(true);
     m_personal->setObjectName(QStringLiteral("personalCapabilitiesCheckBox"));
     m_personal->setToolTip(tr("Without personal capabilities the user has no entry in the capability database"));
     // The headers never change: set before any view shows the models, they
@@ -168,21 +169,14 @@ void CapabilitiesElementWidget::clearValues()
     fillLists();
 }
 
-void CapabilitiesElementWidget::setCurrentElement(Element *element)
+void CapabilitiesElementWidget::clearShownObject()
 {
-    const bool other = element != currentElement();
-    ViewEditElementWidget::setCurrentElement(element);
-    if (!other)
-        return;
-    // Another user: show nothing of the previous one while the read runs.
     clearValues();
-    setUnchanged();
-    blockEditWidget(true);
 }
 
 void CapabilitiesElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
 {
-    if (element && currentElement() && element != currentElement())
+    if (isStaleRead(element))
         return;
     const auto *capabilities = dynamic_cast<const CapabilitiesElementData *>(data);
     if (!capabilities)

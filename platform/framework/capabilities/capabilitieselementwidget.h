@@ -40,7 +40,6 @@ public:
     ChoiceWidget *linuxChoice() const { return m_linuxChoice; }
     ChoiceWidget *velcorChoice() const { return m_velcorChoice; }
 
-    void setCurrentElement(Element *element) override;
     // Fills the page from a CapabilitiesElementData; data of another kind,
     // or a read for another element, leaves the page alone.
     void afterSuccessfulRead(Element *element, ElementData *data) override;
@@ -56,6 +55,8 @@ public:
     bool loadElementData(const ElementData &data, QString *reason) override;
 
 protected:
+    // Another user becomes current: nothing of the previous one shows.
+    void clearShownObject() override;
     void setControlsEnabled(bool enabled) override;
 
 private:

@@ -107,6 +107,7 @@ UserMacElementWidget::UserMacElementWidget(Module *module, AccessPredicate acces
     , m_iLevelsModel(new TreeNodeModel(this))
     , m_levelsModel(new TreeNodeModel(this))
 {
+    setShowsOneObject(true);
     m_ui->setupUi(this);
     setUpCategoriesView(m_ui->m_minCategoriesTreeView, m_minCategoriesModel, &m_minHeaderState);
     setUpCategoriesView(m_ui->m_maxCategoriesTreeView, m_categoriesModel, &m_maxHeaderState);
@@ -387,21 +388,14 @@ void UserMacElementWidget::clearValues()
     updateWarning();
 }
 
-void UserMacElementWidget::setCurrentElement(Element *element)
+void UserMacElementWidget::clearShownObject()
 {
-    const bool other = element != currentElement();
-    ViewEditElementWidget::setCurrentElement(element);
-    if (!other)
-        return;
-    // Another user: show nothing of the previous one while the read runs.
     clearValues();
-    setUnchanged();
-    blockEditWidget(true);
 }
 
 void UserMacElementWidget::afterSuccessfulRead(Element *element, ElementData *data)
 {
-    if (element && currentElement() && element != currentElement())
+    if (isStaleRead(element))
         return;
     if (!currentElement() && element)
         setCurrentElement(element);

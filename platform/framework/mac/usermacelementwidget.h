@@ -69,7 +69,6 @@ public:
     // higher and its categories are among the maximum label's.
     bool isLabelValid() const;
 
-    void setCurrentElement(Element *element) override;
     // Fills the page from the properties the label read delivers
     // ("minCategory", "maxCategory", "minLevel", "maxLevel", "maxILevel").
     // A read for another element leaves the page alone.
@@ -93,6 +92,8 @@ public slots:
     void applyContentChanges() override;
 
 protected:
+    // Another user becomes current: nothing of the previous one shows.
+    void clearShownObject() override;
     void setControlsEnabled(bool enabled) override;
 
 private:

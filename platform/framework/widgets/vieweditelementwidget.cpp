@@ -158,3 +158,19 @@ void ViewEditElementWidget::clearHint()
     if (m_hint)
         m_hint->hide();
 }
+
+void ViewEditElementWidget::setCurrentElement(Element *element)
+{
+    const bool other = element != currentElement();
+    ElementWidget::setCurrentElement(element);
+    if (!other || !m_showsOneObject)
+        return;
+    clearShownObject();
+    setUnchanged();
+    blockEditWidget(true);
+}
+
+bool ViewEditElementWidget::isStaleRead(const Element *element) const
+{
+    return element && currentElement() && element != currentElement();
+}

@@ -55,6 +55,12 @@ public:
     // so a page that does not implement this refuses every scripted change.
     virtual bool loadElementData(const ElementData &data, QString *reason);
 
+    // A page that shows one object at a time (setShowsOneObject()) shows
+    // nothing of the previous object when another becomes current: it
+    // clears what it shows (clearShownObject()), is unchanged and blocked
+    // until the new object's read arrives.
+    void setCurrentElement(Element *element) override;
+
     // Why the page's data cannot be applied, as the page shows it under its
     // controls since the last apply; empty when it shows none.
     QString hint() const { return m_hintText; }
@@ -89,6 +95,13 @@ protected:
     QLabel *hintLabel();
     // Hides the hint: data just shown has no problem yet.
     void clearHint();
+    // See setCurrentElement().
+    void setShowsOneObject(bool one) { m_showsOneObject = one; }
+    // Clears the controls of a page that shows one object at a time.
+    virtual void clearShownObject() {}
+    // Whether a read's element is no longer the one shown: its data is a
+    // late answer for the previous object and is dropped.
+    bool isStaleRead(const Element *element) const;
 
 private:
     void setChanged(bool changed);
@@ -102,4 +115,5 @@ private:
     QMetaObject::Connection m_taskEnds;
     QLabel *m_hint = nullptr;
     QString m_hintText;
+    bool m_showsOneObject = false;
 };
