@@ -4,7 +4,9 @@
 ansible-doc must find both modules from the source tree and show their
 options, return values and examples; every example (the modules' own and
 ansible/examples/fleet.yml) must pass ansible-playbook --syntax-check, which
-also resolves each module name. Exit code 77 (a skip for ctest) when
+also resolves each module name. The modules' runs of the console, with
+stand-in consoles: a console that hangs is stopped at the timeout with
+everything it started, and a failing console's own message is the task's. Exit code 77 (a skip for ctest) when
 ansible-doc or ansible-playbook is not installed.
 """
 
@@ -15,8 +17,26 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIP = 77
+
+# Stand-ins for tesk-console; they ignore their arguments. The hanging one
+# starts a child and writes its pid to a file, to see that it is stopped
+# too.
+HANGING_CONSOLE = """#!/bin/sh
+sleep 300 &
+echo $! > "%(pidfile)s"
+wait
+"""
+FAILING_CONSOLE = """#!/bin/sh
+echo "QStandardPaths: noise" >&2
+echo "tesk-console: \\"LocalComputer/LocalNoSuch\\" is not there" >&2
+exit 2
+"""
+SILENT_CONSOLE = """#!/bin/sh
+exit 0
+"""
 
 # The options and return values each module's documentation must give.
 EXPECTED = {
@@ -29,6 +49,93 @@ EXPECTED = {
         'return': {'document', 'settings'},
     },
 }
+
+
+def process_gone(pid):
+    try:
+        with open('/proc/%d/stat' % pid) as stream:
+            return stream.read().split(') ', 1)[1].startswith('Z')
+    except (OSError, IndexError):
+        return True
+
+
+def stop_child(pidfile):
+    """Kills the hanging stand-in's child that a faulty module left running."""
+    try:
+        with open(pidfile) as stream:
+            os.kill(int(stream.read()), 9)
+    except (OSError, ValueError):
+        pass
+
+
+def console_runs(work, environment):
+    """The modules' task results with stand-in consoles, from the json callback."""
+    failures = []
+    pidfile = os.path.join(work, 'child.pid')
+    document = os.path.join(work, 'document.json')
+    with open(document, 'w') as stream:
+        stream.write('{}')
+    cases = [
+        # name, console script, module, arguments, text the message must hold
+        ('hanging console', HANGING_CONSOLE % {'pidfile': pidfile}, 'tesk_export', {'timeout': 2},
+         'did not end within 2 seconds and was stopped'),
+        ('failing console', FAILING_CONSOLE, 'tesk_settings', {'document': document},
+         '"LocalComputer/LocalNoSuch" is not there'),
+        ('console without output', SILENT_CONSOLE, 'tesk_export', {}, 'export printed no JSON document'),
+    ]
+    ansible = shutil.which('ansible')
+    run_environment = dict(environment, ANSIBLE_STDOUT_CALLBACK='json', ANSIBLE_LOAD_CALLBACK_PLUGINS='1')
+    if not ansible or subprocess.run([shutil.which('ansible-doc'), '-t', 'callback', 'json'], env=environment,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        print('SKIP: the console runs (no ansible command or json callback)')
+        return failures
+    for name, script, module, arguments, message in cases:
+        console = os.path.join(work, 'console-%s' % name.replace(' ', '-'))
+        with open(console, 'w') as stream:
+            stream.write(script)
+        os.chmod(console, 0o755)
+        started = time.monotonic()
+        argv = [ansible, 'localhost', '-i', 'localhost,', '-c', 'local',
+                '-e', 'ansible_python_interpreter={{ ansible_playbook_python }}',
+                '-m', 'tesk.console.' + module, '-a', json.dumps(dict(arguments, console=console))]
+        # A session of its own, so that a module that hangs is stopped with
+        # everything below it.
+        process = subprocess.Popen(argv, env=run_environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   cwd=work, start_new_session=True)
+        try:
+            stdout, stderr = process.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, 9)
+            process.communicate()
+            failures.append('%s: the task did not end within 60 s' % name)
+            stop_child(pidfile)
+            continue
+        run = subprocess.CompletedProcess(argv, process.returncode, stdout, stderr)
+        try:
+            result = json.loads(run.stdout)['plays'][0]['tasks'][0]['hosts']['localhost']
+        except (ValueError, KeyError, IndexError):
+            failures.append('%s: no result: %s %s' % (name, run.stdout.decode()[-1000:], run.stderr.decode()[-1000:]))
+            continue
+        if not result.get('failed') or message not in result.get('msg', ''):
+            failures.append('%s: the task gave %s' % (name, json.dumps(result)[:1000]))
+        if name == 'failing console' and 'QStandardPaths' in result.get('msg', ''):
+            failures.append('%s: the message holds more than the console\'s own: %s' % (name, result['msg']))
+        if name == 'hanging console':
+            if time.monotonic() - started > 30:
+                failures.append('%s: the task took %.0f s' % (name, time.monotonic() - started))
+            try:
+                with open(pidfile) as stream:
+                    child = int(stream.read())
+            except (OSError, ValueError):
+                failures.append('%s: the stand-in did not start its child' % name)
+                continue
+            deadline = time.monotonic() + 10
+            while not process_gone(child) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if not process_gone(child):
+                failures.append('%s: the console\'s child %d is still running' % (name, child))
+                stop_child(pidfile)
+    return failures
 
 
 def main():
@@ -49,6 +156,7 @@ def main():
         'ANSIBLE_COLLECTIONS_PATH': collections,
         'ANSIBLE_HOME': os.path.join(work, 'ansible-home'),
         'ANSIBLE_LOCAL_TEMP': os.path.join(work, 'ansible-home', 'tmp'),
+        'ANSIBLE_REMOTE_TEMP': os.path.join(work, 'ansible-home', 'remote-tmp'),
         'ANSIBLE_CONFIG': os.path.join(work, 'ansible.cfg'),
         'ANSIBLE_NOCOLOR': '1',
     })
@@ -100,6 +208,8 @@ def main():
                                      timeout=120, cwd=work)
             if checked.returncode != 0:
                 failures.append('%s fails the syntax check: %s' % (os.path.basename(playbook), checked.stdout.decode()))
+
+        failures += console_runs(work, environment)
     finally:
         shutil.rmtree(work)
 

@@ -92,7 +92,9 @@ class Fleet:
         inventory = {'all': {'children': {'fleet': {'hosts': {
             name: {'ansible_connection': 'local',
                    'ansible_python_interpreter': '{{ ansible_playbook_python }}',
-                   'tesk_root': root}
+                   'tesk_root': root,
+                   # One host is given the document itself rather than its path.
+                   'tesk_by_content': name == 'label'}
             for name, root in self.hosts.items()}}}}}
         self.inventory = os.path.join(self.work, 'inventory.json')
         with open(self.inventory, 'w') as stream:
@@ -151,6 +153,12 @@ class Fleet:
         return run.returncode, tasks, output['stats']
 
 
+def failed_hosts(tasks):
+    """host: message of each failed host, for the messages of a failed run."""
+    return json.dumps({host: result.get('msg') for results in tasks.values()
+                       for host, result in results.items() if result.get('failed')})
+
+
 def skipped_entries(settings):
     marks = ('LocalComputer/LocalUsers/%s/' % REMOVED_USER, 'LocalComputer/LocalGroups/%s/' % REMOVED_USER)
     return sorted(path for path in settings if path.startswith(marks))
@@ -164,7 +172,7 @@ def run_checks(fleet):
     # Check mode with --diff: what would change, and no file touched.
     before = {name: fleet.snapshot(name) for name in fleet.hosts}
     code, tasks, stats = fleet.play('--check', '--diff')
-    check(code == 0, 'the check run failed: %s' % json.dumps(tasks, indent=1)[:4000])
+    check(code == 0, 'the check run failed: %s' % failed_hosts(tasks))
     results = tasks[SETTINGS_TASK]
     for name in fleet.hosts:
         check(fleet.snapshot(name) == before[name], 'the check run changed files of %s' % name)
@@ -199,7 +207,7 @@ def run_checks(fleet):
     # The first run: the differing hosts change, then every host exports the
     # document (the removed user's entries aside).
     code, tasks, stats = fleet.play()
-    check(code == 0, 'the first run failed: %s' % json.dumps(tasks, indent=1)[:4000])
+    check(code == 0, 'the first run failed: %s' % failed_hosts(tasks))
     results = tasks[SETTINGS_TASK]
     for name in fleet.hosts:
         check(results[name]['changed'] == (name in differing), 'first run: %s changed is %s'
@@ -220,7 +228,7 @@ def run_checks(fleet):
     # A second run changes nothing.
     after_first = {name: fleet.snapshot(name) for name in fleet.hosts}
     code, tasks, stats = fleet.play()
-    check(code == 0, 'the second run failed: %s' % json.dumps(tasks, indent=1)[:4000])
+    check(code == 0, 'the second run failed: %s' % failed_hosts(tasks))
     for name in fleet.hosts:
         check(stats[name]['changed'] == 0, 'second run: %s changed' % name)
         check(tasks[SETTINGS_TASK][name]['changes'] == [], 'second run: %s plans changes' % name)
