@@ -284,8 +284,15 @@ def main():
         run_checks(fleet)
     except Failure as failure:
         print('FAIL: %s' % failure)
-        print('(the hosts are kept in %s)' % work)
+        if os.environ.get('TESK_KEEP_FLEET'):
+            print('(the hosts are kept in %s)' % work)
+        else:
+            shutil.rmtree(work)
+            print('(TESK_KEEP_FLEET=1 keeps the hosts for a look)')
         return 1
+    except BaseException:
+        shutil.rmtree(work)
+        raise
     shutil.rmtree(work)
     print('PASS: the fleet of %d hosts' % len(fleet.hosts))
     return 0

@@ -82,6 +82,7 @@ private slots:
     void init();
     void roundTrip();
     void itemsAreKeyedByTheirTitles();
+    void onlyItemIsKeyedByItsTitle();
     void refusalStopsTheApply();
     void dependencyOrder();
     void removalsOnlyForCoveredLists_data();
@@ -214,6 +215,28 @@ void tst_SettingsExport::itemsAreKeyedByTheirTitles()
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
     QCOMPARE(changes(planned.output), (QMap<QString, QString>{{levels + QStringLiteral("/0"), QStringLiteral("create")}}));
+}
+
+void tst_SettingsExport::onlyItemIsKeyedByItsTitle()
+{
+    // A list with one item left: its type alone would pick it here, but the
+    // first of the items on a system with more, so that the apply there
+    // would remove the item the document holds.
+    for (ConsoleFixture *fixture : {&m_source, &m_target})
+        QVERIFY(addPlugin(*fixture, QStringLiteral("libtesk-local-device-plugin.so")));
+    const QString rules = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceRules");
+    const ConsoleRun removed = m_source.run({QStringLiteral("remove"), rules + QStringLiteral("/Card readers")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
+    const ConsoleRun exported = m_source.run({QStringLiteral("export"), rules});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    QCOMPARE(exported.output.value(QStringLiteral("settings")).toObject().keys(),
+             QStringList{rules + QStringLiteral("/USB storage devices")});
+
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, exported.standardOutput));
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QCOMPARE(changes(planned.output), (QMap<QString, QString>{{rules + QStringLiteral("/Card readers"), QStringLiteral("remove")}}));
 }
 
 void tst_SettingsExport::refusalStopsTheApply()
