@@ -6,7 +6,9 @@ options, return values and examples; every example (the modules' own and
 ansible/examples/fleet.yml) must pass ansible-playbook --syntax-check, which
 also resolves each module name. The modules' runs of the console, with
 stand-in consoles: a console that hangs is stopped at the timeout with
-everything it started, and a failing console's own message is the task's. Exit code 77 (a skip for ctest) when
+everything it started, and a failing console's own message is the task's;
+an unknown option names exactly the documented ones as those the module
+takes. Exit code 77 (a skip for ctest) when
 ansible-doc or ansible-playbook is not installed.
 """
 
@@ -83,6 +85,12 @@ def console_runs(work, environment):
          '"LocalComputer/LocalNoSuch" is not there'),
         ('console without output', SILENT_CONSOLE, 'tesk_export', {}, 'export printed no JSON document'),
     ]
+    # The options the code takes are those its documentation gives.
+    for module in sorted(EXPECTED):
+        short = module.rsplit('.', 1)[1]
+        cases.append(('unknown option of %s' % short, SILENT_CONSOLE, short, {'no_such_option': 1, 'root': '/'}
+                      if short == 'tesk_export' else {'no_such_option': 1, 'document': document},
+                      'Supported parameters include: %s.' % ', '.join(sorted(EXPECTED[module]['options']))))
     ansible = shutil.which('ansible')
     run_environment = dict(environment, ANSIBLE_STDOUT_CALLBACK='json', ANSIBLE_LOAD_CALLBACK_PLUGINS='1')
     if not ansible or subprocess.run([shutil.which('ansible-doc'), '-t', 'callback', 'json'], env=environment,
@@ -90,7 +98,7 @@ def console_runs(work, environment):
         print('SKIP: the console runs (no ansible command or json callback)')
         return failures
     for name, script, module, arguments, message in cases:
-        console = os.path.join(work, 'console-%s' % name.replace(' ', '-'))
+        console = os.path.join(work, 'console-%s' % name.replace(' ', '-').replace('/', '-'))
         with open(console, 'w') as stream:
             stream.write(script)
         os.chmod(console, 0o755)
