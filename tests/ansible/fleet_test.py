@@ -31,6 +31,7 @@ REMOVED_USER = 'dave'
 LABEL = 'LocalComputer/LocalUsers/bob/LocalUserMac'
 AUDIT = 'LocalComputer/LocalAudit'
 BAD_CATEGORY = 'LocalComputer/LocalMac/LocalMacCategories/70'
+CONSOLE_WINDOW_SETTINGS = 'var/lib/tesk-console/settings/'
 SETTINGS_TASK = 'Bring the host to the fleet\'s settings'
 EXPORT_TASK = 'Export the host\'s settings'
 
@@ -104,12 +105,20 @@ class Fleet:
             stream.write('[defaults]\n')
 
     def snapshot(self, name):
-        """Every file of a host's root with its mode and a hash of its bytes."""
+        """Every file of a host's root with its mode and a hash of its bytes.
+
+        The console's own window settings (the pages' column widths, which
+        the pages save when they are destroyed, so in a sanitizer build's
+        full teardown after a command too) are no setting of the system and
+        are left out.
+        """
         files = {}
         root = self.hosts[name]
         for folder, _, names in os.walk(root):
             for file_name in names:
                 path = os.path.join(folder, file_name)
+                if os.path.relpath(path, root).startswith(CONSOLE_WINDOW_SETTINGS):
+                    continue
                 status = os.lstat(path)
                 if os.path.islink(path):
                     files[os.path.relpath(path, root)] = ('link', os.readlink(path))
@@ -153,6 +162,10 @@ class Fleet:
         return run.returncode, tasks, output['stats']
 
 
+def changed_files(before, after):
+    return sorted(path for path in set(before) | set(after) if before.get(path) != after.get(path))
+
+
 def failed_hosts(tasks):
     """host: message of each failed host, for the messages of a failed run."""
     return json.dumps({host: result.get('msg') for results in tasks.values()
@@ -175,7 +188,8 @@ def run_checks(fleet):
     check(code == 0, 'the check run failed: %s' % failed_hosts(tasks))
     results = tasks[SETTINGS_TASK]
     for name in fleet.hosts:
-        check(fleet.snapshot(name) == before[name], 'the check run changed files of %s' % name)
+        check(fleet.snapshot(name) == before[name], 'the check run changed files of %s: %s'
+              % (name, changed_files(before[name], fleet.snapshot(name))))
         check(results[name]['changed'] == (name in differing), 'check mode: %s changed is %s'
               % (name, results[name]['changed']))
         check(stats[name]['failures'] == 0, 'check mode: %s failed' % name)
