@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The collection tesk.console across a fleet of copies of the sample system.
 
-Three hosts on the local connection, each a copy of the sample system with
-one difference (a user removed, another user label, another audit default),
-are brought to one document exported from the sample system, with
-missing: skip. The checks read Ansible's JSON callback output:
+Four hosts on the local connection, each a copy of the sample system with
+one difference (a user removed, another user label, another audit default,
+a category added and a device rule removed), are brought to one document
+exported from the sample system, with missing: skip. The checks read Ansible's JSON callback output:
 
 - check mode with --diff changes no file and shows each difference;
 - the first run changes the hosts whose settings differ and skips the
@@ -30,6 +30,9 @@ SKIP = 77
 REMOVED_USER = 'dave'
 LABEL = 'LocalComputer/LocalUsers/bob/LocalUserMac'
 AUDIT = 'LocalComputer/LocalAudit'
+CATEGORIES = 'LocalComputer/LocalMac/LocalMacCategories'
+EXTRA_CATEGORY = CATEGORIES + '/20'
+RULE = 'LocalComputer/LocalDevice/LocalDeviceRules/Card readers'
 BAD_CATEGORY = 'LocalComputer/LocalMac/LocalMacCategories/70'
 CONSOLE_WINDOW_SETTINGS = 'var/lib/tesk-console/settings/'
 SETTINGS_TASK = 'Bring the host to the fleet\'s settings'
@@ -89,6 +92,11 @@ class Fleet:
         self.hosts['audit'] = self.copy('audit')
         self.console(self.hosts['audit'], 'update', AUDIT,
                      json.dumps({'kind': 'AuditElementData', 'failAudit': '0xff', 'successAudit': '0xff'}))
+        # Another list: a category the document lacks, a device rule missing.
+        self.hosts['lists'] = self.copy('lists')
+        self.console(self.hosts['lists'], 'create', CATEGORIES,
+                     json.dumps({'kind': 'MacElementData', 'value': 20, 'synonym': 'Design'}))
+        self.console(self.hosts['lists'], 'remove', RULE)
 
         inventory = {'all': {'children': {'fleet': {'hosts': {
             name: {'ansible_connection': 'local',
@@ -180,7 +188,7 @@ def skipped_entries(settings):
 def run_checks(fleet):
     removed = skipped_entries(fleet.settings)
     check(removed, 'the export names nothing of %s' % REMOVED_USER)
-    differing = {'label', 'audit'}
+    differing = {'label', 'audit', 'lists'}
 
     # Check mode with --diff: what would change, and no file touched.
     before = {name: fleet.snapshot(name) for name in fleet.hosts}
@@ -209,6 +217,15 @@ def run_checks(fleet):
                                                        for key in ('failAudit', 'successAudit')},
           'check mode: the audit diff is %s' % audit_diff)
     check(not results['nouser'].get('diff'), 'check mode: a diff for the host without changes')
+    check(sorted(results['lists']['changes']) == sorted([RULE, EXTRA_CATEGORY]),
+          'check mode: the lists host plans %s' % results['lists']['changes'])
+    diffs = {diff['before_header'].split(' (')[0]: diff for diff in results['lists'].get('diff') or []}
+    check(set(diffs) == {RULE, EXTRA_CATEGORY}, 'check mode: the lists host\'s diffs are %s' % list(diffs))
+    check(diffs[RULE]['before'] == '' and json.loads(diffs[RULE]['after']) == fleet.settings[RULE],
+          'check mode: the diff of the rule to create is %s' % diffs[RULE])
+    check(json.loads(diffs[EXTRA_CATEGORY]['before']).get('synonym') == 'Design'
+          and diffs[EXTRA_CATEGORY]['after'] == '',
+          'check mode: the diff of the category to remove is %s' % diffs[EXTRA_CATEGORY])
 
     # The skipped entries are named, as steps of the plan and as warnings.
     nouser = results['nouser']
@@ -229,6 +246,8 @@ def run_checks(fleet):
         check(stats[name]['changed'] == (1 if name in differing else 0), 'first run: stats of %s' % name)
     check(results['label']['applied'] == [LABEL] and results['audit']['applied'] == [AUDIT],
           'first run applied %s and %s' % (results['label']['applied'], results['audit']['applied']))
+    check(sorted(results['lists']['applied']) == sorted([RULE, EXTRA_CATEGORY]),
+          'first run applied %s on the lists host' % results['lists']['applied'])
     check(sorted(results['nouser']['skipped_entries']) == removed, 'first run: skipped %s' % results['nouser']['skipped_entries'])
     exports = tasks[EXPORT_TASK]
     for name in differing:
@@ -260,7 +279,7 @@ def run_checks(fleet):
     check(fleet.snapshot('audit') == before, 'the failed apply changed files of its host')
     check(stats['audit']['failures'] == 1, 'stats of the failed host: %s' % stats['audit'])
     check('audit' not in tasks[EXPORT_TASK], 'the failed host went on to the next task')
-    for name in ('nouser', 'label'):
+    for name in ('nouser', 'label', 'lists'):
         check(stats[name]['failures'] == 0 and not tasks[SETTINGS_TASK][name].get('failed'),
               '%s failed beside the bad document' % name)
         check(tasks[EXPORT_TASK][name].get('failed') is not True and 'settings' in tasks[EXPORT_TASK][name],
