@@ -6,7 +6,8 @@ options, return values and examples; every example (the modules' own and
 ansible/examples/fleet.yml) must pass ansible-playbook --syntax-check, which
 also resolves each module name. The modules' runs of the console, with
 stand-in consoles: a console that hangs is stopped at the timeout with
-everything it started, and a failing console's own message is the task's;
+everything it started, and a failing console's own message is the task's
+(of the plan, and of the apply after it);
 an unknown option names exactly the documented ones as those the module
 takes. Exit code 77 (a skip for ctest) when
 ansible-doc or ansible-playbook is not installed.
@@ -38,6 +39,19 @@ exit 2
 """
 SILENT_CONSOLE = """#!/bin/sh
 exit 0
+"""
+# Plans a change, and fails when it is made.
+FAILING_APPLY_CONSOLE = """#!/bin/sh
+step='{"path": "LocalComputer/LocalPolicyAccount/VelcorLocalLogin", "action": "update", "fields": ["value"]}'
+for argument; do
+  if [ "$argument" = --check ]; then
+    echo "{\\"plan\\": [$step]}"
+    exit 0
+  fi
+done
+echo "{\\"plan\\": [$step], \\"applied\\": [], \\"failed\\": {\\"path\\": \\"LocalComputer/LocalPolicyAccount/VelcorLocalLogin\\", \\"action\\": \\"update\\", \\"reason\\": \\"the file is locked\\"}}"
+echo "tesk-console: \\"LocalComputer/LocalPolicyAccount/VelcorLocalLogin\\": the file is locked" >&2
+exit 1
 """
 
 # The options and return values each module's documentation must give.
@@ -84,6 +98,8 @@ def console_runs(work, environment):
         ('failing console', FAILING_CONSOLE, 'tesk_settings', {'document': document},
          '"LocalComputer/LocalNoSuch" is not there'),
         ('console without output', SILENT_CONSOLE, 'tesk_export', {}, 'export printed no JSON document'),
+        ('apply failing after its plan', FAILING_APPLY_CONSOLE, 'tesk_settings', {'document': document},
+         '"LocalComputer/LocalPolicyAccount/VelcorLocalLogin": the file is locked'),
     ]
     # The options the code takes are those its documentation gives.
     for module in sorted(EXPECTED):
@@ -126,6 +142,8 @@ def console_runs(work, environment):
             continue
         if not result.get('failed') or message not in result.get('msg', ''):
             failures.append('%s: the task gave %s' % (name, json.dumps(result)[:1000]))
+        if name == 'apply failing after its plan' and result.get('failed_step', {}).get('reason') != 'the file is locked':
+            failures.append('%s: no failed step: %s' % (name, json.dumps(result)[:1000]))
         if name == 'failing console' and 'QStandardPaths' in result.get('msg', ''):
             failures.append('%s: the message holds more than the console\'s own: %s' % (name, result['msg']))
         if name == 'hanging console':

@@ -275,7 +275,11 @@ def run_checks(fleet):
     check(failed.get('failed') is True, 'the host with the bad document did not fail: %s' % failed)
     check('Digit 70 is outside the range 0 to 63.' in failed.get('msg', ''),
           'the failure does not give the console\'s message: %s' % failed.get('msg'))
-    check(failed.get('failed_step', {}).get('path') == BAD_CATEGORY, 'the failed step is %s' % failed.get('failed_step'))
+    # The console refuses the step when it plans (as the page would refuse
+    # it), or the step fails when it is made: either way the result names it.
+    refused = [step for step in failed.get('plan', []) if step.get('path') == BAD_CATEGORY and step.get('refused')]
+    check(refused or failed.get('failed_step', {}).get('path') == BAD_CATEGORY,
+          'the result names no refused or failed step: %s' % failed.get('failed_step'))
     check(fleet.snapshot('audit') == before, 'the failed apply changed files of its host')
     check(stats['audit']['failures'] == 1, 'stats of the failed host: %s' % stats['audit'])
     check('audit' not in tasks[EXPORT_TASK], 'the failed host went on to the next task')
