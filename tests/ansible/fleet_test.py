@@ -305,16 +305,19 @@ def main():
         print('SKIP: ansible-playbook is not installed (scripts/setup installs ansible-core); '
               'the fleet test did not run')
         return SKIP
+    work = tempfile.mkdtemp(prefix='tesk-fleet-')
     # The json callback is ansible.posix's; ansible-core alone redirects the
-    # name to it.
+    # name to it. (Ansible's own files go to the work folder, not ~/.ansible.)
+    home = os.path.join(work, 'ansible-home')
     callback = subprocess.run([shutil.which('ansible-doc') or 'ansible-doc', '-t', 'callback', 'json'],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              env=dict(os.environ, ANSIBLE_HOME=home, ANSIBLE_LOCAL_TEMP=os.path.join(home, 'tmp')))
     if callback.returncode != 0:
+        shutil.rmtree(work)
         print('SKIP: Ansible\'s json callback (ansible.posix, in the Debian package ansible that '
               'scripts/setup installs) is missing; the fleet test did not run')
         return SKIP
 
-    work = tempfile.mkdtemp(prefix='tesk-fleet-')
     try:
         fleet = Fleet(options, work)
         fleet.set_up()
