@@ -1116,8 +1116,12 @@ Its settings in every plug-in are removed too.</source>
         <translation>нечего экспортировать: ни один элемент там не допускает изменений этим пользователем</translation>
     </message>
     <message>
-        <source>usage: tesk-console [OPTIONS] apply FILE [--check]</source>
-        <translation>использование: tesk-console [ПАРАМЕТРЫ] apply ФАЙЛ [--check]</translation>
+        <source>usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]</source>
+        <translation>использование: tesk-console [ПАРАМЕТРЫ] apply ФАЙЛ [--check] [--missing fail|skip]</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>пропущено: %1</translation>
     </message>
     <message>
         <source>the page is locked: %1</source>

@@ -31,14 +31,16 @@ QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
         // An operation type that a sibling shares (the items of a list) picks
         // whichever item comes first: on another system that is another item
         // (level 1 where level 0 is gone, another user). Such an item is
-        // keyed by its title.
+        // keyed by its title, and so is the only item of a list that takes
+        // new items: on a system with more items its type picks another one.
         const QString type = element ? element->operationType() : QString();
-        const bool typeShared = index && parent
-            ? index->typeShared(n)
-            : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
-                  const auto *other = qobject_cast<const Element *>(sibling);
-                  return sibling != n && other && other->operationType() == type;
-              });
+        const bool typeShared = isList(qobject_cast<const Element *>(parent))
+            || (index && parent
+                    ? index->typeShared(n)
+                    : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
+                          const auto *other = qobject_cast<const Element *>(sibling);
+                          return sibling != n && other && other->operationType() == type;
+                      }));
         const auto picks = [&](const QString &candidate) {
             return (index && parent ? index->pick(parent, candidate) : NodePath::pick(siblings, candidate)) == n;
         };

@@ -82,6 +82,7 @@ private slots:
     void init();
     void roundTrip();
     void itemsAreKeyedByTheirTitles();
+    void onlyItemIsKeyedByItsTitle();
     void refusalStopsTheApply();
     void dependencyOrder();
     void removalsOnlyForCoveredLists_data();
@@ -89,6 +90,7 @@ private slots:
     void userSettingsAreHeldOnce_data();
     void userSettingsAreHeldOnce();
     void entriesWithoutPlaceAreNamed();
+    void missingAccountsAreSkipped();
     void documentErrors_data();
     void documentErrors();
     void wholeSystemRoundTrip();
@@ -213,6 +215,28 @@ void tst_SettingsExport::itemsAreKeyedByTheirTitles()
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
     QCOMPARE(changes(planned.output), (QMap<QString, QString>{{levels + QStringLiteral("/0"), QStringLiteral("create")}}));
+}
+
+void tst_SettingsExport::onlyItemIsKeyedByItsTitle()
+{
+    // A list with one item left: its type alone would pick it here, but the
+    // first of the items on a system with more, so that the apply there
+    // would remove the item the document holds.
+    for (ConsoleFixture *fixture : {&m_source, &m_target})
+        QVERIFY(addPlugin(*fixture, QStringLiteral("libtesk-local-device-plugin.so")));
+    const QString rules = QStringLiteral("LocalComputer/LocalDevice/LocalDeviceRules");
+    const ConsoleRun removed = m_source.run({QStringLiteral("remove"), rules + QStringLiteral("/Card readers")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
+    const ConsoleRun exported = m_source.run({QStringLiteral("export"), rules});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.standardError));
+    QCOMPARE(exported.output.value(QStringLiteral("settings")).toObject().keys(),
+             QStringList{rules + QStringLiteral("/USB storage devices")});
+
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, exported.standardOutput));
+    const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
+    QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
+    QCOMPARE(changes(planned.output), (QMap<QString, QString>{{rules + QStringLiteral("/Card readers"), QStringLiteral("remove")}}));
 }
 
 void tst_SettingsExport::refusalStopsTheApply()
@@ -474,55 +498,126 @@ void tst_SettingsExport::entriesWithoutPlaceAreNamed()
     }
 }
 
+void tst_SettingsExport::missingAccountsAreSkipped()
+{
+    // With --missing skip the entries of a user and a group this system
+    // lacks are skipped steps with a warning each; the category is made.
+    const QString category = QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20");
+    const QMap<QString, QString> missing{
+        {QStringLiteral("LocalComputer/LocalUsers/zed/LocalUserMac"),
+         QStringLiteral("not there: no node \"zed\" under \"LocalComputer/LocalUsers\"")},
+        {QStringLiteral("LocalComputer/LocalUsers/zed"),
+         QStringLiteral("not there, and \"LocalComputer/LocalUsers\" takes no new items")},
+        {QStringLiteral("LocalComputer/LocalGroups/ghosts/LocalGroupMac"),
+         QStringLiteral("not there: no node \"ghosts\" under \"LocalComputer/LocalGroups\"")}};
+    const QString file = m_target.filePath(QStringLiteral("settings.json"));
+    QVERIFY(writeBytes(file, R"({"format": "tesk-console-settings", "version": 1, "path": "",
+        "lists": [], "settings": {
+          "LocalComputer/LocalMac/LocalMacCategories/20": {"kind": "MacElementData", "value": 20, "synonym": "Design"},
+          "LocalComputer/LocalUsers/zed": {"kind": "ElementData", "name": "zed"},
+          "LocalComputer/LocalUsers/zed/LocalUserMac": {"kind": "ElementData", "name": "zed", "properties": {"maxLevel": 1}},
+          "LocalComputer/LocalGroups/ghosts/LocalGroupMac": {"kind": "ElementData", "name": "ghosts"}}})"));
+    const QStringList before = snapshot(m_target);
+    for (const bool check : {true, false}) {
+        QStringList arguments{QStringLiteral("apply"), file, QStringLiteral("--missing"), QStringLiteral("skip")};
+        if (check)
+            arguments.insert(2, QStringLiteral("--check"));
+        const ConsoleRun applied = m_target.run(arguments);
+        QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
+        QMap<QString, QString> skipped;
+        for (const QJsonValue &value : applied.output.value(QStringLiteral("plan")).toArray()) {
+            const QJsonObject step = value.toObject();
+            if (step.value(QStringLiteral("action")).toString() == QLatin1String("skip"))
+                skipped.insert(step.value(QStringLiteral("path")).toString(), step.value(QStringLiteral("skipped")).toString());
+            QVERIFY2(!step.contains(QStringLiteral("refused")), qPrintable(step.value(QStringLiteral("path")).toString()));
+        }
+        QCOMPARE(skipped, missing);
+        QStringList listed = applied.output.value(QStringLiteral("skipped")).toVariant().toStringList();
+        listed.sort();
+        QCOMPARE(listed, missing.keys());
+        for (const QString &path : missing.keys())
+            QVERIFY2(applied.standardError.contains(QStringLiteral("warning: skipped: \"%1\" is not there").arg(path)),
+                     qPrintable(applied.standardError));
+        QCOMPARE(changes(applied.output).value(category), QStringLiteral("create"));
+        if (check) {
+            QCOMPARE(snapshot(m_target), before);
+        } else {
+            QCOMPARE(applied.output.value(QStringLiteral("applied")).toArray(), QJsonArray{category});
+            QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/var/lib/velcor/cat"))).contains(QStringLiteral("Design")));
+        }
+    }
+}
+
 void tst_SettingsExport::documentErrors_data()
 {
     QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no JSON") << QByteArray("{") << "is no JSON object";
-    QTest::newRow("another document") << QByteArray(R"({"records": []})") << "is no settings document";
+    const QStringList skip{QStringLiteral("--missing"), QStringLiteral("skip")};
+    QTest::newRow("no JSON") << QByteArray("{") << QStringList() << "is no JSON object";
+    QTest::newRow("another document") << QByteArray(R"({"records": []})") << QStringList() << "is no settings document";
     QTest::newRow("a node that cannot be made")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/LocalUsers/zed": {"kind": "ElementData"}}})")
+        << QStringList()
         << "\"LocalComputer/LocalUsers/zed\" is not there and \"LocalComputer/LocalUsers\" takes no new items";
     // A document that says nothing of what it covers removes nothing.
     for (const char *settings : {"null", "[]", "\"all\"", "{\"LocalComputer/Mac\": []}"}) {
         QTest::addRow("settings %s", settings)
             << QStringLiteral(R"({"format": "tesk-console-settings", "version": 1, "path": "",
                  "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": %1})").arg(QLatin1String(settings)).toUtf8()
-            << "must be an object";
+            << QStringList() << "must be an object";
     }
     QTest::newRow("settings missing")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "",
              "lists": ["LocalComputer/LocalMac/LocalMacCategories"]})")
-        << "\"settings\" must be an object";
+        << QStringList() << "\"settings\" must be an object";
     QTest::newRow("lists not a list")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": "LocalComputer/LocalMac/LocalMacLevels",
              "settings": {}})")
-        << "\"lists\" must be a list of paths";
+        << QStringList() << "\"lists\" must be a list of paths";
     QTest::newRow("a list outside the path")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount",
              "lists": ["LocalComputer/LocalMac/LocalMacLevels"], "settings": {}})")
-        << "the list \"LocalComputer/LocalMac/LocalMacLevels\" is not under the document's path \"LocalComputer/LocalPolicyAccount\"";
+        << QStringList() << "the list \"LocalComputer/LocalMac/LocalMacLevels\" is not under the document's path \"LocalComputer/LocalPolicyAccount\"";
     QTest::newRow("a misspelt member")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/LocalMac/LocalMacLevels/0": {"kind": "MacElementData", "synonim": "x"}}})")
-        << "MacElementData has no member \"synonim\"; its members are kind, name, properties, synonym, users, value";
+        << QStringList() << "MacElementData has no member \"synonim\"; its members are kind, name, properties, synonym, users, value";
     QTest::newRow("data of no known kind")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/Mac": {"kind": "NoSuchData"}}})")
-        << "invalid element data for \"LocalComputer/Mac\"";
+        << QStringList() << "invalid element data for \"LocalComputer/Mac\"";
+    // Only what lies under a missing account is skipped: a plug-in's node
+    // that is not there still stops the plan.
+    QTest::newRow("a missing node that is no account, with skip")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
+             "settings": {"LocalComputer/LocalNoSuchPlugin/Thing": {"kind": "ElementData"}}})")
+        << skip << "\"LocalComputer/LocalNoSuchPlugin/Thing\" is not there: no node \"LocalNoSuchPlugin\"";
+    QTest::newRow("a missing node under an account, with fail")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
+             "settings": {"LocalComputer/LocalUsers/zed/LocalUserMac": {"kind": "ElementData"}}})")
+        << QStringList{QStringLiteral("--missing"), QStringLiteral("fail")}
+        << "\"LocalComputer/LocalUsers/zed/LocalUserMac\" is not there";
+    QTest::newRow("no such choice for missing")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [], "settings": {}})")
+        << QStringList{QStringLiteral("--missing"), QStringLiteral("maybe")} << "usage: tesk-console";
+    QTest::newRow("missing without a choice")
+        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [], "settings": {}})")
+        << QStringList{QStringLiteral("--check"), QStringLiteral("--missing")} << "usage: tesk-console";
 }
 
 void tst_SettingsExport::documentErrors()
 {
     QFETCH(QByteArray, document);
+    QFETCH(QStringList, options);
     QFETCH(QString, message);
     const QString file = m_target.filePath(QStringLiteral("settings.json"));
     QVERIFY(writeBytes(file, document));
     const QStringList before = snapshot(m_target);
     for (const bool check : {true, false}) {
-        QStringList arguments{QStringLiteral("apply"), file};
+        QStringList arguments = QStringList{QStringLiteral("apply"), file} + options;
         if (check)
             arguments.append(QStringLiteral("--check"));
         const ConsoleRun applied = m_target.run(arguments);

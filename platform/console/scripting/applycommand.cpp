@@ -3,7 +3,9 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "localaccountselement.h"
 #include "nodeindex.h"
+#include "nodepath.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
@@ -25,7 +27,7 @@ namespace {
 
 // One step of the plan.
 struct Step {
-    enum Action { Create, Update, Remove, Unchanged };
+    enum Action { Create, Update, Remove, Unchanged, Skip };
     Action action = Unchanged;
     QString path;
     QPointer<Element> element;   // update, remove
@@ -38,6 +40,8 @@ struct Step {
     QString note;
     // The message that names an entry nothing here can make.
     QString unplaced;
+    // Why a step of --missing skip is skipped.
+    QString skipped;
     // What the page said when the data was put into it: a refusal unless
     // the data names what an earlier step of the plan makes.
     QString pageRefusal;
@@ -63,6 +67,8 @@ QString actionName(Step::Action action)
         return QStringLiteral("update");
     case Step::Remove:
         return QStringLiteral("remove");
+    case Step::Skip:
+        return QStringLiteral("skip");
     case Step::Unchanged:
         break;
     }
@@ -78,6 +84,8 @@ QJsonObject stepJson(const Step &step)
         object.insert(QStringLiteral("fields"), QJsonArray::fromStringList(step.fields));
     if (!step.refusal.isEmpty())
         object.insert(QStringLiteral("refused"), step.refusal);
+    if (step.action == Step::Skip)
+        object.insert(QStringLiteral("skipped"), step.skipped);
     if (!step.note.isEmpty())
         object.insert(QStringLiteral("note"), step.note);
     return object;
@@ -298,6 +306,7 @@ QList<Step> dependencyOrder(const QList<Step> &steps, QSet<QString> *namesNew)
             removes.append(step);
             break;
         case Step::Unchanged:
+        case Step::Skip:
             unchanged.append(step);
             break;
         }
@@ -353,6 +362,7 @@ bool carryOut(ScriptSession &session, const Step &step, QString *reason)
         step.element->performOperation(Operation::Remove, nullptr, 0);
         break;
     case Step::Unchanged:
+    case Step::Skip:
         return true;
     }
     session.waitForTasks();
@@ -493,19 +503,65 @@ void settlePageRefusals(ScriptSession &session, QList<Step> *steps, const QSet<Q
     }
 }
 
+// What the command line of apply asks after the file.
+struct ApplyOptions {
+    bool check = false;
+    // --missing skip: entries of accounts this system lacks are skipped.
+    bool skipMissing = false;
+};
+
+// FILE [--check] [--missing fail|skip], the options in any order after FILE.
+bool parseApplyOptions(const QStringList &arguments, ApplyOptions *options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--check")) {
+            options->check = true;
+        } else if (argument == QLatin1String("--missing") && i + 1 < arguments.size()
+                   && (arguments.at(i + 1) == QLatin1String("skip") || arguments.at(i + 1) == QLatin1String("fail"))) {
+            options->skipMissing = arguments.at(++i) == QLatin1String("skip");
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With --missing skip, an entry that nothing here can make because it lies
+// under a user or group this system lacks (the deepest node of its path
+// that is there is the list of users or groups) becomes a skipped step:
+// the same document then serves hosts with different accounts. Entries
+// missing for any other reason (a plug-in not loaded, a list that takes no
+// new items) still stop the plan.
+bool skipMissingAccount(const QList<TreeNode *> &tops, const ApplyOptions &options, Step *step)
+{
+    if (!options.skipMissing || step->unplaced.isEmpty())
+        return false;
+    if (!qobject_cast<LocalAccountsElement *>(NodePath::reach(tops, step->path)))
+        return false;
+    step->action = Step::Skip;
+    step->code = ScriptSession::Success;
+    step->skipped = step->refusal;
+    step->refusal.clear();
+    step->fields.clear();
+    return true;
+}
+
 } // namespace
 
-// apply FILE [--check]: the plan that brings the settings to those of an
-// exported document (ConsoleSettings), then, without --check, the plan
-// carried out through the pages as create, update and remove do, in
-// dependency order (what an item names is made before it and removed after
-// it), stopping at the first failure. The plan refuses what the pages
-// refuse, with --check too.
+// apply FILE [--check] [--missing fail|skip]: the plan that brings the
+// settings to those of an exported document (ConsoleSettings), then,
+// without --check, the plan carried out through the pages as create,
+// update and remove do, in dependency order (what an item names is made
+// before it and removed after it), stopping at the first failure. The plan
+// refuses what the pages refuse, with --check too.
 int runApplyCommand(ScriptSession &session, const QStringList &arguments)
 {
-    const bool check = arguments.size() == 2;
-    if (check && arguments.at(1) != QLatin1String("--check"))
-        return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "usage: tesk-console [OPTIONS] apply FILE [--check]"));
+    ApplyOptions options;
+    if (!parseApplyOptions(arguments, &options))
+        return session.fail(ScriptSession::UsageError,
+                            QCoreApplication::translate("ScriptSession", "usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]"));
+    const bool check = options.check;
 
     QFile file(arguments.first());
     if (!file.open(QIODevice::ReadOnly))
@@ -557,6 +613,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     // Each entry is found just before its step is planned: planning reads,
     // and a read may replace the nodes of a list.
     QList<Step> steps;
+    QStringList skippedWarnings;
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         if (repeated.contains(it.key()))
             continue;
@@ -597,6 +654,8 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
                 step.refusal = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items").arg(parent);
                 step.unplaced = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items").arg(step.path, parent);
             }
+            if (skipMissingAccount(tops, options, &step))
+                skippedWarnings.append(QCoreApplication::translate("ScriptSession", "skipped: %1").arg(step.unplaced));
             steps.append(step);
             continue;
         }
@@ -610,7 +669,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         steps.append(step);
     }
     // Items of the document's lists that it does not hold go.
-    QStringList warnings;
+    QStringList warnings = skippedWarnings;
     for (Element *list : qAsConst(lists))
         planRemovals(session, list, settings, &steps, &warnings);
 
@@ -619,10 +678,13 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     settlePageRefusals(session, &steps, namesNew);
 
     QJsonArray plan;
+    QJsonArray skipped;
     int refusedCode = ScriptSession::Success;
     bool refusalShown = false;
     for (const Step &step : qAsConst(steps)) {
         plan.append(stepJson(step));
+        if (step.action == Step::Skip)
+            skipped.append(step.path);
         if (step.refusal.isEmpty())
             continue;
         if (refusedCode == ScriptSession::Success)
@@ -639,6 +701,8 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     }
     QJsonObject result;
     result.insert(QStringLiteral("plan"), plan);
+    if (options.skipMissing)
+        result.insert(QStringLiteral("skipped"), skipped);
     if (!warnings.isEmpty()) {
         result.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
         for (const QString &warning : qAsConst(warnings))
@@ -654,7 +718,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
 
     QJsonArray applied;
     for (const Step &step : qAsConst(steps)) {
-        if (step.action == Step::Unchanged)
+        if (step.action == Step::Unchanged || step.action == Step::Skip)
             continue;
         QString reason;
         if (!carryOut(session, step, &reason)) {

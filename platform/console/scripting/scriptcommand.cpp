@@ -14,8 +14,10 @@ const ScriptCommand commandTable[] = {
     {"log", 0, 0, "", "show the log of the changes made, oldest first", runLogCommand},
     {"plugins", 0, 0, "", "list the loaded plug-ins, and the files that could not be loaded", runPluginsCommand},
     {"export", 0, 1, "[PATH]", "write every setting below PATH as one document for apply", runExportCommand},
-    {"apply", 1, 2, "FILE [--check]",
-     "show what it takes to reach the settings exported to FILE; without --check, do it", runApplyCommand},
+    {"apply", 1, 4, "FILE [--check] [--missing fail|skip]",
+     "show what it takes to reach the settings exported to FILE; without --check, do it (--missing skip: "
+     "leave out the users and groups this system lacks)",
+     runApplyCommand},
     {"effective", 1, 1, "USER", "show everything that applies to one user, from every plug-in", runEffectiveCommand},
 };
 
