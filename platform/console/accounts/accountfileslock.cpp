@@ -18,9 +18,10 @@
 
 namespace {
 
-// How long a lock of another live process is waited for: shadow's tools
-// hold theirs for a moment only.
-constexpr int linkLockTries = 50;
+// How long a lock of another live process is waited for (3 s): shadow's
+// tools hold theirs for a moment only, but on a loaded machine a moment
+// can be a second; shadow itself waits longer still.
+constexpr int linkLockTries = 150;
 constexpr useconds_t linkLockPause = 20 * 1000;
 
 QString systemError(int error)
