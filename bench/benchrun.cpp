@@ -35,25 +35,29 @@ extern char **environ;
 
 namespace {
 
-struct Goal {
-    QString kind;        // ratio, memory, added, linear, memory-linear, polls, stall, quit
+struct Goal
+{
+    QString kind;         // ratio, memory, added, linear, memory-linear, polls, stall, quit
     QStringList measures; // the other measures a growth goal compares with
     double limit = 0;
-    QString text;         // as written in the file, for the table
+    QString text; // as written in the file, for the table
 };
 
-struct Sample {
+struct Sample
+{
     double seconds = 0;
     double mebibytes = 0;
 };
 
-struct Command {
+struct Command
+{
     QStringList arguments;
     std::vector<Sample> samples;
-    bool part = false;    // a floor that prints "seconds S" (floor-part)
+    bool part = false; // a floor that prints "seconds S" (floor-part)
 };
 
-struct Measure {
+struct Measure
+{
     QString id;
     QString title;
     long users = 0;
@@ -68,10 +72,11 @@ struct Measure {
     std::vector<std::pair<QString, double>> steps;
     long polls = -1;
     QString failure;
-    int repeats = 1;      // runs of the measure and its floors in each round
+    int repeats = 1; // runs of the measure and its floors in each round
 };
 
-struct Outcome {
+struct Outcome
+{
     bool ok = false;
     Sample sample;
     QString failure;
@@ -164,13 +169,13 @@ Outcome runOnce(const QStringList &arguments, const QByteArray &outputFile, cons
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        outcome.failure = QStringLiteral("cannot start %1: %2").arg(arguments.first(), QString::fromLocal8Bit(strerror(spawned)));
+        outcome.failure
+            = QStringLiteral("cannot start %1: %2").arg(arguments.first(), QString::fromLocal8Bit(strerror(spawned)));
         return outcome;
     }
     int status = 0;
-    rusage usage {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
     outcome.sample.seconds = now() - start;
     outcome.sample.mebibytes = usage.ru_maxrss / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -179,7 +184,7 @@ Outcome runOnce(const QStringList &arguments, const QByteArray &outputFile, cons
         const QString tail = QString::fromLocal8Bit(errors.readAll().right(300)).trimmed();
         outcome.failure = (WIFEXITED(status) ? QStringLiteral("exit code %1").arg(WEXITSTATUS(status))
                                              : QStringLiteral("signal %1").arg(WTERMSIG(status)))
-            + (tail.isEmpty() ? QString() : QStringLiteral(": ") + tail);
+                          + (tail.isEmpty() ? QString() : QStringLiteral(": ") + tail);
         return outcome;
     }
     if (!outputFile.isEmpty()) {
@@ -232,9 +237,8 @@ double addedFloorSeconds(const Measure &measure, const Measure &base)
     auto ownSum = [](const Measure &of, const Measure &other) {
         double sum = 0;
         for (const Command &floor : of.floors) {
-            const bool shared = std::any_of(other.floors.begin(), other.floors.end(), [&floor](const Command &o) {
-                return o.arguments == floor.arguments;
-            });
+            const bool shared = std::any_of(other.floors.begin(), other.floors.end(),
+                                            [&floor](const Command &o) { return o.arguments == floor.arguments; });
             if (!shared)
                 sum += median(secondsOf(floor));
         }
@@ -320,11 +324,11 @@ bool Bench::load(const QString &fileName, const QString &bin, const QString &sys
             bool ok = false;
             goal.limit = words.last().toDouble(&ok);
             goal.text = QStringList(words.mid(1)).join(QLatin1Char(' '));
-            static const QStringList kinds{"ratio", "memory", "added", "linear", "memory-linear", "polls", "stall",
-                                           "quit"};
-            const int others = goal.kind == QLatin1String("added") ? 1
-                : goal.kind.endsWith(QLatin1String("linear"))       ? 2
-                                                                    : 0;
+            static const QStringList kinds{"ratio",         "memory", "added", "linear",
+                                           "memory-linear", "polls",  "stall", "quit"};
+            const int others = goal.kind == QLatin1String("added")           ? 1
+                               : goal.kind.endsWith(QLatin1String("linear")) ? 2
+                                                                             : 0;
             if (!ok || !kinds.contains(goal.kind) || goal.measures.size() != others) {
                 *error = where + QStringLiteral("unknown goal \"%1\"").arg(goal.text);
                 return false;
@@ -343,7 +347,8 @@ bool Bench::load(const QString &fileName, const QString &bin, const QString &sys
         for (const Goal &goal : measure.goals) {
             for (const QString &other : goal.measures) {
                 if (!find(other)) {
-                    *error = QStringLiteral("%1: goal \"%2\" of %3 names no measure").arg(fileName, goal.text, measure.id);
+                    *error
+                        = QStringLiteral("%1: goal \"%2\" of %3 names no measure").arg(fileName, goal.text, measure.id);
                     return false;
                 }
             }
@@ -390,10 +395,11 @@ void Bench::runMeasure(Measure &measure, int round)
             return;
         const QByteArray log = main && stalls ? scratch + ".heartbeat" : QByteArray();
         const bool timesItself = (main && measure.part) || command.part;
-        const Outcome outcome = runOnce(command.arguments, timesItself ? scratch + ".out" : QByteArray(),
-                                        scratch + ".err", log);
+        const Outcome outcome
+            = runOnce(command.arguments, timesItself ? scratch + ".out" : QByteArray(), scratch + ".err", log);
         if (!outcome.ok) {
-            measure.failure = QStringLiteral("%1 failed, %2").arg(command.arguments.join(QLatin1Char(' ')), outcome.failure);
+            measure.failure
+                = QStringLiteral("%1 failed, %2").arg(command.arguments.join(QLatin1Char(' ')), outcome.failure);
             return;
         }
         if (round == 0) {
@@ -403,9 +409,9 @@ void Bench::runMeasure(Measure &measure, int round)
         }
         Sample sample = outcome.sample;
         if (timesItself) {
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("^seconds ([0-9.]+)$"), QRegularExpression::MultilineOption)
-                    .match(QString::fromUtf8(outcome.output));
+            const QRegularExpressionMatch match
+                = QRegularExpression(QStringLiteral("^seconds ([0-9.]+)$"), QRegularExpression::MultilineOption)
+                      .match(QString::fromUtf8(outcome.output));
             if (!match.hasMatch()) {
                 measure.failure = QStringLiteral("%1 printed no \"seconds\" line").arg(command.arguments.first());
                 return;
@@ -417,8 +423,8 @@ void Bench::runMeasure(Measure &measure, int round)
             QFile file(QFile::decodeName(log));
             file.open(QIODevice::ReadOnly);
             const QString text = QString::fromUtf8(file.readAll());
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("largest gap ([0-9.]+) ms")).match(text);
+            const QRegularExpressionMatch match
+                = QRegularExpression(QStringLiteral("largest gap ([0-9.]+) ms")).match(text);
             if (!match.hasMatch()) {
                 measure.failure = QStringLiteral("no heartbeat log from %1").arg(command.arguments.first());
                 return;
@@ -428,10 +434,10 @@ void Bench::runMeasure(Measure &measure, int round)
             double longest = -1;
             double quit = -1;
             measure.steps.clear();
-            QRegularExpressionMatchIterator steps =
-                QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
-                                   QRegularExpression::MultilineOption)
-                    .globalMatch(text);
+            QRegularExpressionMatchIterator steps
+                = QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
+                                     QRegularExpression::MultilineOption)
+                      .globalMatch(text);
             while (steps.hasNext()) {
                 const QRegularExpressionMatch step = steps.next();
                 const double ms = step.captured(2).toDouble();
@@ -467,8 +473,12 @@ void Bench::countPolls(Measure &measure)
     if (!measure.failure.isEmpty())
         return;
     const QString counts = m_scratch.filePath(measure.id + QStringLiteral(".strace"));
-    QStringList arguments{QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-o"),
-                          counts,  QStringLiteral("-e"),
+    QStringList arguments{QStringLiteral("strace"),
+                          QStringLiteral("-f"),
+                          QStringLiteral("-c"),
+                          QStringLiteral("-o"),
+                          counts,
+                          QStringLiteral("-e"),
                           QStringLiteral("trace=poll,ppoll,select,pselect6,epoll_wait,epoll_pwait")};
     arguments.append(measure.run.arguments);
     const QByteArray scratch = QFile::encodeName(m_scratch.path()) + '/' + measure.id.toUtf8();
@@ -479,7 +489,8 @@ void Bench::countPolls(Measure &measure)
         return;
     }
     long calls = 0;
-    const QRegularExpression row(QStringLiteral("^\\s*[0-9.]+\\s+[0-9.]+\\s+[0-9]+\\s+([0-9]+)\\s+(?:[0-9]+\\s+)?(\\w+)$"));
+    const QRegularExpression row(
+        QStringLiteral("^\\s*[0-9.]+\\s+[0-9.]+\\s+[0-9]+\\s+([0-9]+)\\s+(?:[0-9]+\\s+)?(\\w+)$"));
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = row.match(line);
         if (match.hasMatch() && match.captured(2) != QLatin1String("total"))
@@ -590,9 +601,12 @@ int Bench::report(QTextStream &out)
             QString why;
             const double value = figure(measure, goal, &why);
             const bool holds = !std::isnan(value) && value <= goal.limit;
-            const QString verdict = std::isnan(value)
-                ? QStringLiteral("not held (%1)").arg(why.isEmpty() ? QStringLiteral("no figure") : why)
-                : QStringLiteral("%1 -> %2").arg(value, 0, 'f', value < 10 ? 2 : 0).arg(holds ? "held" : "NOT HELD");
+            const QString verdict
+                = std::isnan(value)
+                      ? QStringLiteral("not held (%1)").arg(why.isEmpty() ? QStringLiteral("no figure") : why)
+                      : QStringLiteral("%1 -> %2")
+                            .arg(value, 0, 'f', value < 10 ? 2 : 0)
+                            .arg(holds ? "held" : "NOT HELD");
             const QString text = QStringLiteral("%1 <= %2: %3").arg(goal.kind, QString::number(goal.limit), verdict);
             if (!goal.measures.isEmpty())
                 out << (first ? QStringLiteral("  ") : QStringLiteral("\n%1  ").arg(QString(), 100))
@@ -605,12 +619,14 @@ int Bench::report(QTextStream &out)
         if (!measure.floors.empty()) {
             QStringList floors;
             for (const Command &floor : measure.floors)
-                floors << QStringLiteral("%1 %2").arg(QFileInfo(floor.arguments.first()).fileName())
-                                                 .arg(median(secondsOf(floor)), 0, 'f', 3);
+                floors << QStringLiteral("%1 %2")
+                              .arg(QFileInfo(floor.arguments.first()).fileName())
+                              .arg(median(secondsOf(floor)), 0, 'f', 3);
             out << QStringLiteral("\n%1    floors: %2").arg(QString(), 58).arg(floors.join(QLatin1String(" + ")));
         }
         if (measure.part)
-            out << QStringLiteral("\n%1    (times the part its program reports, not the whole process)").arg(QString(), 58);
+            out << QStringLiteral("\n%1    (times the part its program reports, not the whole process)")
+                       .arg(QString(), 58);
         if (!measure.steps.empty()) {
             // The steps that stalled longest in the last round, for finding
             // which page a figure comes from.
@@ -621,7 +637,10 @@ int Bench::report(QTextStream &out)
                       });
             steps.resize(std::min<size_t>(steps.size(), 5));
             for (const auto &step : steps)
-                out << QStringLiteral("\n%1    stall %2 ms: %3").arg(QString(), 58).arg(step.second, 0, 'f', 1).arg(step.first);
+                out << QStringLiteral("\n%1    stall %2 ms: %3")
+                           .arg(QString(), 58)
+                           .arg(step.second, 0, 'f', 1)
+                           .arg(step.first);
         }
         out << '\n';
     }

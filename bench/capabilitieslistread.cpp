@@ -8,8 +8,8 @@
 //
 // Prints "seconds S", the time of run() and afterRun(), which scripts/bench
 // takes in place of the process's time. Exit code 1 when the read fails.
-#include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserselement.h"
+#include "localcapabilitiesusersreadtask.h"
 
 #include "module.h"
 #include "systemroot.h"

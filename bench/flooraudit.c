@@ -17,10 +17,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct list {
-    const char *word;       /* the kind in the file */
-    const char *caption;    /* of the list */
-    const char *name;       /* the list's node name and type */
+struct list
+{
+    const char *word;    /* the kind in the file */
+    const char *caption; /* of the list */
+    const char *name;    /* the list's node name and type */
     const char *title;
     const char *itemCaption;
     const char *itemType;
@@ -28,13 +29,14 @@ struct list {
 };
 
 static const struct list lists[] = {
-    { "user", "Users with personal audit settings", "LocalAuditUsers", "Users", "User with personal audit: ",
-      "LocalAuditUser", "Read user list with personal audit settings" },
-    { "group", "Groups with personal audit settings", "LocalAuditGroups", "Groups", "Group with personal audit: ",
-      "LocalAuditGroup", "Read group list with personal audit settings" },
+    {"user", "Users with personal audit settings", "LocalAuditUsers", "Users",
+     "User with personal audit: ", "LocalAuditUser", "Read user list with personal audit settings"},
+    {"group", "Groups with personal audit settings", "LocalAuditGroups", "Groups",
+     "Group with personal audit: ", "LocalAuditGroup", "Read group list with personal audit settings"},
 };
 
-struct take {
+struct take
+{
     const struct list *list;
     size_t wordLength;
     struct floorEntries entries; /* key "KIND:NAME"; success, failure */
@@ -66,7 +68,7 @@ int main(int argc, char **argv)
     size_t length;
     char *text = floorReadFile("bench_floor_audit", argv[1], &length);
 
-    struct take t = { list, strlen(list->word), { 0 } };
+    struct take t = {list, strlen(list->word), {0}};
     floorEntriesInit(&t.entries);
     floorSplitLines(text, length, 4, take, &t);
     const struct floorEntries *e = &t.entries;

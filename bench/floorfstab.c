@@ -66,9 +66,9 @@ int main(int argc, char **argv)
             fields[count++] = field;
         if (count < 4 || fields[0][0] == '#')
             continue;
-        const char *kind = strncmp(fields[0], "LABEL=", 6) == 0 ? "by-label"
-            : strncmp(fields[0], "UUID=", 5) == 0              ? "by-uuid"
-                                                               : NULL;
+        const char *kind = strncmp(fields[0], "LABEL=", 6) == 0  ? "by-label"
+                           : strncmp(fields[0], "UUID=", 5) == 0 ? "by-uuid"
+                                                                 : NULL;
         char device[4096];
         snprintf(device, sizeof device, "%s", fields[0]);
         if (kind) {

@@ -13,7 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct entry {
+struct entry
+{
     const char *name;
     size_t length;
     unsigned minLevel, maxLevel;

@@ -34,7 +34,8 @@ static char *readWhole(const char *path, size_t *size)
     return text;
 }
 
-struct label {
+struct label
+{
     const char *name;
     size_t length;
     unsigned minLevel, maxLevel;

@@ -70,8 +70,7 @@ void floorEntriesInit(struct floorEntries *entries)
     entries->masks = malloc(2 * entries->capacity * sizeof *entries->masks);
 }
 
-void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first,
-                     uint64_t second)
+void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first, uint64_t second)
 {
     struct floorEntries *e = entries;
     if (e->count == e->capacity) {

@@ -14,12 +14,12 @@ char *floorReadFile(const char *program, const char *path, size_t *length);
  * neither empty nor a comment ('#') and splits into exactly `count` fields
  * at ':' (the last field runs to the line's end). count is at most 8. */
 void floorSplitLines(const char *text, size_t length, int count,
-                     void (*take)(const char **field, const size_t *fieldLength, void *context),
-                     void *context);
+                     void (*take)(const char **field, const size_t *fieldLength, void *context), void *context);
 
 /* The entries of a database as a floor keeps them: each one's key (a range
  * of the file's text, what a lookup finds it by) and two masks. */
-struct floorEntries {
+struct floorEntries
+{
     size_t count, capacity;
     const char **keys;
     size_t *keyLengths;
@@ -27,8 +27,7 @@ struct floorEntries {
 };
 
 void floorEntriesInit(struct floorEntries *entries);
-void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first,
-                     uint64_t second);
+void floorEntriesAdd(struct floorEntries *entries, const char *key, size_t keyLength, uint64_t first, uint64_t second);
 /* Indexes the entries by key (by hash, as a reader of the file must to find
  * one) and returns, for each, whether its key repeats an earlier one, which
  * a lookup never reaches. */

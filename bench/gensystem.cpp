@@ -82,8 +82,8 @@ bool writeAccounts(const std::string &root, long users)
         return false;
     for (long i = 0; i < users; ++i) {
         const std::string name = userName(i);
-        std::fprintf(passwd, "%s:x:%ld:%ld:User %ld:/home/%s:/bin/bash\n", name.c_str(), firstId + i, firstId + i,
-                     i, name.c_str());
+        std::fprintf(passwd, "%s:x:%ld:%ld:User %ld:/home/%s:/bin/bash\n", name.c_str(), firstId + i, firstId + i, i,
+                     name.c_str());
         std::fprintf(group, "%s:x:%ld:\n", name.c_str(), firstId + i);
     }
     for (long team = 0; team * teamSize < users; ++team) {
@@ -224,20 +224,23 @@ bool writeDeviceRecords(const std::string &root, long records)
     }
     const long ruleCount = std::max(1L, records / 10);
     for (long i = 0; i < ruleCount; ++i)
-        std::fprintf(rules, "[rule]\nname=rule %04ld\nenabled=yes\ndescription=\nexpression=SUBSYSTEM==\"block\"\n"
-                            "expression=ATTRS{idVendor}==\"%04lx\"\n\n",
+        std::fprintf(rules,
+                     "[rule]\nname=rule %04ld\nenabled=yes\ndescription=\nexpression=SUBSYSTEM==\"block\"\n"
+                     "expression=ATTRS{idVendor}==\"%04lx\"\n\n",
                      i, i % 0x10000);
     for (long i = 0; i < records; ++i)
-        std::fprintf(devices, "[device]\nname=device %06ld\nenabled=%s\ndescription=Generated record %ld\nuser=\n"
-                              "group=users\nmode=0660\nlevel=0\ncategories=0x0\nsuccess=0x1\nfailure=0x1\n"
-                              "expression=SUBSYSTEM==\"usb\"\nexpression=ATTRS{serial}==\"S%06ld\"\nrule=rule %04ld\n\n",
+        std::fprintf(devices,
+                     "[device]\nname=device %06ld\nenabled=%s\ndescription=Generated record %ld\nuser=\n"
+                     "group=users\nmode=0660\nlevel=0\ncategories=0x0\nsuccess=0x1\nfailure=0x1\n"
+                     "expression=SUBSYSTEM==\"usb\"\nexpression=ATTRS{serial}==\"S%06ld\"\nrule=rule %04ld\n\n",
                      i, i % 7 ? "yes" : "no", i, i, i % ruleCount);
     return closeFile(rules, dir + "rules") && closeFile(devices, dir + "devices");
 }
 
 int usage()
 {
-    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] [--device-records N] ROOT\n", stderr);
+    std::fputs("usage: bench_gensystem [--users N] [--policy-lines N] [--fstab-lines N] [--device-records N] ROOT\n",
+               stderr);
     return 2;
 }
 
@@ -259,10 +262,11 @@ int main(int argc, char **argv)
             const long value = std::strtol(argv[++i], &end, 10);
             if (!end || *end || value < 0)
                 return usage();
-            (argument == "--users"            ? users
-             : argument == "--policy-lines"   ? policyLines
-             : argument == "--fstab-lines"    ? fstabLines
-                                              : deviceRecords) = value;
+            (argument == "--users"          ? users
+             : argument == "--policy-lines" ? policyLines
+             : argument == "--fstab-lines"  ? fstabLines
+                                            : deviceRecords)
+                = value;
         } else if (root.empty() && !argument.empty() && argument[0] != '-') {
             root = argument;
         } else {

@@ -24,11 +24,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -127,8 +127,8 @@ int main(int argc, char **argv)
             for (TreeNode *child : page->childNodes())
                 collectPages(child, &kinds, &pages);
         }
-        const QString lastUser =
-            QStringLiteral("LocalComputer/LocalUsers/u%1/LocalUserMac").arg(users - 1, 6, 10, QLatin1Char('0'));
+        const QString lastUser
+            = QStringLiteral("LocalComputer/LocalUsers/u%1/LocalUserMac").arg(users - 1, 6, 10, QLatin1Char('0'));
         QString error;
         TreeNode *last = NodePath::resolve(console.topNodes(), lastUser, NodePath::ReadAlongAndLast, &error);
         if (!last) {

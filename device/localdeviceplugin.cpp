@@ -22,14 +22,13 @@ LocalDevicePlugin::LocalDevicePlugin(QObject *parent)
     setName(tr("LocalDevicePlugin"));
     setDescription(tr("Support device access control records and rules"));
 
-    auto *users = new AcceptorModule(QStringLiteral("LocalUserDeviceAcceptorModule"), 3,
-                                     QStringLiteral("LocalUserModule"),
-                                     tr("Support access user list to LocalDeviceModule"), this);
-    auto *groups = new AcceptorModule(QStringLiteral("LocalGroupDeviceAcceptorModule"), 3,
-                                      QStringLiteral("LocalGroupModule"),
-                                      tr("Support access user group list to LocalDeviceModule"), this);
-    auto *mac = new AcceptorModule(QStringLiteral("LocalMacDeviceAcceptorModule"), 3,
-                                   QStringLiteral("LocalMacModule"),
+    auto *users
+        = new AcceptorModule(QStringLiteral("LocalUserDeviceAcceptorModule"), 3, QStringLiteral("LocalUserModule"),
+                             tr("Support access user list to LocalDeviceModule"), this);
+    auto *groups
+        = new AcceptorModule(QStringLiteral("LocalGroupDeviceAcceptorModule"), 3, QStringLiteral("LocalGroupModule"),
+                             tr("Support access user group list to LocalDeviceModule"), this);
+    auto *mac = new AcceptorModule(QStringLiteral("LocalMacDeviceAcceptorModule"), 3, QStringLiteral("LocalMacModule"),
                                    tr("Support access MAC attributes to LocalDeviceModule"), this);
     appendModule(users);
     appendModule(groups);

@@ -44,8 +44,8 @@ bool exists(AccountLock::Kind kind, const QString &name, QString *readError)
         return ::getgrnam_r(encoded.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 && found;
     }
     QByteArray text;
-    const QString file = SystemRoot::path(kind == AccountLock::User ? QStringLiteral("/etc/passwd")
-                                                                    : QStringLiteral("/etc/group"));
+    const QString file
+        = SystemRoot::path(kind == AccountLock::User ? QStringLiteral("/etc/passwd") : QStringLiteral("/etc/group"));
     int error = 0;
     QString reason;
     if (!FileRewriter::readWhole(file, &text, &reason, &error)) {

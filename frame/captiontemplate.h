@@ -31,9 +31,10 @@ public:
 private:
     // The translation cut at its markers for a number of arguments: the
     // text pieces around the markers and the argument each marker takes.
-    struct Parts {
+    struct Parts
+    {
         QString text;
-        int arguments = 0; // what the pieces were cut for; 0: not cut
+        int arguments = 0;       // what the pieces were cut for; 0: not cut
         QVector<QString> pieces; // one more than markers
         int piecesSize = 0;
         QVector<int> markers;

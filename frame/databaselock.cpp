@@ -43,8 +43,9 @@ bool DatabaseLock::lockOrFail(AbstractTask *task, const DatabaseLock &lock)
 {
     if (lock.isLocked())
         return true;
-    TaskConventions::fail(task, TaskConventions::internalError(
-                                    QObject::tr("flock( \"%1\" ) != 0\n%2")
-                                        .arg(lock.failedFile(), TaskConventions::errorText(lock.error()))));
+    TaskConventions::fail(
+        task,
+        TaskConventions::internalError(
+            QObject::tr("flock( \"%1\" ) != 0\n%2").arg(lock.failedFile(), TaskConventions::errorText(lock.error()))));
     return false;
 }

@@ -8,11 +8,13 @@
 //
 //     DbHandle<catdb_t, closecatdb_r> db(opencatdb_r());
 //     if (!db) ... // errno still holds the open's error
-template <typename Handle, void (*Close)(Handle *)>
-class DbHandle
+template<typename Handle, void (*Close)(Handle *)> class DbHandle
 {
 public:
-    explicit DbHandle(Handle *handle) : m_handle(handle) {}
+    explicit DbHandle(Handle *handle)
+        : m_handle(handle)
+    {
+    }
     ~DbHandle() { close(); }
 
     DbHandle(const DbHandle &) = delete;
@@ -37,11 +39,13 @@ private:
 
 // Ends an iteration of the library (set...ent_r) when it goes out of scope,
 // before the handle's own guard closes the handle.
-template <typename Handle, void (*End)(Handle *)>
-class DbIteration
+template<typename Handle, void (*End)(Handle *)> class DbIteration
 {
 public:
-    explicit DbIteration(Handle *handle) : m_handle(handle) {}
+    explicit DbIteration(Handle *handle)
+        : m_handle(handle)
+    {
+    }
     ~DbIteration() { end(); }
 
     DbIteration(const DbIteration &) = delete;
@@ -61,14 +65,12 @@ private:
 
 // Releases an entry with the library's free function (an entry the library
 // returned, or one built for a put with malloc() and a strdup() name).
-template <typename Entry, void (*Free)(Entry *)>
-struct DbEntryFree
+template<typename Entry, void (*Free)(Entry *)> struct DbEntryFree
 {
     void operator()(Entry *entry) const { Free(entry); }
 };
 
-template <typename Entry, void (*Free)(Entry *)>
-using DbEntry = std::unique_ptr<Entry, DbEntryFree<Entry, Free>>;
+template<typename Entry, void (*Free)(Entry *)> using DbEntry = std::unique_ptr<Entry, DbEntryFree<Entry, Free>>;
 
 // A text the library returned with malloc(), released with free().
 struct MallocFree

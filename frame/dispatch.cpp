@@ -41,13 +41,11 @@ const Row *find(const Row *rows, std::size_t count, const ContextOperation *cont
     return nullptr;
 }
 
-void run(const Row *row, const Setup &setup, ContextOperation *context, OperationType code, ElementData *data,
-         int flag)
+void run(const Row *row, const Setup &setup, ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
     Module *const module = setup.module;
-    const auto base = [&]() {
-        module->Module::performOperation(context, code, setup.baseTakesData ? data : nullptr, flag);
-    };
+    const auto base
+        = [&]() { module->Module::performOperation(context, code, setup.baseTakesData ? data : nullptr, flag); };
     Element *const target = row ? targetOf(*row, context, module) : nullptr;
     // A supplement is dropped without the base, also when there is none.
     if (row && row->step == Step::DropSupplement) {

@@ -67,8 +67,7 @@ constexpr int PageContext = ContextOperation::ElementWidgetContextType;
 // The maker of one task class, with the widest constructor it has:
 // (element, data, list), (element, data, module), (element, list),
 // (element, data), (element) or ().
-template <class Task>
-AbstractTask *makeTask(const TaskArguments &arguments)
+template<class Task> AbstractTask *makeTask(const TaskArguments &arguments)
 {
     if constexpr (std::is_constructible_v<Task, Element *, const ElementData *, Element *>)
         return new Task(arguments.target, arguments.data, arguments.list);
@@ -119,9 +118,9 @@ void run(const Row *row, const Setup &setup, ContextOperation *context, Operatio
          int flag);
 
 // find() and run() in one, for a module's performOperation().
-template <std::size_t N>
-void perform(const Row (&rows)[N], const Setup &setup, ContextOperation *context, OperationType code,
-             ElementData *data, int flag)
+template<std::size_t N>
+void perform(const Row (&rows)[N], const Setup &setup, ContextOperation *context, OperationType code, ElementData *data,
+             int flag)
 {
     run(find(rows, N, context, code), setup, context, code, data, flag);
 }

@@ -42,7 +42,8 @@ public:
     // How long a program that did not finish in time has after SIGTERM.
     static constexpr int TerminateGraceMs = 1000;
 
-    struct Options {
+    struct Options
+    {
         int waitMs = defaultWaitMs();
         // ReadWrite gives the program an input pipe, ReadOnly none.
         QIODevice::OpenMode mode = QIODevice::ReadWrite;
@@ -53,14 +54,15 @@ public:
         QProcessEnvironment environment;
     };
 
-    struct Result {
-        QString program;        // as started: the path inside the root
+    struct Result
+    {
+        QString program; // as started: the path inside the root
         QStringList arguments;
         bool started = false;
-        bool finished = false;  // ended by itself within the wait
+        bool finished = false; // ended by itself within the wait
         bool normalExit = false;
-        int exitCode = -1;      // when finished; a crash gives the signal number
-        QString errorString;    // the first failure in QProcess's words
+        int exitCode = -1;         // when finished; a crash gives the signal number
+        QString errorString;       // the first failure in QProcess's words
         QByteArray standardOutput; // at most OutputLimit bytes each
         QByteArray standardError;
         bool standardOutputCut = false;
@@ -79,7 +81,10 @@ public:
     static QString cutNote();
 
     static Result run(const QString &program, const QStringList &arguments, const Options &options);
-    static Result run(const QString &program, const QStringList &arguments) { return run(program, arguments, Options()); }
+    static Result run(const QString &program, const QStringList &arguments)
+    {
+        return run(program, arguments, Options());
+    }
 
     // Follow-up variant: the task's change is already made and its status
     // set. Runs the program read-write and waits up to waitMs for it. Not

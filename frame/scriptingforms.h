@@ -13,8 +13,7 @@ public:
     // Each returns whether the console took the form.
     static bool registerKind(const QString &kind, const ElementDataJson::Writer &writer,
                              const ElementDataJson::Reader &reader);
-    static bool registerRows(const QString &kind, const QString &member,
-                             const ElementDataJson::RowsWriter &rowsWriter);
+    static bool registerRows(const QString &kind, const QString &member, const ElementDataJson::RowsWriter &rowsWriter);
     static bool registerPropertyType(int metaTypeId, const QString &typeName,
                                      const ElementDataJson::PropertyWriter &writer,
                                      const ElementDataJson::PropertyReader &reader);

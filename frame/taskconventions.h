@@ -31,8 +31,7 @@ public:
 
     // The task's data as Data; when it has none or data of another kind, the
     // task is failed with the undefined-target message and null returned.
-    template <typename Data>
-    static Data *targetData(AbstractTask *task);
+    template<typename Data> static Data *targetData(AbstractTask *task);
 
     // Sets status and message after a change whose log record was written:
     //   change ok,     record stored:     2, no message
@@ -46,15 +45,14 @@ public:
     // and decides as above. object names what was changed, setting is the new
     // setting as text. Returns whether the task ended with a status other
     // than 1.
-    static bool logAndDecide(AbstractTask *task, MLog::MLogLogType type, bool changeOk,
-                             const QString &failureMessage, const QString &object, const QString &setting);
+    static bool logAndDecide(AbstractTask *task, MLog::MLogLogType type, bool changeOk, const QString &failureMessage,
+                             const QString &object, const QString &setting);
 
 private:
     static void failUndefinedTarget(AbstractTask *task);
 };
 
-template <typename Data>
-Data *TaskConventions::targetData(AbstractTask *task)
+template<typename Data> Data *TaskConventions::targetData(AbstractTask *task)
 {
     auto *data = dynamic_cast<Data *>(task->data());
     if (!data)

@@ -15,8 +15,7 @@
 //
 // as a static object of the deliverable's module, so that it registers while
 // the library is being loaded.
-template <const char *Catalog>
-class TranslationRegistration
+template<const char *Catalog> class TranslationRegistration
 {
 public:
     TranslationRegistration() { qAddPreRoutine(&routine); }

@@ -12,10 +12,10 @@ class AuditIcons : public IconSet
 public:
     AuditIcons();
 
-    static constexpr char Audit[] = "audit";             // the default settings
+    static constexpr char Audit[] = "audit"; // the default settings
     static constexpr char AuditUsers[] = "audit-users";
     static constexpr char AuditGroups[] = "audit-groups";
-    static constexpr char AuditUser[] = "audit-user";    // a list item
+    static constexpr char AuditUser[] = "audit-user"; // a list item
     static constexpr char AuditGroup[] = "audit-group";
     // Objects of their own for the "Audit" nodes under users and groups.
     static constexpr char UserAudit[] = "user-audit";

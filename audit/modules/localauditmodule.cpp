@@ -5,13 +5,13 @@
 #include "localauditdefaultelementwidget.h"
 #include "localauditgroupelementwidget.h"
 #include "localauditgroupselement.h"
-#include "localaudituserelementwidget.h"
-#include "localaudituserselement.h"
-#include "localdefaultauditelement.h"
 #include "localauditobjectdeletetask.h"
 #include "localauditobjectreadtask.h"
 #include "localauditobjectsreadtask.h"
 #include "localauditobjectupdatetask.h"
+#include "localaudituserelementwidget.h"
+#include "localaudituserselement.h"
+#include "localdefaultauditelement.h"
 
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
@@ -28,10 +28,14 @@ const Row rows[] = {
     {ElementContext, "LocalAudit", Operation::Update, Step::Task, &makeTask<LocalAuditDefaultUpdateTask>},
     {ElementContext, "LocalAuditUsers", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditUsersReadTask>},
     {ElementContext, "LocalAuditGroups", Operation::ReadChildren, Step::Task, &makeTask<LocalAuditGroupsReadTask>},
-    {ElementContext, "LocalAuditUser", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr, ContextElement, true},
-    {ElementContext, "LocalAuditUser", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditUserUpdateTask>, &makeTask<LocalAuditUserDeleteTask>},
-    {ElementContext, "LocalAuditGroup", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr, ContextElement, true},
-    {ElementContext, "LocalAuditGroup", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditGroupUpdateTask>, &makeTask<LocalAuditGroupDeleteTask>},
+    {ElementContext, "LocalAuditUser", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr,
+     ContextElement, true},
+    {ElementContext, "LocalAuditUser", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditUserUpdateTask>,
+     &makeTask<LocalAuditUserDeleteTask>},
+    {ElementContext, "LocalAuditGroup", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr,
+     ContextElement, true},
+    {ElementContext, "LocalAuditGroup", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalAuditGroupUpdateTask>,
+     &makeTask<LocalAuditGroupDeleteTask>},
 };
 
 SupplementElementsElementWidget *listPage(LocalAuditModule *module, const QString &type, const QString &title)

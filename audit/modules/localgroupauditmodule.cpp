@@ -1,12 +1,12 @@
 #include "localgroupauditmodule.h"
 
 #include "dispatch.h"
-#include "localobjectauditdeleteupdatetask.h"
 #include "localauditobjectreadtask.h"
-#include "localobjectauditupdatetask.h"
-#include "localobjectdeletetask.h"
 #include "localgroupauditelement.h"
 #include "localgroupauditelementwidget.h"
+#include "localobjectauditdeleteupdatetask.h"
+#include "localobjectauditupdatetask.h"
+#include "localobjectdeletetask.h"
 
 #include "plugin.h"
 
@@ -21,8 +21,10 @@ const Row rows[] = {
     {ElementContext, "LocalGroup", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The console removes the group: the group's personal settings go too.
     {ElementContext, "LocalGroup", Operation::Remove, Step::Task, &makeTask<LocalGroupDeleteTask>},
-    {ElementContext, "LocalGroupAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr, ContextElement, true},
-    {ElementContext, "LocalGroupAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalGroupAuditUpdateTask>, &makeTask<LocalGroupAuditDeleteUpdateTask>},
+    {ElementContext, "LocalGroupAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditGroupReadTask>, nullptr,
+     ContextElement, true},
+    {ElementContext, "LocalGroupAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalGroupAuditUpdateTask>,
+     &makeTask<LocalGroupAuditDeleteUpdateTask>},
     {ElementContext, "LocalGroupAudit", Operation::DropSupplement, Step::DropSupplement, nullptr},
 };
 

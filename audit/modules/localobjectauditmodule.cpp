@@ -7,7 +7,6 @@
 #include "element.h"
 #include "plugin.h"
 
-
 LocalObjectAuditModule::LocalObjectAuditModule(const QString &name, Plugin *plugin, Element *defaultElement,
                                                Element *list)
     : Module(name, plugin, false)

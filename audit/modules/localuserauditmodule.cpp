@@ -1,8 +1,8 @@
 #include "localuserauditmodule.h"
 
 #include "dispatch.h"
-#include "localobjectauditdeleteupdatetask.h"
 #include "localauditobjectreadtask.h"
+#include "localobjectauditdeleteupdatetask.h"
 #include "localobjectauditupdatetask.h"
 #include "localobjectdeletetask.h"
 #include "localuserauditelement.h"
@@ -21,8 +21,10 @@ const Row rows[] = {
     {ElementContext, "LocalUser", Operation::AttachSupplement, Step::AttachSupplement, nullptr},
     // The console removes the user: the user's personal settings go too.
     {ElementContext, "LocalUser", Operation::Remove, Step::Task, &makeTask<LocalUserDeleteTask>},
-    {ElementContext, "LocalUserAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr, ContextElement, true},
-    {ElementContext, "LocalUserAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalUserAuditUpdateTask>, &makeTask<LocalUserAuditDeleteUpdateTask>},
+    {ElementContext, "LocalUserAudit", Operation::ReadElement, Step::Task, &makeTask<LocalAuditUserReadTask>, nullptr,
+     ContextElement, true},
+    {ElementContext, "LocalUserAudit", Operation::Update, Step::UpdateOrRemove, &makeTask<LocalUserAuditUpdateTask>,
+     &makeTask<LocalUserAuditDeleteUpdateTask>},
     {ElementContext, "LocalUserAudit", Operation::DropSupplement, Step::DropSupplement, nullptr},
 };
 

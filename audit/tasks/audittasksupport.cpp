@@ -84,8 +84,8 @@ namespace {
 
 std::unique_ptr<AuditElementData> entryData(const audent &entry, const LocalNameDecoder &names)
 {
-    auto data = std::make_unique<AuditElementData>(
-        entry.name ? names.decode(entry.name, int(std::strlen(entry.name))) : QString());
+    auto data = std::make_unique<AuditElementData>(entry.name ? names.decode(entry.name, int(std::strlen(entry.name)))
+                                                              : QString());
     data->setSuccessAudit(entry.success_mask);
     data->setFailAudit(entry.failure_mask);
     return data;

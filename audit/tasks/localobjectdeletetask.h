@@ -20,8 +20,7 @@ public:
     // element: the node whose title names the object; list: the users or
     // groups list, not owned. onList: the task works on the list rather than
     // on element (see LocalUserDeleteTask).
-    LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description,
-                          bool onList = false);
+    LocalObjectDeleteTask(Element *element, Element *list, int kind, const QString &description, bool onList = false);
 
     int kind() const { return m_kind; }
     QString name() const { return m_name; }

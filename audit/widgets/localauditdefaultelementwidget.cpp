@@ -1,7 +1,6 @@
 #include "localauditdefaultelementwidget.h"
 
-LocalAuditDefaultElementWidget::LocalAuditDefaultElementWidget(Module &module, AccessPredicate access,
-                                                               QWidget *parent)
+LocalAuditDefaultElementWidget::LocalAuditDefaultElementWidget(Module &module, AccessPredicate access, QWidget *parent)
     : LocalObjectAuditElementWidget(nullptr, module, access, parent)
 {
     setElementType(QStringLiteral("LocalAudit"));

@@ -8,6 +8,7 @@ class LocalAuditGroupElementWidget : public LocalObjectAuditElementWidget
     Q_OBJECT
 public:
     // defaultElement: the node of the default settings, not owned.
-    LocalAuditGroupElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent = nullptr);
+    LocalAuditGroupElementWidget(Element *defaultElement, Module &module, AccessPredicate access,
+                                 QWidget *parent = nullptr);
     ~LocalAuditGroupElementWidget() override;
 };

@@ -8,6 +8,7 @@ class LocalAuditUserElementWidget : public LocalObjectAuditElementWidget
     Q_OBJECT
 public:
     // defaultElement: the node of the default settings, not owned.
-    LocalAuditUserElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent = nullptr);
+    LocalAuditUserElementWidget(Element *defaultElement, Module &module, AccessPredicate access,
+                                QWidget *parent = nullptr);
     ~LocalAuditUserElementWidget() override;
 };

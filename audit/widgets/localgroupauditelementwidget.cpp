@@ -1,6 +1,7 @@
 #include "localgroupauditelementwidget.h"
 
-LocalGroupAuditElementWidget::LocalGroupAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent)
+LocalGroupAuditElementWidget::LocalGroupAuditElementWidget(Element *defaultElement, Module &module,
+                                                           AccessPredicate access, QWidget *parent)
     : LocalObjectAuditElementWidget(defaultElement, module, access, parent)
 {
     setElementType(QStringLiteral("LocalGroupAudit"));

@@ -9,6 +9,7 @@ class LocalGroupAuditElementWidget : public LocalObjectAuditElementWidget
     Q_OBJECT
 public:
     // defaultElement: the node of the default settings, not owned.
-    LocalGroupAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent = nullptr);
+    LocalGroupAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access,
+                                 QWidget *parent = nullptr);
     ~LocalGroupAuditElementWidget() override;
 };

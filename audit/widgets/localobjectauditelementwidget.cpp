@@ -1,7 +1,7 @@
 #include "localobjectauditelementwidget.h"
 
-#include "auditeventtreemodel.h"
 #include "auditeventnode.h"
+#include "auditeventtreemodel.h"
 #include "elementdata.h"
 #include "processaudit.h"
 

@@ -1,6 +1,7 @@
 #include "localuserauditelementwidget.h"
 
-LocalUserAuditElementWidget::LocalUserAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent)
+LocalUserAuditElementWidget::LocalUserAuditElementWidget(Element *defaultElement, Module &module,
+                                                         AccessPredicate access, QWidget *parent)
     : LocalObjectAuditElementWidget(defaultElement, module, access, parent)
 {
     setElementType(QStringLiteral("LocalUserAudit"));

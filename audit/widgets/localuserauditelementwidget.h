@@ -9,6 +9,7 @@ class LocalUserAuditElementWidget : public LocalObjectAuditElementWidget
     Q_OBJECT
 public:
     // defaultElement: the node of the default settings, not owned.
-    LocalUserAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access, QWidget *parent = nullptr);
+    LocalUserAuditElementWidget(Element *defaultElement, Module &module, AccessPredicate access,
+                                QWidget *parent = nullptr);
     ~LocalUserAuditElementWidget() override;
 };

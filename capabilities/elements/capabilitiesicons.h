@@ -10,7 +10,7 @@ class CapabilitiesIcons : public IconSet
 public:
     CapabilitiesIcons();
 
-    static constexpr char Users[] = "capability-users";      // the users list
-    static constexpr char User[] = "capability-user";        // the list's items
+    static constexpr char Users[] = "capability-users";        // the users list
+    static constexpr char User[] = "capability-user";          // the list's items
     static constexpr char UserNode[] = "capability-user-node"; // the "Capabilities" nodes: an object of its own
 };

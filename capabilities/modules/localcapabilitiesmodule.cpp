@@ -6,8 +6,8 @@
 #include "localcapabilitiesuserdeletetask.h"
 #include "localcapabilitiesuserelementwidget.h"
 #include "localcapabilitiesuserreadtask.h"
-#include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserselement.h"
+#include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserupdatetask.h"
 #include "plugin.h"
 
@@ -39,8 +39,8 @@ LocalCapabilitiesModule::LocalCapabilitiesModule(Plugin *plugin)
     appendElement(new LocalCapabilitiesUsersElement(this, &Module::isAdministratorHierarchy));
 
     insertElementWidget(new LocalCapabilitiesUserElementWidget(this, &Module::isAdministratorHierarchy));
-    insertElementWidget(new ElementsElementWidget(this, &Module::isAdministratorHierarchy,
-                                                  QStringLiteral("LocalCapabilitiesUsers")));
+    insertElementWidget(
+        new ElementsElementWidget(this, &Module::isAdministratorHierarchy, QStringLiteral("LocalCapabilitiesUsers")));
     connectElementWidgets();
 }
 

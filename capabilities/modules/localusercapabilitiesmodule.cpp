@@ -44,8 +44,8 @@ LocalUserCapabilitiesModule::LocalUserCapabilitiesModule(Element *usersList, Plu
 
 LocalUserCapabilitiesModule::~LocalUserCapabilitiesModule() = default;
 
-void LocalUserCapabilitiesModule::performOperation(ContextOperation *context, OperationType code,
-                                                   ElementData *data, int flag)
+void LocalUserCapabilitiesModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
+                                                   int flag)
 {
     Setup setup(this);
     setup.list = m_usersList.data();

@@ -34,7 +34,10 @@ using CapEntry = std::unique_ptr<capent, CapEntryFree>;
 class CapIteration
 {
 public:
-    explicit CapIteration(capdb_t *handle) : m_handle(handle) {}
+    explicit CapIteration(capdb_t *handle)
+        : m_handle(handle)
+    {
+    }
     ~CapIteration() { endcapent_r(m_handle); }
     CapIteration(const CapIteration &) = delete;
     CapIteration &operator=(const CapIteration &) = delete;

@@ -42,8 +42,8 @@ void LocalCapabilitiesUsersReadTask::readUsers()
                 ++nameless;
                 continue;
             }
-            auto user = std::make_unique<CapabilitiesElementData>(
-                names.decode(entry->name, int(std::strlen(entry->name))));
+            auto user
+                = std::make_unique<CapabilitiesElementData>(names.decode(entry->name, int(std::strlen(entry->name))));
             user->setLinuxCapabilities(entry->linux_set);
             user->setVelcorCapabilities(entry->velcor_set);
             m_results.push_back(std::move(user));

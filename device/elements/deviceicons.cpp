@@ -14,7 +14,8 @@ DeviceIcons::DeviceIcons()
     })
     , m_previousSet(theCurrentSet)
 {
-    const struct {
+    const struct
+    {
         const char *key;
         const char *base;
         const char *overlay;

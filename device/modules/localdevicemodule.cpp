@@ -21,7 +21,6 @@
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
 
-
 using namespace Dispatch;
 
 namespace {
@@ -76,10 +75,10 @@ LocalDeviceModule::LocalDeviceModule(AcceptorModule *userAcceptor, AcceptorModul
 
     insertElementWidget(new LocalDeviceElementWidget(userAcceptor, groupAcceptor, macAcceptor, *this, access));
     insertElementWidget(new LocalRuleElementWidget(*this, access));
-    insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceDevices"),
-                                                            tr("Devices")));
-    insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceRules"),
-                                                            tr("Rules")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceDevices"), tr("Devices")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceRules"), tr("Rules")));
     connectElementWidgets();
 }
 

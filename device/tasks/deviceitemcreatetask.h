@@ -12,8 +12,7 @@
 // Creates a device access item of a kind (code 4 from the item page); the
 // element is the kind's list. The library checks the name against the
 // stored items.
-template <class Kind>
-class DeviceItemCreateTask : public CreateTask
+template<class Kind> class DeviceItemCreateTask : public CreateTask
 {
 public:
     DeviceItemCreateTask(Element *element, const ElementData *data)

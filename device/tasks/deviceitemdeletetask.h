@@ -10,8 +10,7 @@
 
 // Removes a device access item of a kind (code 128 on its node); the task's
 // data is a copy of the node's.
-template <class Kind>
-class DeviceItemDeleteTask : public DeleteTask
+template<class Kind> class DeviceItemDeleteTask : public DeleteTask
 {
 public:
     explicit DeviceItemDeleteTask(Element *element)

@@ -40,8 +40,8 @@ struct DeviceRecordKind
     static constexpr const char *updateText = QT_TRANSLATE_NOOP("QObject", "Update device access control record");
     static constexpr const char *removeText = QT_TRANSLATE_NOOP("QObject", "Remove device access control record");
     static constexpr const char *readText = QT_TRANSLATE_NOOP("QObject", "Read device access control record");
-    static constexpr const char *notExistsText =
-        QT_TRANSLATE_NOOP("QObject", "Device access control record \"%1\" not exists");
+    static constexpr const char *notExistsText
+        = QT_TRANSLATE_NOOP("QObject", "Device access control record \"%1\" not exists");
 
     static void fill(const Heavy &data, Item *item, QStringList *expressions)
     {
@@ -92,8 +92,8 @@ struct DeviceRuleKind
     static constexpr const char *updateText = QT_TRANSLATE_NOOP("QObject", "Update device access control rule");
     static constexpr const char *removeText = QT_TRANSLATE_NOOP("QObject", "Remove device access control rule");
     static constexpr const char *readText = QT_TRANSLATE_NOOP("QObject", "Read device access control rule");
-    static constexpr const char *notExistsText =
-        QT_TRANSLATE_NOOP("QObject", "Device access control rule \"%1\" not exists");
+    static constexpr const char *notExistsText
+        = QT_TRANSLATE_NOOP("QObject", "Device access control rule \"%1\" not exists");
 
     static void fill(const Heavy &data, Item *item, QStringList *expressions)
     {

@@ -14,8 +14,7 @@
 // task's data is the kind's heavy data whose light part is the node's; the
 // read fills the rest. Stored expressions that no longer parse are left out
 // and reported (status 3).
-template <class Kind>
-class DeviceItemReadTask : public ReadPropertyHeavyTask
+template<class Kind> class DeviceItemReadTask : public ReadPropertyHeavyTask
 {
 public:
     explicit DeviceItemReadTask(Element *element)

@@ -13,8 +13,7 @@
 
 // Changes a device access item of a kind (code 64 on its node), renaming it
 // when the data's name differs from the node's.
-template <class Kind>
-class DeviceItemUpdateTask : public UpdateTask
+template<class Kind> class DeviceItemUpdateTask : public UpdateTask
 {
 public:
     DeviceItemUpdateTask(Element *element, const ElementData *data)
@@ -91,8 +90,8 @@ private:
         bool logged = true;
         if (renamed)
             logged = log->writeUserLog(Kind::logType, saved, m_oldName, Kind::removedText(), QString());
-        logged = log->writeUserLog(Kind::logType, saved, data->name(), Kind::text(item, expressions), QString())
-            && logged;
+        logged
+            = log->writeUserLog(Kind::logType, saved, data->name(), Kind::text(item, expressions), QString()) && logged;
         TaskConventions::decide(this, saved, error, logged);
     }
 

@@ -169,11 +169,11 @@ QString damagedBlocksText(const std::vector<KLOV::DamagedBlock> &blocks, const s
     const QString file = fromStd(fileName);
     for (const KLOV::DamagedBlock &block : blocks) {
         const QString line = QString::number(block.line);
-        lines.append(block.name.empty()
-                         ? QObject::tr("Line %1 of %2: a block without a name is damaged; it is not shown.")
-                               .arg(line, file)
-                         : QObject::tr("Line %1 of %2: the block \"%3\" is damaged; it is not shown.")
-                               .arg(line, file, fromStd(block.name)));
+        lines.append(
+            block.name.empty()
+                ? QObject::tr("Line %1 of %2: a block without a name is damaged; it is not shown.").arg(line, file)
+                : QObject::tr("Line %1 of %2: the block \"%3\" is damaged; it is not shown.")
+                      .arg(line, file, fromStd(block.name)));
     }
     lines.append(QObject::tr("No commit is made until the damaged blocks are mended or removed."));
     return lines.join(QLatin1Char('\n'));

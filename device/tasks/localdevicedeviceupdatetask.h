@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deviceitemupdatetask.h"
 #include "deviceitemkind.h"
+#include "deviceitemupdatetask.h"
 
 // Changes a device access control record (code 64 on a "LocalDeviceDevice"
 // node), renaming it when the data's name differs from the node's.

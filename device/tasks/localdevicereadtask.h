@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deviceitemreadtask.h"
 #include "deviceitemkind.h"
+#include "deviceitemreadtask.h"
 
 // Reads one device access control record in full (code 32 on a
 // "LocalDeviceDevice" node). The task's data is a DeviceHeavyElementData

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deviceitemreadtask.h"
 #include "deviceitemkind.h"
+#include "deviceitemreadtask.h"
 
 // Reads one device access control rule in full (code 32 on a
 // "LocalDeviceRule" node). Stored expressions that no longer parse are left

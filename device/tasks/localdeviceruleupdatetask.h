@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deviceitemupdatetask.h"
 #include "deviceitemkind.h"
+#include "deviceitemupdatetask.h"
 
 // Changes a device access control rule (code 64 on a "LocalDeviceRule"
 // node), renaming it when the data's name differs from the node's.

@@ -2,8 +2,8 @@
 
 #include "acceptormodule.h"
 #include "deviceheavyelementdata.h"
-#include "expressionrecord.h"
 #include "element.h"
+#include "expressionrecord.h"
 #include "localdevicecommitwarning.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
@@ -33,8 +33,8 @@ void attach(TreeNodeModel *model, QPointer<Element> *attached, Element *list)
 } // namespace
 
 LocalDeviceElementWidget::LocalDeviceElementWidget(AcceptorModule *userAcceptor, AcceptorModule *groupAcceptor,
-                                                   AcceptorModule *macAcceptor, Module &module,
-                                                   AccessPredicate access, QWidget *parent)
+                                                   AcceptorModule *macAcceptor, Module &module, AccessPredicate access,
+                                                   QWidget *parent)
     : DeviceElementWidget(&module, access, parent)
     , m_userAcceptor(userAcceptor)
     , m_groupAcceptor(groupAcceptor)
@@ -118,13 +118,13 @@ bool LocalDeviceElementWidget::linkExternalElements()
     if (m_users && m_groups && m_categories && m_levels && m_rules)
         return true;
     Element *users = m_userAcceptor ? m_userAcceptor->elementFromDonor(QStringLiteral("LocalUsers")) : nullptr;
-    Element *groups = users && m_groupAcceptor ? m_groupAcceptor->elementFromDonor(QStringLiteral("LocalGroups"))
-                                               : nullptr;
+    Element *groups
+        = users && m_groupAcceptor ? m_groupAcceptor->elementFromDonor(QStringLiteral("LocalGroups")) : nullptr;
     Element *rules = groups ? m_module->element(QStringLiteral("LocalDeviceRules")) : nullptr;
     if (!users || !groups || !rules)
         return false;
-    Element *categories = m_macAcceptor ? m_macAcceptor->elementFromDonor(QStringLiteral("LocalMacCategories"))
-                                        : nullptr;
+    Element *categories
+        = m_macAcceptor ? m_macAcceptor->elementFromDonor(QStringLiteral("LocalMacCategories")) : nullptr;
     Element *levels = m_macAcceptor ? m_macAcceptor->elementFromDonor(QStringLiteral("LocalMacLevels")) : nullptr;
 
     attach(userModel(), &m_users, users);

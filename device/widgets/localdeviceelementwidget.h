@@ -16,9 +16,8 @@ class LocalDeviceElementWidget : public DeviceElementWidget
     Q_OBJECT
 public:
     // The acceptors and the module belong to the plug-in.
-    LocalDeviceElementWidget(AcceptorModule *userAcceptor, AcceptorModule *groupAcceptor,
-                             AcceptorModule *macAcceptor, Module &module, AccessPredicate access,
-                             QWidget *parent = nullptr);
+    LocalDeviceElementWidget(AcceptorModule *userAcceptor, AcceptorModule *groupAcceptor, AcceptorModule *macAcceptor,
+                             Module &module, AccessPredicate access, QWidget *parent = nullptr);
     ~LocalDeviceElementWidget() override;
 
     void afterSuccessfulRead(Element *element, ElementData *data) override;

@@ -16,12 +16,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-struct tesk_rewrite {
+struct tesk_rewrite
+{
     int fd;
-    int error;          /* first errno met while writing, 0 if none */
+    int error; /* first errno met while writing, 0 if none */
     char *target;
     char *temp;
-    int haveOld;        /* the target existed: take over its owner and mode */
+    int haveOld; /* the target existed: take over its owner and mode */
     struct stat old;
     mode_t modeIfNew;
 };
@@ -471,10 +472,8 @@ int tesk_open_shared(const char *path, int flags, mode_t mode)
         struct stat like;
         if (lockTemplate(path, &like) == 0) {
             /* Errors are ignored: the file works for its creator anyway. */
-            if (fchown(fd, (uid_t)-1, like.st_gid) != 0) {
-            }
-            if (fchmod(fd, (like.st_mode & mode & 0666) | 0600) != 0) {
-            }
+            if (fchown(fd, (uid_t)-1, like.st_gid) != 0) { }
+            if (fchmod(fd, (like.st_mode & mode & 0666) | 0600) != 0) { }
         }
         return fd;
     }

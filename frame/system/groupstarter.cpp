@@ -44,9 +44,8 @@ QString GroupStarter::path()
 {
     static const QString found = [] {
         const QString dir = QCoreApplication::applicationDirPath();
-        for (const QString &candidate :
-             {dir + QStringLiteral("/tesk-run-group"),
-              QDir::cleanPath(dir + QStringLiteral("/" TESK_STARTER_FROM_BINDIR))}) {
+        for (const QString &candidate : {dir + QStringLiteral("/tesk-run-group"),
+                                         QDir::cleanPath(dir + QStringLiteral("/" TESK_STARTER_FROM_BINDIR))}) {
             if (QFileInfo(candidate).isExecutable())
                 return candidate;
         }

@@ -29,8 +29,8 @@ public:
     // newProcess(). False, with *error in the words of a failed start
     // ("execvp: " and the system's text), when program is not executable;
     // otherwise wait for the start as for any process.
-    static bool start(QProcess &process, const QString &program, const QStringList &arguments,
-                      QIODevice::OpenMode mode, QString *error);
+    static bool start(QProcess &process, const QString &program, const QStringList &arguments, QIODevice::OpenMode mode,
+                      QString *error);
     // The exit code with which the starter says the program did not start
     // after all (after "execvp: " and the system's text on standard error).
     static constexpr int StartFailed = 127;

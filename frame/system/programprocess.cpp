@@ -66,8 +66,8 @@ void ProgramProcess::closeFd(int *fd)
     *fd = -1;
 }
 
-bool ProgramProcess::start(const QString &program, const QStringList &arguments,
-                           const QProcessEnvironment &environment, bool input, QString *error)
+bool ProgramProcess::start(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                           bool input, QString *error)
 {
     // A bare name was not found on the search path (SystemRoot::program):
     // run, it would be taken from the working folder.
@@ -98,12 +98,13 @@ bool ProgramProcess::start(const QString &program, const QStringList &arguments,
     int errorPipe[2] = {-1, -1};
     int nullInput = -1;
     const auto closeAll = [&] {
-        for (int *fd : {&inputPipe[0], &inputPipe[1], &outputPipe[0], &outputPipe[1], &errorPipe[0], &errorPipe[1],
-                        &nullInput})
+        for (int *fd :
+             {&inputPipe[0], &inputPipe[1], &outputPipe[0], &outputPipe[1], &errorPipe[0], &errorPipe[1], &nullInput})
             closeFd(fd);
     };
-    const bool piped = (input ? makePipe(inputPipe, false) : (nullInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0)
-        && makePipe(outputPipe, true) && makePipe(errorPipe, true);
+    const bool piped
+        = (input ? makePipe(inputPipe, false) : (nullInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0)
+          && makePipe(outputPipe, true) && makePipe(errorPipe, true);
     if (!piped) {
         *error = GroupStarter::startErrorText(errno);
         closeAll();

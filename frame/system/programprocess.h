@@ -21,7 +21,8 @@ class ProgramProcess
 public:
     // Where output goes as it is read: at most `limit` bytes are kept, the
     // rest is read and dropped and `cut` set.
-    struct Sink {
+    struct Sink
+    {
         QByteArray *kept;
         bool *cut;
         int limit;
@@ -36,8 +37,8 @@ public:
     // process's own. With input, the program's standard input is a pipe
     // (closeInput() ends it), else /dev/null. False with *error in the words
     // of a failed start ("execvp: " and the system's text).
-    bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-               bool input, QString *error);
+    bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, bool input,
+               QString *error);
     pid_t processId() const { return m_pid; }
     void closeInput();
 

@@ -27,14 +27,16 @@ extern char **environ;
 enum { ChildStackSize = 64 * 1024, KernelSigsetSize = 8 };
 
 /* The kernel's struct sigaction for rt_sigaction (x86_64 and most others). */
-struct kernel_sigaction {
+struct kernel_sigaction
+{
     void (*handler)(int);
     unsigned long flags;
     void (*restorer)(void);
     unsigned long mask;
 };
 
-struct child_args {
+struct child_args
+{
     const struct tesk_spawn *spawn;
     char *const *envp;
     pid_t parent;
@@ -129,8 +131,7 @@ pid_t tesk_spawn_group(const struct tesk_spawn *spawn, int *error)
     } while (got < 0 && errno == EINTR);
     close(status[0]);
     if (got == (ssize_t)sizeof child_error) {
-        while (waitpid(pid, NULL, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, NULL, 0) < 0 && errno == EINTR) { }
         *error = child_error;
         return -1;
     }

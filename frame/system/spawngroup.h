@@ -8,11 +8,12 @@
 extern "C" {
 #endif
 
-struct tesk_spawn {
-    const char *path;    /* the program: a path, run as it is */
-    char *const *argv;   /* NULL-terminated, argv[0] included */
-    char *const *envp;   /* NULL-terminated; NULL: the caller's environment */
-    int stdin_fd;        /* become the program's 0, 1 and 2 */
+struct tesk_spawn
+{
+    const char *path;  /* the program: a path, run as it is */
+    char *const *argv; /* NULL-terminated, argv[0] included */
+    char *const *envp; /* NULL-terminated; NULL: the caller's environment */
+    int stdin_fd;      /* become the program's 0, 1 and 2 */
     int stdout_fd;
     int stderr_fd;
 };

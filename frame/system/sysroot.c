@@ -27,7 +27,8 @@ const char *tesk_sysroot(void)
 }
 
 /* A growing text. */
-typedef struct text {
+typedef struct text
+{
     char *data;
     size_t len;
     size_t cap;

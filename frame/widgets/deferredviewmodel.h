@@ -13,9 +13,9 @@ class QAbstractItemView;
 // console's own framework has no such helper. Setting a model
 // connects some forty signals by name and builds the view's selection model
 // and header sections: for the editor pages' views that was a third of the
-// start of every console command, though a command shows no page. Until then the view has no model; the page keeps working on the
-// model itself. (Not at the first polish: a splitter or a size hint polishes
-// the widgets it measures long before anything is shown.)
+// start of every console command, though a command shows no page. Until then the view has no model; the page keeps
+// working on the model itself. (Not at the first polish: a splitter or a size hint polishes the widgets it measures
+// long before anything is shown.)
 //
 // The binder is a child of the view. `bound` runs right after the model is
 // set: for what needs the header's sections (a section's resize mode, a saved

@@ -33,8 +33,7 @@ const QString &absolutePath()
 const QRegularExpression &settingPattern()
 {
     static const QRegularExpression pattern = [] {
-        QRegularExpression re(QStringLiteral(
-            "^\\s*login_local\\s*(?P<value>all|admin|no)\\s*(?P<comment>#+.*)?$"));
+        QRegularExpression re(QStringLiteral("^\\s*login_local\\s*(?P<value>all|admin|no)\\s*(?P<comment>#+.*)?$"));
         re.optimize();
         return re;
     }();
@@ -126,7 +125,10 @@ public:
 
     int runStart() const { return m_runStart; }
     int lineStart() const { return m_lineStart; }
-    QByteArray line() const { return QByteArray::fromRawData(m_data.constData() + m_lineStart, m_lineEnd - m_lineStart); }
+    QByteArray line() const
+    {
+        return QByteArray::fromRawData(m_data.constData() + m_lineStart, m_lineEnd - m_lineStart);
+    }
 
 private:
     // The offset of the next keyword from the current position, or -1. The
@@ -136,8 +138,8 @@ private:
     {
         static const char keyword[] = "login_local";
         const char *const begin = m_data.constData();
-        const void *const found = ::memmem(begin + m_position, std::size_t(m_data.size() - m_position), keyword,
-                                           sizeof keyword - 1);
+        const void *const found
+            = ::memmem(begin + m_position, std::size_t(m_data.size() - m_position), keyword, sizeof keyword - 1);
         return found ? int(static_cast<const char *>(found) - begin) : -1;
     }
 
@@ -302,8 +304,7 @@ void VelcorConfFile::writeValue(const QString &fileName, int mode)
         throw WriteFileException(fileName, rewriter.errorString());
 }
 
-template <typename Work>
-QList<VelcorConfFile::Error> VelcorConfFile::fileErrors(Work &&work)
+template<typename Work> QList<VelcorConfFile::Error> VelcorConfFile::fileErrors(Work &&work)
 {
     try {
         work();

@@ -30,7 +30,10 @@ public:
     public:
         Error() = default;
         Error(const QString &message, const QString &details)
-            : message(message), details(details) {}
+            : message(message)
+            , details(details)
+        {
+        }
         Error(const Error &) = default;
         Error &operator=(const Error &) = default;
         virtual ~Error() = default;
@@ -45,7 +48,10 @@ public:
     class OperationResult
     {
     public:
-        explicit OperationResult(int value = NotDefined) : value(value) {}
+        explicit OperationResult(int value = NotDefined)
+            : value(value)
+        {
+        }
         OperationResult(const OperationResult &) = default;
         OperationResult &operator=(const OperationResult &) = default;
         virtual ~OperationResult() = default;
@@ -73,6 +79,5 @@ private:
     static int readValue(const QString &fileName);
     static void writeValue(const QString &fileName, int mode);
 
-    template <typename Work>
-    static QList<Error> fileErrors(Work &&work);
+    template<typename Work> static QList<Error> fileErrors(Work &&work);
 };

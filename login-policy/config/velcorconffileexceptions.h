@@ -13,7 +13,10 @@ class FileException : public QException
 {
 public:
     FileException(const QString &fileName, const QString &errorString)
-        : m_fileName(fileName), m_errorString(errorString) {}
+        : m_fileName(fileName)
+        , m_errorString(errorString)
+    {
+    }
 
     QString fileName() const { return m_fileName; }
     QString errorString() const { return m_errorString; }
@@ -31,7 +34,9 @@ class FileNotExistException : public FileException
 {
 public:
     explicit FileNotExistException(const QString &fileName)
-        : FileException(fileName, QString()) {}
+        : FileException(fileName, QString())
+    {
+    }
 
     void raise() const override { throw *this; }
     FileNotExistException *clone() const override { return new FileNotExistException(*this); }
@@ -44,7 +49,10 @@ class OpenFileException : public FileException
 public:
     // openMode: the QIODevice::OpenMode that the failed open asked for.
     OpenFileException(const QString &fileName, const QString &errorString, int openMode)
-        : FileException(fileName, errorString), m_openMode(openMode) {}
+        : FileException(fileName, errorString)
+        , m_openMode(openMode)
+    {
+    }
 
     int openMode() const { return m_openMode; }
 
@@ -60,7 +68,9 @@ class WriteFileException : public FileException
 {
 public:
     WriteFileException(const QString &fileName, const QString &errorString)
-        : FileException(fileName, errorString) {}
+        : FileException(fileName, errorString)
+    {
+    }
 
     void raise() const override { throw *this; }
     WriteFileException *clone() const override { return new WriteFileException(*this); }

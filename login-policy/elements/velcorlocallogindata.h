@@ -10,7 +10,10 @@ class VelcorLocalLoginData : public ElementData
 {
     Q_DECLARE_TR_FUNCTIONS(VelcorLocalLoginData)
 public:
-    explicit VelcorLocalLoginData(int value = 0) : m_value(value) {}
+    explicit VelcorLocalLoginData(int value = 0)
+        : m_value(value)
+    {
+    }
     VelcorLocalLoginData(const VelcorLocalLoginData &) = default;
     VelcorLocalLoginData &operator=(const VelcorLocalLoginData &) = default;
 

@@ -2,8 +2,8 @@
 
 #include "ui_velcorlocalloginwidget.h"
 #include "velcorconffile.h"
-#include "velcorlocalloginelement.h"
 #include "velcorlocallogindata.h"
+#include "velcorlocalloginelement.h"
 
 #include <QButtonGroup>
 #include <QMessageBox>
@@ -16,7 +16,8 @@ VelcorLocalLoginWidget::VelcorLocalLoginWidget(Module *module, AccessPredicate a
     setElementType(VelcorLocalLoginElement::typeName());
     m_ui->setupUi(this);
 
-    const struct {
+    const struct
+    {
         ClickedWidget *panel;
         QRadioButton *button;
     } options[] = {

@@ -20,8 +20,8 @@ QVariant LocalMacCategoryElement::data(int column, int role) const
 
 QString LocalMacCategoryElement::questionForRemove() const
 {
-    static const QString question =
-        tr("The element could be used in mandatory access control!\nDo you really want to remove this element?");
+    static const QString question
+        = tr("The element could be used in mandatory access control!\nDo you really want to remove this element?");
     return question;
 }
 

@@ -22,8 +22,7 @@ QVariant LocalMacILevelsElement::data(int column, int role) const
 
 ElementWidget *LocalMacILevelsElement::elementWidget(ElementWidgetRole role) const
 {
-    return MacElementSupport::listPage(this, role, QStringLiteral("LocalMacILevel"),
-                                       MacElementSupport::isMicEnabled());
+    return MacElementSupport::listPage(this, role, QStringLiteral("LocalMacILevel"), MacElementSupport::isMicEnabled());
 }
 
 QString LocalMacILevelsElement::caption() const

@@ -20,8 +20,8 @@ QVariant LocalMacLevelElement::data(int column, int role) const
 
 QString LocalMacLevelElement::questionForRemove() const
 {
-    static const QString question =
-        tr("The element could be used in mandatory access control!\nDo you really want to remove this element?");
+    static const QString question
+        = tr("The element could be used in mandatory access control!\nDo you really want to remove this element?");
     return question;
 }
 

@@ -22,8 +22,7 @@ QVariant LocalMacLevelsElement::data(int column, int role) const
 
 ElementWidget *LocalMacLevelsElement::elementWidget(ElementWidgetRole role) const
 {
-    return MacElementSupport::listPage(this, role, QStringLiteral("LocalMacLevel"),
-                                       MacElementSupport::isMacEnabled());
+    return MacElementSupport::listPage(this, role, QStringLiteral("LocalMacLevel"), MacElementSupport::isMacEnabled());
 }
 
 OperationType LocalMacLevelsElement::availableOperations() const

@@ -25,6 +25,5 @@ public:
     // The page a list hands out for role: its own list page for the view
     // role, else the page of one item (itemType). The page is enabled or
     // disabled first; null when the module has no such page.
-    static ElementWidget *listPage(const Element *list, ElementWidgetRole role, const QString &itemType,
-                                   bool enabled);
+    static ElementWidget *listPage(const Element *list, ElementWidgetRole role, const QString &itemType, bool enabled);
 };

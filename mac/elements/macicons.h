@@ -13,7 +13,7 @@ public:
     static constexpr char MacAttributes[] = "mac-attributes"; // the "LocalMac" node
     static constexpr char Categories[] = "categories";
     static constexpr char Levels[] = "levels";
-    static constexpr char ILevels[] = "ilevels";   // its own object of the levels icon
+    static constexpr char ILevels[] = "ilevels"; // its own object of the levels icon
     static constexpr char ILevel[] = "ilevel";
     static constexpr char MacUser[] = "mac-user";
     static constexpr char SecurityMac[] = "security-mac";

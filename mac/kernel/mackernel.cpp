@@ -93,9 +93,8 @@ MacKernelPrivate::Run MacKernelPrivate::runControl(const QStringList &arguments,
         return run;
     }
     if (!result.finished) {
-        run.error = QObject::tr("%1 did not finish within %2 seconds and was stopped")
-                        .arg(commandLine)
-                        .arg(timeout / 1000.0);
+        run.error
+            = QObject::tr("%1 did not finish within %2 seconds and was stopped").arg(commandLine).arg(timeout / 1000.0);
         if (emitted)
             emit owner->error(run.error);
         return run;
@@ -132,7 +131,8 @@ void MacKernelPrivate::store(quint64 ticket, MacKernel::Status state, const QStr
     storedTicket = ticket;
     QString description = statusText(state);
     if (state == MacKernel::Status::Error)
-        description = description.arg(error.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+        description
+            = description.arg(error.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
     if (state == status && description == statusDescription)
         return;
 

@@ -15,9 +15,13 @@ namespace Mac {
 class MacKernelPrivate
 {
 public:
-    explicit MacKernelPrivate(MacKernel *owner) : owner(owner) {}
+    explicit MacKernelPrivate(MacKernel *owner)
+        : owner(owner)
+    {
+    }
 
-    struct Run {
+    struct Run
+    {
         bool ok = false;
         QString output;
         // The error message when not ok.

@@ -70,12 +70,12 @@ LocalMacModule::LocalMacModule(Plugin *plugin)
     insertElementWidget(new LocalMacCategoryElementWidget(this, access, categoriesList));
     insertElementWidget(new LocalMacLevelElementWidget(this, access, levelsList));
     insertElementWidget(new LocalMacILevelElementWidget(this, access, iLevelsList));
-    insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacCategories"),
-                                                            tr("Categories")));
-    insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacLevels"),
-                                                            tr("MAC Levels")));
-    insertElementWidget(new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacILevels"),
-                                                            tr("ILevels")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacCategories"), tr("Categories")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacLevels"), tr("MAC Levels")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacILevels"), tr("ILevels")));
     connectElementWidgets();
 }
 

@@ -47,16 +47,16 @@ void MacUpdateTask::run()
     if (on != properties.constEnd()) {
         // Direct connections: the kernel emits in this thread.
         Mac::MacKernel *kernel = Mac::MacKernel::instance();
-        const QMetaObject::Connection errors =
-            QObject::connect(kernel, &Mac::MacKernel::error, [this, &failed](const QString &text) {
-                appendMessage(text);
-                failed = true;
-            });
-        const QMetaObject::Connection warnings = QObject::connect(
-            kernel, &Mac::MacKernel::warning, [this](const QString &text) { appendMessage(text); });
+        const QMetaObject::Connection errors
+            = QObject::connect(kernel, &Mac::MacKernel::error, [this, &failed](const QString &text) {
+                  appendMessage(text);
+                  failed = true;
+              });
+        const QMetaObject::Connection warnings
+            = QObject::connect(kernel, &Mac::MacKernel::warning, [this](const QString &text) { appendMessage(text); });
         bool switchFailed = false;
-        const QMetaObject::Connection switchErrors =
-            QObject::connect(kernel, &Mac::MacKernel::error, [&switchFailed](const QString &) { switchFailed = true; });
+        const QMetaObject::Connection switchErrors = QObject::connect(
+            kernel, &Mac::MacKernel::error, [&switchFailed](const QString &) { switchFailed = true; });
         if (on->toBool())
             kernel->enable();
         else

@@ -61,8 +61,8 @@ bool Service::readMode(const QString &path, const QString &directive)
     }
     // Only white space may stand before the directive: a commented-out one
     // does not count.
-    const QRegularExpression pattern(QStringLiteral("^\\s*%1\\s+(on|off)(\\s|$)")
-                                         .arg(QRegularExpression::escape(directive)));
+    const QRegularExpression pattern(
+        QStringLiteral("^\\s*%1\\s+(on|off)(\\s|$)").arg(QRegularExpression::escape(directive)));
     bool on = false;
     while (!file.atEnd()) {
         // Latin-1 maps every byte to one character, as writeMode reads.
@@ -96,9 +96,9 @@ bool Service::writeMode(const QString &path, const QString &directive, bool on)
     // The value must end the word, as readMode wants it: "OrvelMode
     // offline" is no "off" to replace (it would become "online", which no
     // read takes for "on"). The rest of the line after the value is kept.
-    const QRegularExpression pattern(QStringLiteral("^\\s*#*\\s*%1\\s+(on|off)(?=\\s|$)")
-                                         .arg(QRegularExpression::escape(directive)),
-                                     QRegularExpression::MultilineOption);
+    const QRegularExpression pattern(
+        QStringLiteral("^\\s*#*\\s*%1\\s+(on|off)(?=\\s|$)").arg(QRegularExpression::escape(directive)),
+        QRegularExpression::MultilineOption);
     const QString line = QStringLiteral("%1 %2").arg(directive, on ? QStringLiteral("on") : QStringLiteral("off"));
     if (pattern.match(text).hasMatch())
         text.replace(pattern, line);

@@ -40,8 +40,8 @@ QVariant readList(const QJsonValue &value, bool *ok)
         const QJsonValue enabled = object.value(QStringLiteral("enabled"));
         const QJsonValue hasError = object.value(QStringLiteral("hasError"));
         const QJsonValue message = object.value(QStringLiteral("message"));
-        if (!item.isObject() || !name.isString() || !enabled.isBool()
-            || !(hasError.isUndefined() || hasError.isBool()) || !(message.isUndefined() || message.isString()))
+        if (!item.isObject() || !name.isString() || !enabled.isBool() || !(hasError.isUndefined() || hasError.isBool())
+            || !(message.isUndefined() || message.isString()))
             return QVariant();
         list.append({name.toString(), enabled.toBool(), hasError.toBool(), message.toString()});
     }
@@ -57,8 +57,7 @@ void ServiceInfo::registerTypes()
     std::call_once(once, [] {
         qRegisterMetaType<ServiceInfo>("Mac::ServiceInfo");
         const int listType = qRegisterMetaType<ServiceInfoList>("Mac::ServiceInfoList");
-        ScriptingForms::registerPropertyType(listType, QStringLiteral("Mac::ServiceInfoList"), &writeList,
-                                              &readList);
+        ScriptingForms::registerPropertyType(listType, QStringLiteral("Mac::ServiceInfoList"), &writeList, &readList);
     });
 }
 

@@ -19,8 +19,7 @@ struct ServiceInfo
 
     bool operator==(const ServiceInfo &other) const
     {
-        return name == other.name && enabled == other.enabled && hasError == other.hasError
-               && message == other.message;
+        return name == other.name && enabled == other.enabled && hasError == other.hasError && message == other.message;
     }
 
     // Registers the type and its list with the meta-type system and their

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "macitemfamily.h"
 #include "macitemcreatetask.h"
+#include "macitemfamily.h"
 
 // Creates a category (code 4 from the "LocalMacCategory" page); the element is
 // the categories container. Neither its name nor its digit may be taken.

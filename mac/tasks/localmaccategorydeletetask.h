@@ -1,7 +1,7 @@
 #pragma once
 
-#include "macitemfamily.h"
 #include "macitemdeletetask.h"
+#include "macitemfamily.h"
 
 // Removes a category by its name (code 128 on "LocalMacCategory").
 class LocalMacCategoryDeleteTask : public MacItemDeleteTask<MacCategoryFamily>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "macitemfamily.h"
 #include "macitemcreatetask.h"
+#include "macitemfamily.h"
 
 // Creates a level (code 4 from the "LocalMacLevel" page); the element is the
 // levels container. Neither its name nor its number may be taken. The file

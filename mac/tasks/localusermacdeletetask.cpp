@@ -56,16 +56,16 @@ void LocalUserMacDeleteTask::removeLabel()
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
         error = errno;
-        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error),
-                                stored);
+        TaskConventions::decide(this, false,
+                                TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error), stored);
         return;
     }
     result = rmmicnam_r(micDb.get(), name.constData());
     error = errno;
     micDb.close();
     if (result == 0 || error != ENOENT) {
-        const bool logged = log->writeUserLog(MLog::UserIntegrityLevel, result == 0, m_name, QStringLiteral("-:-"),
-                                              QString());
+        const bool logged
+            = log->writeUserLog(MLog::UserIntegrityLevel, result == 0, m_name, QStringLiteral("-:-"), QString());
         stored = stored && logged;
     }
     if (result != 0 && error != ENOENT)

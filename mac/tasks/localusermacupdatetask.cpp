@@ -86,8 +86,8 @@ void LocalUserMacUpdateTask::updateLabel()
         error = errno;
     }
     // The record is written whatever the put did.
-    const bool labelLogged = log->writeUserLog(MLog::UserMacLabel, result != -1, userName,
-                                               labelLogText(labelEntry), QString());
+    const bool labelLogged
+        = log->writeUserLog(MLog::UserMacLabel, result != -1, userName, labelLogText(labelEntry), QString());
     std::free(labelEntry.name);
     macDb.close();
     if (result == -1) {
@@ -100,8 +100,8 @@ void LocalUserMacUpdateTask::updateLabel()
     DbHandle<micdb_t, closemicdb_r> micDb(openmicdb_r());
     if (!micDb) {
         error = errno;
-        TaskConventions::decide(this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error),
-                                labelLogged);
+        TaskConventions::decide(
+            this, false, TaskConventions::callFailed(QObject::tr("openmicdb_r() == NULL\n%1"), error), labelLogged);
         return;
     }
     micent integrityEntry;
@@ -162,9 +162,8 @@ void LocalUserMacUpdateTask::patchUsersLists(const QString &name) const
         }
     };
 
-    patch(m_macModule->element(QStringLiteral("LocalMacCategories")), [maxCategories](const MacElementData &item) {
-        return (maxCategories & categoryMask(item.value())) != 0;
-    });
+    patch(m_macModule->element(QStringLiteral("LocalMacCategories")),
+          [maxCategories](const MacElementData &item) { return (maxCategories & categoryMask(item.value())) != 0; });
     patch(m_macModule->element(QStringLiteral("LocalMacLevels")), [minLevel, maxLevel](const MacElementData &item) {
         return item.value() == minLevel || item.value() == maxLevel;
     });

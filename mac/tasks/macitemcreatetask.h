@@ -16,8 +16,7 @@
 
 // Creates an item of a MAC family (code 4 from the item page); the element
 // is the family's container. Neither its name nor its key may be taken.
-template <class Family>
-class MacItemCreateTask : public CreateTask
+template<class Family> class MacItemCreateTask : public CreateTask
 {
 public:
     MacItemCreateTask(Element *element, const ElementData *data)

@@ -13,8 +13,7 @@
 #include <cerrno>
 
 // Removes an item of a MAC family by its name (code 128 on the item).
-template <class Family>
-class MacItemDeleteTask : public DeleteTask
+template<class Family> class MacItemDeleteTask : public DeleteTask
 {
 public:
     explicit MacItemDeleteTask(Element *element)

@@ -118,7 +118,7 @@ struct MacLevelFamily
     // wraps onto a stored level must not replace it.
     static Key key(int value) { return MacTaskSupport::levelByte(value); }
     static Key entryKey(const Entry &entry) { return entry.level; }
-    static void nameNew(MacElementData *) {}
+    static void nameNew(MacElementData *) { }
     // The page may leave the name empty: the node is then titled with the
     // level's number, as the list read titles it.
     static QString newTitle(const MacElementData &item)

@@ -11,8 +11,7 @@
 
 // Reads one item's name of a MAC family from the label texts (code 32 on
 // the item).
-template <class Family>
-class MacItemReadTask : public ReadPropertyHeavyTask
+template<class Family> class MacItemReadTask : public ReadPropertyHeavyTask
 {
 public:
     explicit MacItemReadTask(Element *element)

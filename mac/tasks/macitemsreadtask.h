@@ -15,8 +15,7 @@
 
 // Reads the items of a MAC family (code 8 on the family's container), each
 // with the users whose labels hold it.
-template <class Family>
-class MacItemsReadTask : public ReadContentTask, public UserListReader
+template<class Family> class MacItemsReadTask : public ReadContentTask, public UserListReader
 {
 public:
     MacItemsReadTask(Element *element, const ElementData *data)

@@ -14,8 +14,7 @@
 
 // Renames an item of a MAC family (code 64 on the item); its name may not be
 // another item's.
-template <class Family>
-class MacItemUpdateTask : public UpdateTask
+template<class Family> class MacItemUpdateTask : public UpdateTask
 {
 public:
     MacItemUpdateTask(Element *element, const ElementData *data)

@@ -60,8 +60,7 @@ QString decodeText(const char *text)
 
 namespace {
 
-template <typename Entry, void (*Free)(Entry *)>
-DbEntry<Entry, Free> newEntry(const QByteArray &name)
+template<typename Entry, void (*Free)(Entry *)> DbEntry<Entry, Free> newEntry(const QByteArray &name)
 {
     DbEntry<Entry, Free> entry(static_cast<Entry *>(std::malloc(sizeof(Entry))));
     if (!entry) {
@@ -105,7 +104,8 @@ bool startCategories(AbstractTask *task, CatDb &db)
     if (setcatent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
+        TaskConventions::fail(task,
+                              TaskConventions::callFailed(QObject::tr("setcatent_r( catHandler ) < 0\n%1"), error));
         return false;
     }
     return true;
@@ -121,7 +121,8 @@ bool startLevels(AbstractTask *task, LevDb &db)
     if (setlevent_r(db.get()) < 0) {
         const int error = errno;
         db.close();
-        TaskConventions::fail(task, TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
+        TaskConventions::fail(task,
+                              TaskConventions::callFailed(QObject::tr("setlevent_r( levelHandler ) < 0\n%1"), error));
         return false;
     }
     return true;

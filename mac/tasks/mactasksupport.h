@@ -81,8 +81,7 @@ using MacItems = std::vector<std::unique_ptr<MacElementData>>;
 // The after-run of the list reads: one node of class Node per item, titled
 // with the item's name and carrying it as its data, in place of the list's
 // children. The items pass to the nodes.
-template <typename Node>
-void replaceItems(Element *list, MacItems &items)
+template<typename Node> void replaceItems(Element *list, MacItems &items)
 {
     Module *itemModule = list->module();
     QList<TreeNode *> nodes;

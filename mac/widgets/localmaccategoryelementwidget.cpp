@@ -1,7 +1,7 @@
 #include "localmaccategoryelementwidget.h"
 
-#include "maclock.h"
 #include "mackernel.h"
+#include "maclock.h"
 
 LocalMacCategoryElementWidget::LocalMacCategoryElementWidget(Module *module, AccessPredicate access,
                                                              Element *categories, QWidget *parent)

@@ -1,7 +1,7 @@
 #include "localmacilevelelementwidget.h"
 
-LocalMacILevelElementWidget::LocalMacILevelElementWidget(Module *module, AccessPredicate access,
-                                                         Element *iLevels, QWidget *parent)
+LocalMacILevelElementWidget::LocalMacILevelElementWidget(Module *module, AccessPredicate access, Element *iLevels,
+                                                         QWidget *parent)
     : MacILevelElementWidget(module, access, iLevels, parent)
 {
     setElementType(QStringLiteral("LocalMacILevel"));

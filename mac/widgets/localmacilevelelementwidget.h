@@ -10,7 +10,6 @@ class LocalMacILevelElementWidget : public MacILevelElementWidget
     Q_OBJECT
 public:
     // iLevels: the "LocalMacILevels" list.
-    LocalMacILevelElementWidget(Module *module, AccessPredicate access, Element *iLevels,
-                                QWidget *parent = nullptr);
+    LocalMacILevelElementWidget(Module *module, AccessPredicate access, Element *iLevels, QWidget *parent = nullptr);
     ~LocalMacILevelElementWidget() override;
 };

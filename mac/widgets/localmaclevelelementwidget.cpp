@@ -1,10 +1,10 @@
 #include "localmaclevelelementwidget.h"
 
-#include "maclock.h"
 #include "mackernel.h"
+#include "maclock.h"
 
-LocalMacLevelElementWidget::LocalMacLevelElementWidget(Module *module, AccessPredicate access,
-                                                       Element *levels, QWidget *parent)
+LocalMacLevelElementWidget::LocalMacLevelElementWidget(Module *module, AccessPredicate access, Element *levels,
+                                                       QWidget *parent)
     : MacLevelElementWidget(module, access, levels, parent)
 {
     setElementType(QStringLiteral("LocalMacLevel"));

@@ -9,8 +9,7 @@ class LocalMacLevelElementWidget : public MacLevelElementWidget
     Q_OBJECT
 public:
     // levels: the "LocalMacLevels" list.
-    LocalMacLevelElementWidget(Module *module, AccessPredicate access, Element *levels,
-                               QWidget *parent = nullptr);
+    LocalMacLevelElementWidget(Module *module, AccessPredicate access, Element *levels, QWidget *parent = nullptr);
     ~LocalMacLevelElementWidget() override;
 
     void afterSuccessfulRead(Element *element, ElementData *data) override;

@@ -1,8 +1,8 @@
 #include "localusermacelementwidget.h"
 
 #include "element.h"
-#include "maclock.h"
 #include "mackernel.h"
+#include "maclock.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
 #include "orvelsafepolicy.h"
@@ -17,13 +17,14 @@ LocalUserMacElementWidget::LocalUserMacElementWidget(Module *macModule, Module *
     setSecondElementType(QStringLiteral("LocalUser"));
     setObjectName(QStringLiteral("LocalUserMacElementWidget"));
     // Queued: the state object may emit from a task's thread.
-    connect(Mac::MacKernel::instance(), &Mac::MacKernel::enabledChanged, this,
-            [this](bool enabled) {
-                if (!isEditBlocked())
-                    setMacControlsEnabled(enabled);
-                emit readOnlyReasonChanged();
-            },
-            Qt::QueuedConnection);
+    connect(
+        Mac::MacKernel::instance(), &Mac::MacKernel::enabledChanged, this,
+        [this](bool enabled) {
+            if (!isEditBlocked())
+                setMacControlsEnabled(enabled);
+            emit readOnlyReasonChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 LocalUserMacElementWidget::~LocalUserMacElementWidget()

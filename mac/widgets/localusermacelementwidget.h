@@ -16,8 +16,7 @@ class LocalUserMacElementWidget : public UserMacElementWidget
 public:
     // macModule: the module holding the MAC lists ("LocalMacModule"); not
     // owned. module: the user MAC module the page belongs to.
-    LocalUserMacElementWidget(Module *macModule, Module *module, AccessPredicate access,
-                              QWidget *parent = nullptr);
+    LocalUserMacElementWidget(Module *macModule, Module *module, AccessPredicate access, QWidget *parent = nullptr);
     // Saves the page's settings when the lists were linked.
     ~LocalUserMacElementWidget() override;
 

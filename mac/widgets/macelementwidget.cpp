@@ -9,8 +9,8 @@
 #include "ui_macelementwidget.h"
 
 #include <QMessageBox>
-#include <algorithm>
 #include <QProcessEnvironment>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -27,8 +27,7 @@ MacElementWidget::MacElementWidget(Module *module, AccessPredicate access, QWidg
 
     // Queued: the state object may emit from a task's thread.
     Mac::MacKernel *kernel = Mac::MacKernel::instance();
-    connect(kernel, &Mac::MacKernel::enabledChanged, m_ui->m_macGroupBox, &QGroupBox::setChecked,
-            Qt::QueuedConnection);
+    connect(kernel, &Mac::MacKernel::enabledChanged, m_ui->m_macGroupBox, &QGroupBox::setChecked, Qt::QueuedConnection);
     connect(kernel, &Mac::MacKernel::statusDescriptionChanged, this, &MacElementWidget::updateStatusLabel,
             Qt::QueuedConnection);
     connect(m_ui->m_macGroupBox, &QGroupBox::clicked, this, &ViewEditElementWidget::changeContent);
@@ -120,9 +119,9 @@ bool MacElementWidget::loadElementData(const ElementData &data, QString *reason)
 void MacElementWidget::afterSuccessfulUpdate()
 {
     ViewEditElementWidget::afterSuccessfulUpdate();
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, tr("Reboot system"), tr("To apply settings need reboot system\nReboot now?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer
+        = QMessageBox::question(this, tr("Reboot system"), tr("To apply settings need reboot system\nReboot now?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         requestReboot();
 }

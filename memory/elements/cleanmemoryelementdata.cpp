@@ -34,11 +34,11 @@ ElementDataJson::Rows recordRows(const QList<DeviceRecord *> &records)
 {
     ElementDataJson::Rows rows;
     rows.keys = QStringList{QStringLiteral("cleanCount"), QStringLiteral("cleanType"), QStringLiteral("device"),
-                            QStringLiteral("fsSpec"), QStringLiteral("fsType"), QStringLiteral("mountPoint")};
+                            QStringLiteral("fsSpec"),     QStringLiteral("fsType"),    QStringLiteral("mountPoint")};
     rows.values.reserve(records.size() * rows.keys.size());
     for (const DeviceRecord *record : records) {
-        rows.values << record->cleanCount << record->cleanType << record->device << record->fsSpec
-                    << record->fsType << record->mountPoint;
+        rows.values << record->cleanCount << record->cleanType << record->device << record->fsSpec << record->fsType
+                    << record->mountPoint;
     }
     return rows;
 }
@@ -46,7 +46,7 @@ ElementDataJson::Rows recordRows(const QList<DeviceRecord *> &records)
 bool isWholeNumber(const QJsonValue &value)
 {
     return value.isDouble() && std::floor(value.toDouble()) == value.toDouble()
-        && std::abs(value.toDouble()) < 2147483648.0;
+           && std::abs(value.toDouble()) < 2147483648.0;
 }
 
 // A swap device name as the IGNORE line can hold it: no blank, no double
@@ -107,8 +107,8 @@ std::unique_ptr<DeviceRecord> recordFromJson(const QJsonValue &value, int n, QSt
         return nullptr;
     }
     auto record = std::make_unique<DeviceRecord>();
-    for (const auto &field : {QStringLiteral("fsSpec"), QStringLiteral("device"), QStringLiteral("mountPoint"),
-                              QStringLiteral("fsType")}) {
+    for (const auto &field :
+         {QStringLiteral("fsSpec"), QStringLiteral("device"), QStringLiteral("mountPoint"), QStringLiteral("fsType")}) {
         const QJsonValue text = object.value(field);
         if (!text.isUndefined() && !text.isString()) {
             *error = CleanMemoryElementData::tr("record %1: \"%2\" must be a text").arg(n).arg(field);
@@ -141,12 +141,12 @@ std::unique_ptr<DeviceRecord> recordFromJson(const QJsonValue &value, int n, QSt
         return nullptr;
     } else {
         record->cleanCount = count.toInt();
-        const bool allowed = record->cleanType == DeviceRecord::CleanOff ? record->cleanCount == 0
-                                                                         : record->cleanCount >= 1;
+        const bool allowed
+            = record->cleanType == DeviceRecord::CleanOff ? record->cleanCount == 0 : record->cleanCount >= 1;
         if (!allowed) {
             *error = record->cleanType == DeviceRecord::CleanOff
-                ? CleanMemoryElementData::tr("record %1: an \"off\" file system has the count 0").arg(n)
-                : CleanMemoryElementData::tr("record %1: \"cleanCount\" must be at least 1").arg(n);
+                         ? CleanMemoryElementData::tr("record %1: an \"off\" file system has the count 0").arg(n)
+                         : CleanMemoryElementData::tr("record %1: \"cleanCount\" must be at least 1").arg(n);
             return nullptr;
         }
         // What fstab and the control program can hold; the page holds a
@@ -220,8 +220,7 @@ bool CleanMemoryElementData::isDevicePath(const QString &name)
     static const QString punctuation = QStringLiteral("/._-+:@=,");
     for (int i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        if (c.unicode() >= 0x80 ? c.isLetterOrNumber()
-                                : (c.isLetterOrNumber() || punctuation.contains(c)))
+        if (c.unicode() >= 0x80 ? c.isLetterOrNumber() : (c.isLetterOrNumber() || punctuation.contains(c)))
             continue;
         // udev writes a character it does not keep as "\xNN".
         if (c == QLatin1Char('\\') && i + 3 < name.size() && name.at(i + 1) == QLatin1Char('x')

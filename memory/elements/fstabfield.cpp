@@ -20,16 +20,17 @@ bool isLocaleText(const QByteArray &bytes)
 int utf8Length(const QByteArray &text, int at)
 {
     const uchar lead = uchar(text.at(at));
-    const int length = lead >= 0xf0 && lead <= 0xf4 ? 4
-        : lead >= 0xe0 && lead < 0xf0              ? 3
-        : lead >= 0xc2 && lead < 0xe0              ? 2
-                                                   : 0;
+    const int length = lead >= 0xf0 && lead <= 0xf4  ? 4
+                       : lead >= 0xe0 && lead < 0xf0 ? 3
+                       : lead >= 0xc2 && lead < 0xe0 ? 2
+                                                     : 0;
     if (length == 0 || at + length > text.size())
         return 0;
     return QString::fromUtf8(text.constData() + at, length).contains(QChar::ReplacementCharacter) ? 0 : length;
 }
 
-struct Form {
+struct Form
+{
     const char *prefix;
     const char *folder;
 };
@@ -50,9 +51,10 @@ QByteArray FstabField::decoded(const QByteArray &spelled)
     QByteArray bytes;
     bytes.reserve(spelled.size());
     for (int i = 0; i < spelled.size(); ++i) {
-        if (spelled.at(i) == '\\' && i + 3 < spelled.size() && isOctal(spelled.at(i + 1))
-            && isOctal(spelled.at(i + 2)) && isOctal(spelled.at(i + 3))) {
-            const int value = (spelled.at(i + 1) - '0') * 64 + (spelled.at(i + 2) - '0') * 8 + (spelled.at(i + 3) - '0');
+        if (spelled.at(i) == '\\' && i + 3 < spelled.size() && isOctal(spelled.at(i + 1)) && isOctal(spelled.at(i + 2))
+            && isOctal(spelled.at(i + 3))) {
+            const int value
+                = (spelled.at(i + 1) - '0') * 64 + (spelled.at(i + 2) - '0') * 8 + (spelled.at(i + 3) - '0');
             if (value <= 255) {
                 bytes.append(char(value));
                 i += 3;

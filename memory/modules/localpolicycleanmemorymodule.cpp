@@ -14,8 +14,10 @@ namespace {
 // The operations on the policy element that start a task; everything else
 // goes to the base alone.
 const Row rows[] = {
-    {ElementContext, "LocalPolicyCleanMemory", Operation::ReadElement, Step::Task, &makeTask<LocalPolicyCleanMemoryReadTask>},
-    {ElementContext, "LocalPolicyCleanMemory", Operation::Update, Step::Task, &makeTask<LocalPolicyCleanMemoryUpdateTask>},
+    {ElementContext, "LocalPolicyCleanMemory", Operation::ReadElement, Step::Task,
+     &makeTask<LocalPolicyCleanMemoryReadTask>},
+    {ElementContext, "LocalPolicyCleanMemory", Operation::Update, Step::Task,
+     &makeTask<LocalPolicyCleanMemoryUpdateTask>},
 };
 
 } // namespace
@@ -39,8 +41,8 @@ QString LocalPolicyCleanMemoryModule::moduleName()
     return name;
 }
 
-void LocalPolicyCleanMemoryModule::performOperation(ContextOperation *context, OperationType code,
-                                                    ElementData *data, int flag)
+void LocalPolicyCleanMemoryModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
+                                                    int flag)
 {
     Setup setup(this);
     perform(rows, setup, context, code, data, flag);

@@ -56,8 +56,8 @@ QString DiskLinkFolder::device(const QString &name)
         return device.isEmpty() ? QString() : device;
     }
     // No entry of a folder has such a name.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0)))
         return QString();
     const QByteArray encoded = QFile::encodeName(name);
     int error = 0;
@@ -90,7 +90,9 @@ void DiskLinkFolder::readLinks(const QString &directory, Map *map, QString *erro
             continue;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;

@@ -13,7 +13,7 @@ RegExpHandler::QuickMatch FstabLineMatcher::match(const QByteArray &line, RegExp
     // byte below 33 or above 126 is left to the pattern.
     enum Kind : char { Other, Blank, Plain };
     static const auto kinds = [] {
-        std::array<char, 256> table {};
+        std::array<char, 256> table{};
         for (int c = 33; c <= 126; ++c)
             table[c] = Plain;
         table[' '] = Blank;

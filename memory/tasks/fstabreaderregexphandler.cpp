@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <iterator>
 
-const QString FstabReaderRegExpHandler::pattern =
-    QStringLiteral("\\s*(\\S+)\\s+(\\S+)\\s+(ext[2-4]|xfs|auto|swap)\\s+(\\S+)(.*)");
+const QString FstabReaderRegExpHandler::pattern
+    = QStringLiteral("\\s*(\\S+)\\s+(\\S+)\\s+(ext[2-4]|xfs|auto|swap)\\s+(\\S+)(.*)");
 const QString FstabReaderRegExpHandler::optionPattern = QStringLiteral("(secdel(?:rnd)?)=?(\\d*)");
 
 namespace {
@@ -60,8 +60,8 @@ bool FstabReaderRegExpHandler::handleRegExp(QByteArray *line)
     // One shared text for each of the few types.
     static const QString types[] = {QStringLiteral("ext2"), QStringLiteral("ext3"), QStringLiteral("ext4"),
                                     QStringLiteral("xfs"), QStringLiteral("auto")};
-    const auto known = std::find_if(std::begin(types), std::end(types),
-                                    [type](const QString &name) { return type == name; });
+    const auto known
+        = std::find_if(std::begin(types), std::end(types), [type](const QString &name) { return type == name; });
     record->fsType = known != std::end(types) ? *known : type.toString();
 
     // Searched anywhere in each option (QRegExp syntax, as the fstab

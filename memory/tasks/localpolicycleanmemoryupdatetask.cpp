@@ -19,8 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::FstabRewriterRegExpHandler(
-    CleanMemoryElementData *data)
+LocalPolicyCleanMemoryUpdateTask::FstabRewriterRegExpHandler::FstabRewriterRegExpHandler(CleanMemoryElementData *data)
     : RegExpHandler(FstabReaderRegExpHandler::pattern)
     , m_data(data)
 {
@@ -201,8 +200,7 @@ QString LocalPolicyCleanMemoryUpdateTask::refusal(const FstabRewriterRegExpHandl
     return QString();
 }
 
-bool LocalPolicyCleanMemoryUpdateTask::applySecdelChanges(const FstabRewriterRegExpHandler &rewriter,
-                                                          QString *failure)
+bool LocalPolicyCleanMemoryUpdateTask::applySecdelChanges(const FstabRewriterRegExpHandler &rewriter, QString *failure)
 {
     for (const DeviceRecord *row : rewriter.rows()) {
         QStringList arguments;
@@ -284,8 +282,7 @@ void LocalPolicyCleanMemoryUpdateTask::run()
         return;
     }
     SwapwiperRewriterRegExpHandler swapwiper(memory);
-    if (swapwiperChanges
-        && !RegExpHandler::rewriteSystemConfigureFile(swapwiperFile, &swapwiper, &errorText, true)) {
+    if (swapwiperChanges && !RegExpHandler::rewriteSystemConfigureFile(swapwiperFile, &swapwiper, &errorText, true)) {
         TaskConventions::fail(this, errorText);
         AbstractTask::run();
         return;

@@ -13,6 +13,5 @@ public:
     static constexpr int minimumCount = 1;
     static constexpr int maximumCount = 99;
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

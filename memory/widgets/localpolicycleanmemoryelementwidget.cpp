@@ -13,7 +13,6 @@
 #include "typecleanmemorydelegate.h"
 #include "ui_localpolicycleanmemoryelementwidget.h"
 
-
 namespace {
 
 // The choice model's check column and its name and blocked roles.
@@ -116,8 +115,7 @@ void LocalPolicyCleanMemoryElementWidget::blockEditWidget(bool block)
     QGroupBox *group = m_ui->_enableGroupBox;
     ChoiceWidget *choices = m_ui->_ignoreChoiceGroupBox;
     if (block) {
-        disconnect(m_choiceModel, &ChoiceTreeNodeProxyModel::stateChanged, this,
-                   &ViewEditElementWidget::changeContent);
+        disconnect(m_choiceModel, &ChoiceTreeNodeProxyModel::stateChanged, this, &ViewEditElementWidget::changeContent);
         disconnect(m_recordModel, &QAbstractItemModel::dataChanged, this, &ViewEditElementWidget::changeContent);
         disconnect(m_recordModel, &QAbstractItemModel::rowsRemoved, this, &ViewEditElementWidget::changeContent);
         disconnect(group, &QGroupBox::toggled, this, &ViewEditElementWidget::changeContent);
@@ -147,9 +145,7 @@ void LocalPolicyCleanMemoryElementWidget::blockEditWidget(bool block)
     }
 }
 
-void LocalPolicyCleanMemoryElementWidget::setControlsEnabled(bool)
-{
-}
+void LocalPolicyCleanMemoryElementWidget::setControlsEnabled(bool) { }
 
 void LocalPolicyCleanMemoryElementWidget::enableCleanMemory(int state)
 {
@@ -184,7 +180,8 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
         return refuse(tr("The blocked swap devices cannot be changed here."));
 
     // Check every row before changing any, so a refusal shows nothing.
-    struct Change {
+    struct Change
+    {
         int row;
         int cleanType;
         int cleanCount;
@@ -220,8 +217,7 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
         if (alike > 1 && differing == 0)
             continue;
         if (alike > 1)
-            return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.")
-                              .arg(named));
+            return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.").arg(named));
         // Try the change on a copy, as the table's editors would make it.
         DeviceRecord trial(*static_cast<DeviceRecord *>(rows.at(found)));
         if (!trial.blockedReason.isEmpty()
@@ -245,8 +241,8 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
         changes.append({found, trial.cleanType, trial.cleanCount});
     }
 
-    const bool enabled = memory->hasSwapCleanupEnabled() ? memory->swapCleanupEnabled
-                                                         : m_ui->_enableGroupBox->isChecked();
+    const bool enabled
+        = memory->hasSwapCleanupEnabled() ? memory->swapCleanupEnabled : m_ui->_enableGroupBox->isChecked();
     const QSet<QString> blocked = m_choiceModel->blockedNames();
     if (memory->hasIgnoredSwaps() && memory->ignoredSwaps != m_choiceModel->checkedNames()) {
         if (!enabled)

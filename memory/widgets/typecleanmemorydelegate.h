@@ -10,6 +10,5 @@ class TypeCleanMemoryDelegate : public ComboBoxDelegate
 public:
     explicit TypeCleanMemoryDelegate(QObject *parent = nullptr);
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

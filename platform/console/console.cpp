@@ -11,9 +11,9 @@
 #include "taskobserver.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -55,7 +55,8 @@ void Console::keepSettingsInRoot()
     if (root.isEmpty())
         return;
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, SystemRoot::path(QStringLiteral("/var/lib/tesk-console/settings")));
+        QSettings::setPath(format, QSettings::UserScope,
+                           SystemRoot::path(QStringLiteral("/var/lib/tesk-console/settings")));
         QSettings::setPath(format, QSettings::SystemScope, SystemRoot::path(QStringLiteral("/etc/xdg")));
     }
 }

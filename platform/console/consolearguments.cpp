@@ -42,20 +42,21 @@ QString ConsoleArguments::usage()
     QString exitCodes;
     for (const ExitCode &code : exitCodeTable())
         exitCodes += QStringLiteral("  %1  %2\n").arg(code.code).arg(QLatin1String(code.meaning));
-    return QStringLiteral("usage: tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]\n"
-                          "Without a command the console window opens. With one, the console does that one\n"
-                          "thing as the window would, without a window, and prints the result as JSON.\n"
-                          "PATH names a node of the tree, for example LocalComputer/LocalUsers/alice/LocalUserMac.\n"
-                          "Commands:\n")
-        + ScriptCommand::usage()
-        + QStringLiteral("Options:\n"
-                         "  --root DIR             work on the system copied to DIR instead of this one\n"
-                         "  --plugins DIR          load the plug-ins of DIR (default: the installed ones)\n"
-                         "  --paranoid             read every changed setting back from the system\n"
-                         "  --select PATH          open the window at the node PATH\n"
-                         "  --version              print the version and exit\n"
-                         "Exit codes:\n")
-        + exitCodes;
+    return QStringLiteral(
+               "usage: tesk-console [--root DIR] [--plugins DIR] [--paranoid] [--select PATH] [COMMAND [ARGS]]\n"
+               "Without a command the console window opens. With one, the console does that one\n"
+               "thing as the window would, without a window, and prints the result as JSON.\n"
+               "PATH names a node of the tree, for example LocalComputer/LocalUsers/alice/LocalUserMac.\n"
+               "Commands:\n")
+           + ScriptCommand::usage()
+           + QStringLiteral("Options:\n"
+                            "  --root DIR             work on the system copied to DIR instead of this one\n"
+                            "  --plugins DIR          load the plug-ins of DIR (default: the installed ones)\n"
+                            "  --paranoid             read every changed setting back from the system\n"
+                            "  --select PATH          open the window at the node PATH\n"
+                            "  --version              print the version and exit\n"
+                            "Exit codes:\n")
+           + exitCodes;
 }
 
 const QVector<ConsoleArguments::ExitCode> &ConsoleArguments::exitCodeTable()

@@ -30,7 +30,8 @@ public:
     static QString usage();
 
     // An exit code of a command and what it means, as --help says it.
-    struct ExitCode {
+    struct ExitCode
+    {
         int code;
         const char *meaning;
     };

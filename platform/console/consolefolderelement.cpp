@@ -2,9 +2,8 @@
 
 #include "module.h"
 
-ConsoleFolderElement::ConsoleFolderElement(Module *module, const QString &name, const QString &parentName,
-                                           int level, const QString &title, const QString &caption,
-                                           const QString &iconName)
+ConsoleFolderElement::ConsoleFolderElement(Module *module, const QString &name, const QString &parentName, int level,
+                                           const QString &title, const QString &caption, const QString &iconName)
     : OrdinaryElement(module, Module::isAdministrator)
     , m_caption(caption)
     , m_icon(QIcon::fromTheme(iconName))

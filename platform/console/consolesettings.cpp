@@ -34,19 +34,19 @@ QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
         // keyed by its title, and so is the only item of a list that takes
         // new items: on a system with more items its type picks another one.
         const QString type = element ? element->operationType() : QString();
-        const bool typeShared = isList(qobject_cast<const Element *>(parent))
-            || (index && parent
-                    ? index->typeShared(n)
-                    : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
-                          const auto *other = qobject_cast<const Element *>(sibling);
-                          return sibling != n && other && other->operationType() == type;
-                      }));
+        const bool typeShared
+            = isList(qobject_cast<const Element *>(parent))
+              || (index && parent ? index->typeShared(n)
+                                  : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
+                                        const auto *other = qobject_cast<const Element *>(sibling);
+                                        return sibling != n && other && other->operationType() == type;
+                                    }));
         const auto picks = [&](const QString &candidate) {
             return (index && parent ? index->pick(parent, candidate) : NodePath::pick(siblings, candidate)) == n;
         };
         QString segment;
-        for (const QString &candidate : {n->nodeName(), typeShared ? QString() : type,
-                                         element ? element->title() : QString(), type}) {
+        for (const QString &candidate :
+             {n->nodeName(), typeShared ? QString() : type, element ? element->title() : QString(), type}) {
             if (!candidate.isEmpty() && picks(candidate)) {
                 segment = candidate;
                 break;
@@ -59,24 +59,22 @@ QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
 
 bool ConsoleSettings::isList(const Element *element)
 {
-    return element && element->kind() == Element::ContainerKind
-        && (element->availableOperations() & Operation::Create);
+    return element && element->kind() == Element::ContainerKind && (element->availableOperations() & Operation::Create);
 }
 
 bool ConsoleSettings::isListWithoutCreate(const Element *element)
 {
     return element && element->kind() == Element::ContainerKind
-        && (element->availableOperations() & Operation::ReadChildren)
-        && !(element->availableOperations() & Operation::Create);
+           && (element->availableOperations() & Operation::ReadChildren)
+           && !(element->availableOperations() & Operation::Create);
 }
 
 QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
 {
     // Compact JSON of an object lists its keys in order: equal values give
     // equal bytes.
-    const auto bytes = [](const QJsonValue &value) {
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    };
+    const auto bytes
+        = [](const QJsonValue &value) { return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); };
     QSet<QByteArray> others;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         if (!items.contains(it.key()) && it.value().isObject())

@@ -5,8 +5,8 @@
 #include "console.h"
 #include "consolearguments.h"
 #include "consoleicons.h"
-#include "heartbeat.h"
 #include "consoletranslations.h"
+#include "heartbeat.h"
 #include "mainwindow.h"
 #include "nodepath.h"
 #include "pluginloader.h"
@@ -130,8 +130,7 @@ int main(int argc, char *argv[])
     {
         Console console;
         const bool explicitPlugins = !options.pluginDirectory().isEmpty();
-        const QString pluginDirectory =
-            explicitPlugins ? options.pluginDirectory() : Console::defaultPluginDirectory();
+        const QString pluginDirectory = explicitPlugins ? options.pluginDirectory() : Console::defaultPluginDirectory();
         QString message;
         if (!console.loadPlugins(pluginDirectory, &message) && explicitPlugins) {
             err << "tesk-console: " << message << '\n';
@@ -174,8 +173,8 @@ int main(int argc, char *argv[])
             console.openOnLoad();
             if (!options.selectPath().isEmpty()) {
                 QString error;
-                TreeNode *node = NodePath::resolve(console.topNodes(), options.selectPath(),
-                                                   NodePath::ReadAlongPath, &error);
+                TreeNode *node
+                    = NodePath::resolve(console.topNodes(), options.selectPath(), NodePath::ReadAlongPath, &error);
                 if (node)
                     window.setCurrentNode(node);
                 else

@@ -13,8 +13,7 @@ NodeIndex::~NodeIndex() = default;
 NodeIndex::Keys NodeIndex::keysOf(const TreeNode *node)
 {
     const auto *element = qobject_cast<const Element *>(node);
-    return {node->nodeName(), element ? element->operationType() : QString(),
-            element ? element->title() : QString()};
+    return {node->nodeName(), element ? element->operationType() : QString(), element ? element->title() : QString()};
 }
 
 NodeIndex::Children &NodeIndex::childrenOf(TreeNode *parent)

@@ -36,7 +36,8 @@ public:
 private:
     using Keys = std::array<QString, 3>; // element name, operation type, title
 
-    struct Children {
+    struct Children
+    {
         // The list the index was made from: a change of the node's list
         // detaches it from this copy, so the two no longer share their data.
         QList<TreeNode *> nodes;

@@ -93,9 +93,9 @@ TreeNode *NodePath::resolve(const QList<TreeNode *> &topNodes, const QString &pa
         TreeNode *child = index ? index->pick(node, segments.at(i)) : pick(node->childNodes(), segments.at(i));
         if (!child) {
             if (error) {
-                *error = node->canFetchMore()
-                    ? tr("\"%1\" could not be read, so \"%2\" was not found in it").arg(pathOf(node), segments.at(i))
-                    : tr("no node \"%1\" under \"%2\"").arg(segments.at(i), pathOf(node));
+                *error = node->canFetchMore() ? tr("\"%1\" could not be read, so \"%2\" was not found in it")
+                                                    .arg(pathOf(node), segments.at(i))
+                                              : tr("no node \"%1\" under \"%2\"").arg(segments.at(i), pathOf(node));
             }
             return nullptr;
         }

@@ -14,8 +14,8 @@ class NodePath
 {
 public:
     enum ReadMode {
-        ReadAlongPath,    // read the unread containers above the last node
-        ReadAlongAndLast  // and the last node too, when it is one
+        ReadAlongPath,   // read the unread containers above the last node
+        ReadAlongAndLast // and the last node too, when it is one
     };
 
     // The node that segment picks among nodes, else null.

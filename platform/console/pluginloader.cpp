@@ -32,8 +32,7 @@ bool PluginLoader::loadDirectory(const QString &dir, QString *message)
             *message = tr("The plug-in folder \"%1\" does not exist.").arg(dir);
         return false;
     }
-    const QFileInfoList files =
-        QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &file : files)
         loadFile(file.absoluteFilePath());
     if (message) {

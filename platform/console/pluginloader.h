@@ -21,11 +21,13 @@ class QPluginLoader;
 class PluginLoader
 {
 public:
-    struct LoadedPlugin {
+    struct LoadedPlugin
+    {
         QString fileName;
         Plugin *plugin = nullptr;
     };
-    struct RefusedFile {
+    struct RefusedFile
+    {
         QString fileName;
         QString reason;
     };

@@ -8,32 +8,27 @@ namespace KLOV {
 
 namespace Storage {
 
-template <>
-const char *Format<Dev>::header()
+template<> const char *Format<Dev>::header()
 {
     return "device";
 }
 
-template <>
-const char *Format<Dev>::systemPath()
+template<> const char *Format<Dev>::systemPath()
 {
     return "/var/lib/klov/devices";
 }
 
-template <>
-const char *Format<Dev>::itemText()
+template<> const char *Format<Dev>::itemText()
 {
     return "device access control record";
 }
 
-template <>
-const char *Format<Dev>::newFileText()
+template<> const char *Format<Dev>::newFileText()
 {
     return "# Device access control records: one [device] block each (docs/device-access.md).\n\n";
 }
 
-template <>
-void Format<Dev>::check(const Dev &record)
+template<> void Format<Dev>::check(const Dev &record)
 {
     const std::string what = itemText();
     checkItem(record, what);
@@ -45,14 +40,12 @@ void Format<Dev>::check(const Dev &record)
         checkText("A rule name of the " + what, rule, false, false);
 }
 
-template <>
-void Format<Dev>::nameTaken(const std::string &)
+template<> void Format<Dev>::nameTaken(const std::string &)
 {
     throw SettingNameException();
 }
 
-template <>
-bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record)
+template<> bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record)
 {
     std::vector<std::string> seen;
     bool valid = true;
@@ -99,8 +92,7 @@ bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record)
     return true;
 }
 
-template <>
-std::string Format<Dev>::format(const Dev &record)
+template<> std::string Format<Dev>::format(const Dev &record)
 {
     char mode[16];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(record.mode()));

@@ -295,9 +295,8 @@ FileState FileState::of(const std::string &path)
 
 bool FileState::operator==(const FileState &other) const
 {
-    return device == other.device && inode == other.inode && size == other.size
-        && modified[0] == other.modified[0] && modified[1] == other.modified[1]
-        && changed[0] == other.changed[0] && changed[1] == other.changed[1];
+    return device == other.device && inode == other.inode && size == other.size && modified[0] == other.modified[0]
+           && modified[1] == other.modified[1] && changed[0] == other.changed[0] && changed[1] == other.changed[1];
 }
 
 long long keptTableClock()
@@ -351,7 +350,6 @@ void replaceFile(const std::string &path, const std::string &content)
 
 } // namespace Storage
 } // namespace KLOV
-
 
 namespace KLOV {
 namespace Storage {

@@ -86,14 +86,12 @@ struct FileState
 // tick of the file system's clock could leave the same state), is never
 // kept. A write changes the change time to the time of the write, so a
 // settled file in the same state is the file that was read.
-template <class Table>
-class KeptTable
+template<class Table> class KeptTable
 {
 public:
     // Fills table from the file at path: the kept table when the file is
     // as it was, else read(); then notes what table now holds.
-    template <class Read>
-    void load(const std::string &path, Table *table, Read read)
+    template<class Read> void load(const std::string &path, Table *table, Read read)
     {
         const FileState before = FileState::of(path);
         if (m_keptValid && before == m_keptState) {
@@ -138,14 +136,12 @@ private:
 long long keptTableClock();
 bool keptTableSettled(const FileState &state, long long readAt);
 
-template <class Table>
-long long KeptTable<Table>::now()
+template<class Table> long long KeptTable<Table>::now()
 {
     return keptTableClock();
 }
 
-template <class Table>
-bool KeptTable<Table>::settled(const FileState &state, long long readAt)
+template<class Table> bool KeptTable<Table>::settled(const FileState &state, long long readAt)
 {
     return keptTableSettled(state, readAt);
 }
@@ -181,8 +177,7 @@ bool firstTime(const std::string &key, std::vector<std::string> *seen);
 void checkItem(const Item &item, const std::string &what);
 
 // What the engine needs of one kind of item. Specialised for Dev and Rule.
-template <class T>
-struct Format
+template<class T> struct Format
 {
     static const char *header();      // the block's header word
     static const char *systemPath();  // the storage file's system path
@@ -198,8 +193,7 @@ struct Format
 };
 
 // A part of the file with the item its block holds, if it parsed.
-template <class T>
-struct StoredPart
+template<class T> struct StoredPart
 {
     std::string text;
     std::size_t line = 1;
@@ -207,8 +201,7 @@ struct StoredPart
     std::unique_ptr<T> item;
 };
 
-template <class T>
-std::vector<StoredPart<T>> readStored(const std::string &path)
+template<class T> std::vector<StoredPart<T>> readStored(const std::string &path)
 {
     std::vector<StoredPart<T>> stored;
     for (Part &part : splitParts(readFile(path), Format<T>::header())) {
@@ -226,8 +219,7 @@ std::vector<StoredPart<T>> readStored(const std::string &path)
     return stored;
 }
 
-template <class T>
-std::string joinStored(const std::vector<StoredPart<T>> &stored)
+template<class T> std::string joinStored(const std::vector<StoredPart<T>> &stored)
 {
     std::string content;
     for (const StoredPart<T> &part : stored)
@@ -235,8 +227,7 @@ std::string joinStored(const std::vector<StoredPart<T>> &stored)
     return content;
 }
 
-template <class T>
-bool holdsName(const std::vector<StoredPart<T>> &stored, const std::string &name)
+template<class T> bool holdsName(const std::vector<StoredPart<T>> &stored, const std::string &name)
 {
     for (const StoredPart<T> &part : stored) {
         if (part.item && part.item->name() == name)
@@ -247,8 +238,7 @@ bool holdsName(const std::vector<StoredPart<T>> &stored, const std::string &name
 
 // The stored items by name; for a repeated name the first block wins. Every
 // block that is not taken (damaged, or repeating a name) goes to *damaged.
-template <class T>
-std::map<std::string, std::unique_ptr<T>> loadItems(std::vector<DamagedBlock> *damaged)
+template<class T> std::map<std::string, std::unique_ptr<T>> loadItems(std::vector<DamagedBlock> *damaged)
 {
     std::map<std::string, std::unique_ptr<T>> table;
     damaged->clear();
@@ -268,8 +258,7 @@ std::map<std::string, std::unique_ptr<T>> loadItems(std::vector<DamagedBlock> *d
     return table;
 }
 
-template <class T>
-void addItem(const T &item)
+template<class T> void addItem(const T &item)
 {
     Format<T>::check(item);
     const std::string path = rootPath(Format<T>::systemPath());
@@ -288,8 +277,7 @@ void addItem(const T &item)
 
 // Replaces the first block of oldName in place; later blocks repeating
 // oldName go too, else the next reader would find the old item again.
-template <class T>
-void updateItem(const std::string &oldName, const T &item)
+template<class T> void updateItem(const std::string &oldName, const T &item)
 {
     Format<T>::check(item);
     const std::string path = rootPath(Format<T>::systemPath());
@@ -315,8 +303,7 @@ void updateItem(const std::string &oldName, const T &item)
     replaceFile(path, content);
 }
 
-template <class T>
-void removeItem(const std::string &name)
+template<class T> void removeItem(const std::string &name)
 {
     const std::string path = rootPath(Format<T>::systemPath());
     const WriteLock lock(path + ".lock");

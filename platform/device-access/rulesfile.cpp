@@ -6,44 +6,37 @@ namespace KLOV {
 
 namespace Storage {
 
-template <>
-const char *Format<Rule>::header()
+template<> const char *Format<Rule>::header()
 {
     return "rule";
 }
 
-template <>
-const char *Format<Rule>::systemPath()
+template<> const char *Format<Rule>::systemPath()
 {
     return "/var/lib/klov/rules";
 }
 
-template <>
-const char *Format<Rule>::itemText()
+template<> const char *Format<Rule>::itemText()
 {
     return "device access control rule";
 }
 
-template <>
-const char *Format<Rule>::newFileText()
+template<> const char *Format<Rule>::newFileText()
 {
     return "# Device access control rules: one [rule] block each (docs/device-access.md).\n\n";
 }
 
-template <>
-void Format<Rule>::check(const Rule &rule)
+template<> void Format<Rule>::check(const Rule &rule)
 {
     checkItem(rule, itemText());
 }
 
-template <>
-void Format<Rule>::nameTaken(const std::string &name)
+template<> void Format<Rule>::nameTaken(const std::string &name)
 {
     throw RuleNameException(name);
 }
 
-template <>
-bool Format<Rule>::parse(const std::vector<Field> &fields, Rule *rule)
+template<> bool Format<Rule>::parse(const std::vector<Field> &fields, Rule *rule)
 {
     std::vector<std::string> seen;
     bool valid = true;
@@ -61,8 +54,7 @@ bool Format<Rule>::parse(const std::vector<Field> &fields, Rule *rule)
     return true;
 }
 
-template <>
-std::string Format<Rule>::format(const Rule &rule)
+template<> std::string Format<Rule>::format(const Rule &rule)
 {
     std::string text = "[rule]\n" + formatItemFields(rule);
     for (const std::string &expression : rule.expressions())

@@ -108,8 +108,9 @@ bool plainExpression(const std::string &text, std::string *plain)
     if (i < text.size() && text[i] == '{') {
         named = true;
         ++i;
-        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'
-                                   || text[i] == '.' || text[i] == ':' || text[i] == '-'))
+        while (i < text.size()
+               && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '.'
+                   || text[i] == ':' || text[i] == '-'))
             name += text[i++];
         if (name.empty() || i >= text.size() || text[i] != '}')
             return false;
@@ -117,10 +118,10 @@ bool plainExpression(const std::string &text, std::string *plain)
     }
     // The device manager takes only "arch" and "virt" after CONST and drops
     // the whole line for any other.
-    const bool known = named ? isOneOf(key, {"ATTR", "ATTRS", "ENV"})
-                                   || (key == "CONST" && isOneOf(name, {"arch", "virt"}))
-                             : isOneOf(key, {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SYMLINK",
-                                             "SUBSYSTEM", "SUBSYSTEMS", "DRIVER", "DRIVERS", "TAG", "TAGS"});
+    const bool known
+        = named ? isOneOf(key, {"ATTR", "ATTRS", "ENV"}) || (key == "CONST" && isOneOf(name, {"arch", "virt"}))
+                : isOneOf(key, {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SYMLINK", "SUBSYSTEM", "SUBSYSTEMS",
+                                "DRIVER", "DRIVERS", "TAG", "TAGS"});
     if (!known)
         return false;
     skipBlanks();
@@ -213,7 +214,8 @@ int commit()
     std::set<std::string> users;
     std::set<std::string> groups;
     std::string error;
-    if (!readNames(rootPath("/etc/passwd"), 7, &users, &error) || !readNames(rootPath("/etc/group"), 4, &groups, &error))
+    if (!readNames(rootPath("/etc/passwd"), 7, &users, &error)
+        || !readNames(rootPath("/etc/group"), 4, &groups, &error))
         errors.push_back(error);
 
     KLOV::DevicesFile &devices = KLOV::DevicesFile::instance();

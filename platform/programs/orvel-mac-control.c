@@ -124,8 +124,7 @@ static int makeStateDir(void)
         if (!path)
             return -1;
         struct stat info;
-        if (mkdir(path, 0755) != 0
-            && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode))) {
+        if (mkdir(path, 0755) != 0 && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode))) {
             if (errno == EEXIST)
                 errno = ENOTDIR;
             fprintf(stderr, "%s: cannot create %s: %s\n", program, path, strerror(errno));
@@ -224,18 +223,13 @@ static int help(void)
     return ExitDone;
 }
 
-static const struct {
+static const struct
+{
     const char *name;
     int (*run)(void);
 } commands[] = {
-    {"status", status},
-    {"is-enabled", isEnabled},
-    {"enable", enable},
-    {"disable", disable},
-    {"reboot", reboot},
-    {"help", help},
-    {"--help", help},
-    {"-h", help},
+    {"status", status}, {"is-enabled", isEnabled}, {"enable", enable}, {"disable", disable}, {"reboot", reboot},
+    {"help", help},     {"--help", help},          {"-h", help},
 };
 
 int main(int argc, char **argv)

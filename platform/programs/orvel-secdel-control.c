@@ -151,7 +151,8 @@ int main(int argc, char **argv)
 
     int matched = 0;
     if (secdel_edit(content.data ? content.data : "", content.size, mountPoint, enable ? option : NULL, &edited,
-                    &matched) != 0) {
+                    &matched)
+        != 0) {
         fprintf(stderr, "%s: %s\n", program, strerror(errno));
         goto unlock;
     }

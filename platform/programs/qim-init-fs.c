@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     char line[128];
     const time_t now = time(NULL);
     struct tm utc;
-    if (!gmtime_r(&now, &utc) || strftime(line, sizeof line, "%Y-%m-%dT%H:%M:%SZ file-system labels re-initialised\n", &utc) == 0) {
+    if (!gmtime_r(&now, &utc)
+        || strftime(line, sizeof line, "%Y-%m-%dT%H:%M:%SZ file-system labels re-initialised\n", &utc) == 0) {
         fprintf(stderr, "%s: no time\n", program);
         goto out;
     }

@@ -118,8 +118,8 @@ static int fields(const char *line, size_t length, size_t offsets[4], size_t len
     return found;
 }
 
-int secdel_edit(const char *content, size_t size, const char *mount_point, const char *option,
-                secdel_buffer *out, int *matched)
+int secdel_edit(const char *content, size_t size, const char *mount_point, const char *option, secdel_buffer *out,
+                int *matched)
 {
     *matched = 0;
     size_t start = 0;
@@ -133,7 +133,7 @@ int secdel_edit(const char *content, size_t size, const char *mount_point, const
         size_t offsets[4], lengths[4];
         const int found = fields(line, length, offsets, lengths);
         const int edit = found >= 3 && secdel_same_mount_point(line + offsets[1], lengths[1], mount_point)
-            && !(lengths[2] == 4 && memcmp(line + offsets[2], "swap", 4) == 0);
+                         && !(lengths[2] == 4 && memcmp(line + offsets[2], "swap", 4) == 0);
         int failed = 0;
         if (edit) {
             ++*matched;
@@ -141,8 +141,8 @@ int secdel_edit(const char *content, size_t size, const char *mount_point, const
             const size_t optionsAt = found == 4 ? offsets[3] : offsets[2] + lengths[2];
             const size_t optionsLength = found == 4 ? lengths[3] : 0;
             failed = append(out, line, optionsAt) != 0 || (found < 4 && append(out, "\t", 1) != 0)
-                || editOptions(line + optionsAt, optionsLength, option, out) != 0
-                || append(out, line + optionsAt + optionsLength, length - optionsAt - optionsLength) != 0;
+                     || editOptions(line + optionsAt, optionsLength, option, out) != 0
+                     || append(out, line + optionsAt + optionsLength, length - optionsAt - optionsLength) != 0;
         } else {
             failed = append(out, line, length) != 0;
         }

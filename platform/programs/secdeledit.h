@@ -9,7 +9,8 @@
 extern "C" {
 #endif
 
-typedef struct secdel_buffer {
+typedef struct secdel_buffer
+{
     char *data; /* NUL-terminated once anything was appended */
     size_t size;
     size_t capacity;
@@ -29,8 +30,8 @@ int secdel_same_mount_point(const char *field, size_t size, const char *mount_po
  * either end, which name nothing); option, when not NULL, is appended; a
  * line left without options gets "defaults". Every other byte stays as it
  * was. *matched is the number of lines edited. 0, or -1 with errno ENOMEM. */
-int secdel_edit(const char *content, size_t size, const char *mount_point, const char *option,
-                secdel_buffer *out, int *matched);
+int secdel_edit(const char *content, size_t size, const char *mount_point, const char *option, secdel_buffer *out,
+                int *matched);
 
 #ifdef __cplusplus
 }

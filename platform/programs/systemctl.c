@@ -20,8 +20,8 @@
 #include "sysroot.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -78,8 +78,7 @@ static int makeStateDir(void)
             return -1;
         }
         struct stat info;
-        if (mkdir(path, 0755) != 0
-            && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode))) {
+        if (mkdir(path, 0755) != 0 && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode))) {
             if (errno == EEXIST)
                 errno = ENOTDIR;
             fprintf(stderr, "%s: cannot create %s: %s\n", program, path, strerror(errno));

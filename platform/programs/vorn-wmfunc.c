@@ -9,8 +9,8 @@
 #include "sysroot.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,8 +29,8 @@ static int makeStateDir(void)
         if (!path)
             return -1;
         struct stat info;
-        const int failed = mkdir(path, 0755) != 0
-                           && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode));
+        const int failed
+            = mkdir(path, 0755) != 0 && (errno != EEXIST || stat(path, &info) != 0 || !S_ISDIR(info.st_mode));
         if (failed)
             fprintf(stderr, "%s: cannot create %s: %s\n", program, path, strerror(errno));
         free(path);

@@ -12,26 +12,28 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct auddb {
+struct auddb
+{
     linedb db;
-    int kind;   /* the kind the running iteration gives; 0 for every kind */
+    int kind; /* the kind the running iteration gives; 0 for every kind */
 };
 
 /* The entry layout is part of the interface. */
-_Static_assert(sizeof(audent) == 24 && offsetof(audent, name) == 8
-                   && offsetof(audent, success_mask) == 16 && offsetof(audent, failure_mask) == 20,
+_Static_assert(sizeof(audent) == 24 && offsetof(audent, name) == 8 && offsetof(audent, success_mask) == 16
+                   && offsetof(audent, failure_mask) == 20,
                "audent layout");
 
 /* Each kind's lines start with its word and a ':', which is also how an
  * iteration over one kind finds them without parsing the other lines. */
-static const struct {
+static const struct
+{
     int kind;
     const char *word;
     const char *linePrefix;
 } kindWords[] = {
-    { AUD_KIND_USER, "user", "user:" },
-    { AUD_KIND_GROUP, "group", "group:" },
-    { AUD_KIND_DEFAULT, "default", "default:" },
+    {AUD_KIND_USER, "user", "user:"},
+    {AUD_KIND_GROUP, "group", "group:"},
+    {AUD_KIND_DEFAULT, "default", "default:"},
 };
 
 static const char *wordOf(int kind)
@@ -67,8 +69,7 @@ static int parseAud(const char *line, size_t len, void *out, linearena *arena)
     linefield f[4];
     uint64_t success, failure;
     if (linefield_split(line, len, f, 4) != 0 || (e->kind = kindOf(f[0])) == 0
-        || linefield_hex(f[2], UINT32_MAX, &success) != 0
-        || linefield_hex(f[3], UINT32_MAX, &failure) != 0)
+        || linefield_hex(f[2], UINT32_MAX, &success) != 0 || linefield_hex(f[3], UINT32_MAX, &failure) != 0)
         return 1;
     e->success_mask = (uint32_t)success;
     e->failure_mask = (uint32_t)failure;
@@ -89,8 +90,11 @@ static char *formatAud(const void *entry)
 {
     const audent *e = entry;
     char *line;
-    return asprintf(&line, "%s:%s:0x%x:0x%x", wordOf(e->kind), e->name,
-                    (unsigned)e->success_mask, (unsigned)e->failure_mask) < 0 ? NULL : line;
+    return asprintf(&line, "%s:%s:0x%x:0x%x", wordOf(e->kind), e->name, (unsigned)e->success_mask,
+                    (unsigned)e->failure_mask)
+                   < 0
+               ? NULL
+               : line;
 }
 
 /* Names cannot hold ':', so "KIND:NAME" is unambiguous. Put together by
@@ -140,7 +144,8 @@ static linedb *db(auddb_t *h)
     return h ? &h->db : NULL;
 }
 
-typedef struct {
+typedef struct
+{
     int kind;
     const char *name;
 } audKey;
@@ -216,7 +221,7 @@ int rmaudtype_r(auddb_t *h, int kind, const char *name)
         errno = EINVAL;
         return -1;
     }
-    const audKey key = { kind, name };
+    const audKey key = {kind, name};
     return linedb_remove(db(h), sameKey, &key);
 }
 

@@ -12,13 +12,13 @@
 #include <stdio.h>
 #include <string.h>
 
-struct capdb {
+struct capdb
+{
     linedb db;
 };
 
 /* The entry layout is part of the interface. */
-_Static_assert(sizeof(capent) == 24 && offsetof(capent, velcor_set) == 8
-                   && offsetof(capent, linux_set) == 16,
+_Static_assert(sizeof(capent) == 24 && offsetof(capent, velcor_set) == 8 && offsetof(capent, linux_set) == 16,
                "capent layout");
 
 static int parseCap(const char *line, size_t len, void *out, linearena *arena)
@@ -26,8 +26,7 @@ static int parseCap(const char *line, size_t len, void *out, linearena *arena)
     capent *e = out;
     linefield f[3];
     uint64_t velcor;
-    if (linefield_split(line, len, f, 3) != 0
-        || linefield_hex(f[1], UINT32_MAX, &velcor) != 0
+    if (linefield_split(line, len, f, 3) != 0 || linefield_hex(f[1], UINT32_MAX, &velcor) != 0
         || linefield_hex(f[2], UINT64_MAX, &e->linux_set) != 0)
         return 1;
     e->velcor_set = (uint32_t)velcor;
@@ -47,8 +46,7 @@ static char *formatCap(const void *entry)
 {
     const capent *e = entry;
     char *line;
-    return asprintf(&line, "%s:0x%" PRIx32 ":0x%" PRIx64, e->name, e->velcor_set,
-                    e->linux_set) < 0 ? NULL : line;
+    return asprintf(&line, "%s:0x%" PRIx32 ":0x%" PRIx64, e->name, e->velcor_set, e->linux_set) < 0 ? NULL : line;
 }
 
 static const linedb_family capFamily = {

@@ -11,7 +11,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct catdb {
+struct catdb
+{
     linedb db;
 };
 

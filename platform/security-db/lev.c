@@ -10,7 +10,8 @@
 #include <stdio.h>
 #include <string.h>
 
-struct levdb {
+struct levdb
+{
     linedb db;
 };
 

@@ -11,9 +11,10 @@
 static const size_t firstBlockSize = 4096;
 static const size_t largestBlockSize = 1024 * 1024;
 
-struct linearena_block {
+struct linearena_block
+{
     linearena_block *older;
-    max_align_t data[];     /* aligned for anything an entry holds */
+    max_align_t data[]; /* aligned for anything an entry holds */
 };
 
 void linearena_init(linearena *arena)
@@ -57,7 +58,7 @@ static void *take(linearena *arena, size_t size, size_t alignment)
     if (!arena->next || size > arena->left || padding > arena->left - size) {
         if (grow(arena, size) != 0)
             return NULL;
-        padding = 0;    /* a block's data is aligned for anything */
+        padding = 0; /* a block's data is aligned for anything */
     }
     char *p = arena->next + padding;
     arena->next = p + size;

@@ -10,11 +10,12 @@
 
 typedef struct linearena_block linearena_block;
 
-typedef struct linearena {
-    linearena_block *blocks;    /* the newest first */
-    char *next;                 /* the free space of the newest block */
+typedef struct linearena
+{
+    linearena_block *blocks; /* the newest first */
+    char *next;              /* the free space of the newest block */
     size_t left;
-    size_t nextSize;            /* the size of the block made next */
+    size_t nextSize; /* the size of the block made next */
 } linearena;
 
 /* An empty arena; it allocates nothing until it is first asked. */

@@ -23,19 +23,21 @@ static const mode_t newDirectoryMode = 0755;
  * line that repeats the key of an earlier one is shadowed: it has its entry,
  * but no reader sees it. What a record points to lives in its table's text
  * or arena. */
-typedef struct record {
-    const char *raw;    /* the line's bytes, without the line feed */
+typedef struct record
+{
+    const char *raw; /* the line's bytes, without the line feed */
     size_t len;
     void *entry;
-    const char *key;    /* NULL when the family keys by name */
+    const char *key; /* NULL when the family keys by name */
     int shadowed;
 } record;
 
 /* A slot of the hash index. It holds what a lookup needs, so that a probe
  * touches no record and a hit touches only the key and the entry. */
-typedef struct slot {
+typedef struct slot
+{
     uint64_t hash;
-    const char *key;    /* NULL for a free slot */
+    const char *key; /* NULL for a free slot */
     void *entry;
 } slot;
 
@@ -44,18 +46,19 @@ typedef struct slot {
  * are still only text. A lookup parses only as far as its key, so that a
  * handle opened for one entry near the top of a long file does not parse
  * the rest; an iteration, a remove and a put of a new key parse it all. */
-struct linedb_table {
-    char *text;         /* the file's contents, which read records point into */
+struct linedb_table
+{
+    char *text; /* the file's contents, which read records point into */
     size_t length;
-    size_t parsed;      /* where the lines not yet parsed start */
-    linearena arena;    /* the entries, names, keys and lines put since */
+    size_t parsed;   /* where the lines not yet parsed start */
+    linearena arena; /* the entries, names, keys and lines put since */
     record *records;
     size_t count;
     size_t capacity;
-    slot *slots;        /* open addressing, at most half full */
-    size_t slotCount;   /* a power of two, or 0 */
+    slot *slots;      /* open addressing, at most half full */
+    size_t slotCount; /* a power of two, or 0 */
     size_t slotsUsed;
-    size_t refs;        /* the handles, iterations and the shared slot holding it (sharedLock) */
+    size_t refs; /* the handles, iterations and the shared slot holding it (sharedLock) */
 };
 
 static const size_t notFound = SIZE_MAX;
@@ -127,8 +130,7 @@ static int isVisible(const record *r)
 
 /* Parses one line into r, taking its entry from arena. 0, or -1 with errno
  * when memory ran out. */
-static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r,
-                       linearena *arena)
+static int parseRecord(const linedb_family *family, const char *line, size_t len, record *r, linearena *arena)
 {
     memset(r, 0, sizeof *r);
     r->raw = line;
@@ -200,10 +202,11 @@ static const time_t settleSeconds = 2;
 
 static int parseAll(const linedb_family *family, linedb_table *t);
 
-typedef struct sharedSlot {
+typedef struct sharedSlot
+{
     const linedb_family *family;
     char *path;
-    struct stat st;     /* the file as last read */
+    struct stat st;      /* the file as last read */
     linedb_table *table; /* its whole table, or NULL until the second open */
 } sharedSlot;
 
@@ -226,16 +229,15 @@ static void releaseTable(linedb_table *t)
 static int sameFile(const struct stat *a, const struct stat *b)
 {
     return a->st_dev == b->st_dev && a->st_ino == b->st_ino && a->st_size == b->st_size
-        && a->st_mtim.tv_sec == b->st_mtim.tv_sec && a->st_mtim.tv_nsec == b->st_mtim.tv_nsec
-        && a->st_ctim.tv_sec == b->st_ctim.tv_sec && a->st_ctim.tv_nsec == b->st_ctim.tv_nsec;
+           && a->st_mtim.tv_sec == b->st_mtim.tv_sec && a->st_mtim.tv_nsec == b->st_mtim.tv_nsec
+           && a->st_ctim.tv_sec == b->st_ctim.tv_sec && a->st_ctim.tv_nsec == b->st_ctim.tv_nsec;
 }
 
 /* Whether the file read as st had settled by the time it was read
  * (readAt). */
 static int settled(const struct stat *st, const struct timespec *readAt)
 {
-    return st->st_ctim.tv_sec + settleSeconds < readAt->tv_sec
-        && st->st_mtim.tv_sec + settleSeconds < readAt->tv_sec;
+    return st->st_ctim.tv_sec + settleSeconds < readAt->tv_sec && st->st_mtim.tv_sec + settleSeconds < readAt->tv_sec;
 }
 
 /* The slot of the file, or a free one (path NULL), or NULL when all are
@@ -271,8 +273,7 @@ static linedb_table *sharedTable(const linedb_family *family, const char *path, 
 /* Notes that t was just read from the settled file st at path: on the
  * second read of the same file, parses t whole and shares it. Nothing
  * fails here: a table that cannot be shared is used by its handle alone. */
-static void offerTable(const linedb_family *family, const char *path, const struct stat *st,
-                       linedb_table *t)
+static void offerTable(const linedb_family *family, const char *path, const struct stat *st, linedb_table *t)
 {
     pthread_mutex_lock(&sharedLock);
     sharedSlot *slot = slotOf(family, path);
@@ -471,8 +472,7 @@ static int parseLine(const linedb_family *family, linedb_table *t)
 static int parseNextLine(const linedb_family *family, linedb_table *t, slot **added)
 {
     *added = NULL;
-    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0
-        || parseLine(family, t) != 0)
+    if (reserveRecords(t, t->count + 1) != 0 || reserveSlots(t, t->slotsUsed + 1) != 0 || parseLine(family, t) != 0)
         return -1;
     *added = indexRecord(family, t, &t->records[t->count - 1]);
     return 0;
@@ -621,7 +621,7 @@ static int makeParents(const char *path)
     char *slash = strrchr(dir, '/');
     if (slash)
         *slash = '\0';
-    for (char *p = dir + 1; ; ++p) {
+    for (char *p = dir + 1;; ++p) {
         const char c = *p;
         if (c != '/' && c != '\0')
             continue;
@@ -802,8 +802,7 @@ static int startsWith(const char *line, size_t len, const char *prefix, size_t p
 
 /* A table of the entries of the lines of t that start with prefix, for an
  * iteration alone. t must hold its text as read. */
-static int prefixTable(const linedb_family *family, const linedb_table *t, const char *prefix,
-                       linedb_table **out)
+static int prefixTable(const linedb_family *family, const linedb_table *t, const char *prefix, linedb_table **out)
 {
     linedb_table *view = newTable();
     if (!view)
@@ -899,8 +898,7 @@ void linedb_end(linedb *db)
  * stored entry is parsed back from the formatted line, so that what the
  * handle holds is exactly what the next reader will read (reserved bytes
  * zero, values as stored). */
-static int recordFromEntry(const linedb_family *family, const void *entry, record *r,
-                           linearena *arena)
+static int recordFromEntry(const linedb_family *family, const void *entry, record *r, linearena *arena)
 {
     memset(r, 0, sizeof *r);
     if (family->check(entry) != 0)
@@ -1005,8 +1003,7 @@ int linedb_put(linedb *db, const void *entry)
     return commitTable(db, t, lockFd);
 }
 
-int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context),
-                  const void *context)
+int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context), const void *context)
 {
     if (!db || !match) {
         errno = EINVAL;

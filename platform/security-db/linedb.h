@@ -30,10 +30,11 @@
 
 #include <stddef.h>
 
-typedef struct linedb_family {
-    const char *path;       /* absolute path of the storage file, before mapping into the root */
-    size_t entry_size;      /* size of the family's entry struct */
-    size_t name_offset;     /* offset of its char *name member */
+typedef struct linedb_family
+{
+    const char *path;   /* absolute path of the storage file, before mapping into the root */
+    size_t entry_size;  /* size of the family's entry struct */
+    size_t name_offset; /* offset of its char *name member */
 
     /* Parses one line (len bytes, without the line feed, maybe holding NUL
      * bytes) into a zero-filled entry, its name taken from arena. 0 on
@@ -61,12 +62,13 @@ typedef struct linedb_table linedb_table;
 
 /* The part of a family's handle that the engine works on. A family's handle
  * struct has a linedb as its first member. */
-typedef struct linedb {
+typedef struct linedb
+{
     const linedb_family *family;
     char *path;
     char *lock_path;
-    linedb_table *table;        /* the contents as last read or written */
-    linedb_table *iter_table;   /* the snapshot an iteration walks, or NULL */
+    linedb_table *table;      /* the contents as last read or written */
+    linedb_table *iter_table; /* the snapshot an iteration walks, or NULL */
     const void **iter_order;
     size_t iter_count;
     size_t iter_pos;
@@ -113,8 +115,7 @@ int linedb_put(linedb *db, const void *entry);
  * least one was removed; -1 with errno ENOENT when none matched (the file is
  * not rewritten), or with the errno of the failure, which is never ENOENT
  * (a lock or read that failed is no "nothing matched"). */
-int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context),
-                  const void *context);
+int linedb_remove(linedb *db, int (*match)(const void *entry, const void *context), const void *context);
 
 /* A deep copy of an entry in one malloc()ed block, its name after it, for
  * handing to the caller; NULL on ENOMEM. */

@@ -11,8 +11,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-typedef struct linefield {
-    const char *text;   /* not NUL-terminated */
+typedef struct linefield
+{
+    const char *text; /* not NUL-terminated */
     size_t len;
 } linefield;
 

@@ -12,20 +12,19 @@
 #include <stdio.h>
 #include <string.h>
 
-struct macdb {
+struct macdb
+{
     linedb db;
 };
 
 /* The entry layouts are part of the interface. */
 _Static_assert(sizeof(MacLabel) == 16 && offsetof(MacLabel, categories) == 8, "MacLabel layout");
-_Static_assert(sizeof(macent) == 40 && offsetof(macent, min) == 8 && offsetof(macent, max) == 24,
-               "macent layout");
+_Static_assert(sizeof(macent) == 40 && offsetof(macent, min) == 8 && offsetof(macent, max) == 24, "macent layout");
 
 static int parseLabel(linefield level, linefield categories, MacLabel *label)
 {
     uint64_t l;
-    if (linefield_decimal(level, UINT8_MAX, &l) != 0
-        || linefield_hex(categories, UINT64_MAX, &label->categories) != 0)
+    if (linefield_decimal(level, UINT8_MAX, &l) != 0 || linefield_hex(categories, UINT64_MAX, &label->categories) != 0)
         return -1;
     label->level = (uint8_t)l;
     return 0;
@@ -35,8 +34,7 @@ static int parseMac(const char *line, size_t len, void *out, linearena *arena)
 {
     macent *e = out;
     linefield f[5];
-    if (linefield_split(line, len, f, 5) != 0
-        || parseLabel(f[1], f[2], &e->min) != 0
+    if (linefield_split(line, len, f, 5) != 0 || parseLabel(f[1], f[2], &e->min) != 0
         || parseLabel(f[3], f[4], &e->max) != 0)
         return 1;
     return linefield_name(f[0], arena, &e->name);
@@ -55,9 +53,11 @@ static char *formatMac(const void *entry)
 {
     const macent *e = entry;
     char *line;
-    return asprintf(&line, "%s:%u:0x%" PRIx64 ":%u:0x%" PRIx64, e->name,
-                    (unsigned)e->min.level, e->min.categories,
-                    (unsigned)e->max.level, e->max.categories) < 0 ? NULL : line;
+    return asprintf(&line, "%s:%u:0x%" PRIx64 ":%u:0x%" PRIx64, e->name, (unsigned)e->min.level, e->min.categories,
+                    (unsigned)e->max.level, e->max.categories)
+                   < 0
+               ? NULL
+               : line;
 }
 
 static const linedb_family macFamily = {

@@ -10,7 +10,8 @@
 #include <stdio.h>
 #include <string.h>
 
-struct micdb {
+struct micdb
+{
     linedb db;
 };
 

@@ -21,13 +21,15 @@
 /* Used when the table sets no highest level. */
 static const int defaultMaxIlevel = 63;
 
-typedef struct ilevent {
-    char *name;     /* the level's name; "max" for the highest-level line */
+typedef struct ilevent
+{
+    char *name; /* the level's name; "max" for the highest-level line */
     int level;
     int isMax;
 } ilevent;
 
-typedef struct ilevdb {
+typedef struct ilevdb
+{
     linedb db;
 } ilevdb;
 

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-
 #include <signal.h>
 #include <unistd.h>
 

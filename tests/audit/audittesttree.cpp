@@ -2,8 +2,8 @@
 
 #include "abstracttask.h"
 #include "auditelementdata.h"
-#include "localaudituserelement.h"
 #include "localauditgroupelement.h"
+#include "localaudituserelement.h"
 #include "localgroupauditelement.h"
 #include "localuserauditelement.h"
 #include "taskobserver.h"
@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class Node>
-Node *fixedNode(Module *module, const QString &type)
+template<class Node> Node *fixedNode(Module *module, const QString &type)
 {
     auto *node = new Node(module, &Module::isAdministrator);
     node->setElementName(type);
@@ -39,9 +38,10 @@ AuditTestTree::AuditTestTree(bool paranoid)
     userNode->append(userAudit);
     groupAudit->setTitle(groupNode->title());
     groupNode->append(groupAudit);
-    connect(&module, &Module::operationRequested, this, [this](ContextOperation *context, OperationType code, int flag) {
-        requests.append(QStringLiteral("%1 %2 %3").arg(context->elementType()).arg(code).arg(flag));
-    });
+    connect(&module, &Module::operationRequested, this,
+            [this](ContextOperation *context, OperationType code, int flag) {
+                requests.append(QStringLiteral("%1 %2 %3").arg(context->elementType()).arg(code).arg(flag));
+            });
 }
 
 AuditTestTree::~AuditTestTree()

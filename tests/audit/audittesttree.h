@@ -30,9 +30,9 @@ public:
     OrdinaryElement *defaultNode;
     ContainerElement *users;
     ContainerElement *groups;
-    OrdinaryElement *userNode;    // the console's user "alice"
-    Element *userAudit;           // its "Audit" node
-    OrdinaryElement *groupNode;   // the console's group "auditors"
+    OrdinaryElement *userNode;  // the console's user "alice"
+    Element *userAudit;         // its "Audit" node
+    OrdinaryElement *groupNode; // the console's group "auditors"
     Element *groupAudit;
 
     // The console's node of another user or group (owned by the tree).

@@ -70,20 +70,48 @@ void tst_LocalAuditElements::identity_data()
     QTest::addColumn<int>("iconColumns");
     QTest::addColumn<quint64>("operations");
 
-    QTest::newRow("default") << "LocalAudit" << "LocalAudit" << "LocalComputer" << 2 << "" << "Default audit settings"
-                             << "audit" << "tesk-audit" << 1 << quint64(0x60);
-    QTest::newRow("users") << "LocalAuditUsers" << "LocalAuditUsers" << "LocalAudit" << 3 << ""
-                           << "Users with personal audit settings" << "audit-users" << "tesk-audit-users" << 1 << quint64(0x8);
-    QTest::newRow("groups") << "LocalAuditGroups" << "LocalAuditGroups" << "LocalAudit" << 3 << ""
-                            << "Groups with personal audit settings" << "audit-groups" << "tesk-audit-groups" << 1 << quint64(0x8);
-    QTest::newRow("user item") << "LocalAuditUser" << "" << "" << 0 << "alice" << "User with personal audit: alice"
-                               << "audit-user" << "tesk-audit-user" << 2 << quint64(0x60);
-    QTest::newRow("group item") << "LocalAuditGroup" << "" << "" << 0 << "staff" << "Group with personal audit: staff"
-                                << "audit-group" << "tesk-audit-group" << 2 << quint64(0x60);
-    QTest::newRow("user node") << "LocalUserAudit" << "" << "" << 0 << "alice" << "User audit settings: alice"
-                               << "user-audit" << "tesk-audit-user" << 1 << quint64(0x60);
-    QTest::newRow("group node") << "LocalGroupAudit" << "" << "" << 0 << "staff" << "Group audit settings: staff"
-                                << "group-audit" << "tesk-audit-group" << 1 << quint64(0x60);
+    QTest::newRow("default") << "LocalAudit"
+                             << "LocalAudit"
+                             << "LocalComputer" << 2 << ""
+                             << "Default audit settings"
+                             << "audit"
+                             << "tesk-audit" << 1 << quint64(0x60);
+    QTest::newRow("users") << "LocalAuditUsers"
+                           << "LocalAuditUsers"
+                           << "LocalAudit" << 3 << ""
+                           << "Users with personal audit settings"
+                           << "audit-users"
+                           << "tesk-audit-users" << 1 << quint64(0x8);
+    QTest::newRow("groups") << "LocalAuditGroups"
+                            << "LocalAuditGroups"
+                            << "LocalAudit" << 3 << ""
+                            << "Groups with personal audit settings"
+                            << "audit-groups"
+                            << "tesk-audit-groups" << 1 << quint64(0x8);
+    QTest::newRow("user item") << "LocalAuditUser"
+                               << ""
+                               << "" << 0 << "alice"
+                               << "User with personal audit: alice"
+                               << "audit-user"
+                               << "tesk-audit-user" << 2 << quint64(0x60);
+    QTest::newRow("group item") << "LocalAuditGroup"
+                                << ""
+                                << "" << 0 << "staff"
+                                << "Group with personal audit: staff"
+                                << "audit-group"
+                                << "tesk-audit-group" << 2 << quint64(0x60);
+    QTest::newRow("user node") << "LocalUserAudit"
+                               << ""
+                               << "" << 0 << "alice"
+                               << "User audit settings: alice"
+                               << "user-audit"
+                               << "tesk-audit-user" << 1 << quint64(0x60);
+    QTest::newRow("group node") << "LocalGroupAudit"
+                                << ""
+                                << "" << 0 << "staff"
+                                << "Group audit settings: staff"
+                                << "group-audit"
+                                << "tesk-audit-group" << 1 << quint64(0x60);
 }
 
 void tst_LocalAuditElements::identity()

@@ -7,8 +7,8 @@
 
 #include "auditicons.h"
 #include "localauditgroupelement.h"
-#include "localaudituserelement.h"
 #include "localauditmodule.h"
+#include "localaudituserelement.h"
 #include "localgroupauditmodule.h"
 #include "localuserauditmodule.h"
 
@@ -66,9 +66,10 @@ void tst_LocalAuditModules::initTestCase()
     m_icons = std::make_unique<AuditIcons>();
     m_plugin = std::make_unique<Plugin>();
     m_auditModule = new LocalAuditModule(m_plugin.get());
-    m_userModule = new LocalUserAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->usersList());
-    m_groupModule = new LocalGroupAuditModule(m_plugin.get(), m_auditModule->defaultElement(),
-                                              m_auditModule->groupsList());
+    m_userModule
+        = new LocalUserAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->usersList());
+    m_groupModule
+        = new LocalGroupAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->groupsList());
     m_consoleUsers = std::make_unique<Module>("LocalUserModule", nullptr);
     m_consoleGroups = std::make_unique<Module>("LocalGroupModule", nullptr);
     m_userNode = std::make_unique<OrdinaryElement>(m_consoleUsers.get(), &Module::isAdministrator);
@@ -82,10 +83,8 @@ void tst_LocalAuditModules::initTestCase()
                          static_cast<Module *>(m_groupModule)}) {
         connect(each, &Module::operationRequested, this,
                 [this, each](ContextOperation *context, OperationType code, int flag) {
-                    m_requests.append(QStringLiteral("%1: %2 %3 %4")
-                                          .arg(each->name(), context->elementType())
-                                          .arg(code)
-                                          .arg(flag));
+                    m_requests.append(
+                        QStringLiteral("%1: %2 %3 %4").arg(each->name(), context->elementType()).arg(code).arg(flag));
                 });
     }
     connect(TaskObserver::instance(), &TaskObserver::taskStarted, this,
@@ -149,7 +148,7 @@ void tst_LocalAuditModules::dispatch_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<quint64>("code");
     QTest::addColumn<int>("flag");
-    QTest::addColumn<QString>("data"); // none, valid, invalid, other
+    QTest::addColumn<QString>("data");     // none, valid, invalid, other
     QTest::addColumn<bool>("defaultRead"); // the default node holds data already
     QTest::addColumn<bool>("paranoid");
     QTest::addColumn<QStringList>("requests");
@@ -171,10 +170,10 @@ void tst_LocalAuditModules::dispatch_data()
                        << QStringList{"LocalAuditModule: LocalAuditGroups 8 0"}
                        << QStringList{"Read group list with personal audit settings"};
     // The default settings are read first when the default node has none.
-    row("user item read, defaults unread") << "audit" << 0 << "LocalAuditUser" << quint64(32) << 0 << "none" << false
-                                           << false
-                                           << QStringList{"LocalAuditModule: LocalAuditUser 32 0", defaultRequest}
-                                           << QStringList{readDefault, "Read user audit settings"};
+    row("user item read, defaults unread")
+        << "audit" << 0 << "LocalAuditUser" << quint64(32) << 0 << "none" << false << false
+        << QStringList{"LocalAuditModule: LocalAuditUser 32 0", defaultRequest}
+        << QStringList{readDefault, "Read user audit settings"};
     row("user item read, defaults read") << "audit" << 0 << "LocalAuditUser" << quint64(32) << 0 << "none" << true
                                          << false << QStringList{"LocalAuditModule: LocalAuditUser 32 0"}
                                          << QStringList{"Read user audit settings"};
@@ -202,8 +201,8 @@ void tst_LocalAuditModules::dispatch_data()
     row("group item update") << "audit" << 0 << "LocalAuditGroup" << quint64(64) << 0 << "valid" << true << false
                              << QStringList{"LocalAuditModule: LocalAuditGroup 64 0"}
                              << QStringList{"Update group audit settings"};
-    row("group item, not valid") << "audit" << 0 << "LocalAuditGroup" << quint64(64) << 0 << "invalid" << true
-                                 << false << QStringList{"LocalAuditModule: LocalAuditGroup 64 0"}
+    row("group item, not valid") << "audit" << 0 << "LocalAuditGroup" << quint64(64) << 0 << "invalid" << true << false
+                                 << QStringList{"LocalAuditModule: LocalAuditGroup 64 0"}
                                  << QStringList{"Remove group audit settings"};
     row("from a page") << "audit" << 1 << "LocalAudit" << quint64(64) << 0 << "valid" << true << false
                        << QStringList{"LocalAuditModule: LocalAudit 64 0"} << QStringList();
@@ -236,8 +235,8 @@ void tst_LocalAuditModules::dispatch_data()
     row("group node update") << "group" << 0 << "LocalGroupAudit" << quint64(64) << 0 << "valid" << true << false
                              << QStringList{"LocalGroupAuditModule: LocalGroupAudit 64 0"}
                              << QStringList{"Update group audit settings"};
-    row("group node, not valid") << "group" << 0 << "LocalGroupAudit" << quint64(64) << 0 << "invalid" << true
-                                 << false << QStringList{"LocalGroupAuditModule: LocalGroupAudit 64 0"}
+    row("group node, not valid") << "group" << 0 << "LocalGroupAudit" << quint64(64) << 0 << "invalid" << true << false
+                                 << QStringList{"LocalGroupAuditModule: LocalGroupAudit 64 0"}
                                  << QStringList{"Remove group audit settings"};
     row("group node read") << "group" << 0 << "LocalGroupAudit" << quint64(32) << 0 << "none" << true << false
                            << QStringList{"LocalGroupAuditModule: LocalGroupAudit 32 0"}
@@ -262,8 +261,8 @@ void tst_LocalAuditModules::dispatch()
     QFETCH(bool, paranoid);
 
     Module *target = module == QLatin1String("group") && type.startsWith(QLatin1String("LocalUser"))
-        ? static_cast<Module *>(m_userModule)
-        : this->module(module);
+                         ? static_cast<Module *>(m_userModule)
+                         : this->module(module);
     ContextOperation *operationContext = context(target, contextType, type);
     QVERIFY(operationContext);
     if (defaultRead)
@@ -290,8 +289,12 @@ void tst_LocalAuditModules::auditNodeOnEveryAttach_data()
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("user") << "user" << "LocalUserAudit" << "User audit settings: alice";
-    QTest::newRow("group") << "group" << "LocalGroupAudit" << "Group audit settings: auditors";
+    QTest::newRow("user") << "user"
+                          << "LocalUserAudit"
+                          << "User audit settings: alice";
+    QTest::newRow("group") << "group"
+                           << "LocalGroupAudit"
+                           << "Group audit settings: auditors";
 }
 
 void tst_LocalAuditModules::auditNodeOnEveryAttach()

@@ -54,10 +54,10 @@ void tst_LocalAuditPages::initTestCase()
     m_icons = std::make_unique<AuditIcons>();
     m_plugin = std::make_unique<Plugin>();
     m_auditModule = new LocalAuditModule(m_plugin.get());
-    m_modules = {m_auditModule,
-                 new LocalUserAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->usersList()),
-                 new LocalGroupAuditModule(m_plugin.get(), m_auditModule->defaultElement(),
-                                           m_auditModule->groupsList())};
+    m_modules
+        = {m_auditModule,
+           new LocalUserAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->usersList()),
+           new LocalGroupAuditModule(m_plugin.get(), m_auditModule->defaultElement(), m_auditModule->groupsList())};
     m_other = std::make_unique<Module>(QStringLiteral("Other"), nullptr);
 }
 
@@ -75,11 +75,16 @@ void tst_LocalAuditPages::pages_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("secondType");
     QTest::addColumn<bool>("withDefault");
-    QTest::newRow("default") << "LocalAudit" << "" << false;
-    QTest::newRow("user item") << "LocalAuditUser" << "" << true;
-    QTest::newRow("group item") << "LocalAuditGroup" << "" << true;
-    QTest::newRow("user node") << "LocalUserAudit" << "LocalUser" << true;
-    QTest::newRow("group node") << "LocalGroupAudit" << "LocalGroup" << true;
+    QTest::newRow("default") << "LocalAudit"
+                             << "" << false;
+    QTest::newRow("user item") << "LocalAuditUser"
+                               << "" << true;
+    QTest::newRow("group item") << "LocalAuditGroup"
+                                << "" << true;
+    QTest::newRow("user node") << "LocalUserAudit"
+                               << "LocalUser" << true;
+    QTest::newRow("group node") << "LocalGroupAudit"
+                                << "LocalGroup" << true;
 }
 
 void tst_LocalAuditPages::pages()
@@ -108,7 +113,9 @@ void tst_LocalAuditPages::pages()
     found->afterSuccessfulRead(&node, &read);
     bool shown = false;
     for (const QLabel *label : found->findChildren<QLabel *>())
-        shown = shown || label->text().contains(QStringLiteral("on success: no events\non failure: Open a file, Run a program"));
+        shown = shown
+                || label->text().contains(
+                    QStringLiteral("on success: no events\non failure: Open a file, Run a program"));
     QVERIFY(shown);
     found->setCurrentElement(nullptr);
     m_auditModule->defaultElement()->setElementData(nullptr);
@@ -134,7 +141,7 @@ void tst_LocalAuditPages::auditdSupport()
     QFETCH(bool, blocked);
     const QString config = QStringLiteral("/etc/audit/auditd.conf");
     QVERIFY(m_root->write(config, source == QLatin1String("config") ? "manage_velcor_settings = yes\n"
-                                                                     : "manage_velcor_settings = no\n"));
+                                                                    : "manage_velcor_settings = no\n"));
     ObjectAuditElementWidget *found = page(type);
     QVERIFY(found);
     OrdinaryElement node(found->module(), &Module::isAdministratorHierarchy);
@@ -169,8 +176,10 @@ void tst_LocalAuditPages::listPages_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("title");
-    QTest::newRow("users") << "LocalAuditUsers" << "Users";
-    QTest::newRow("groups") << "LocalAuditGroups" << "Groups";
+    QTest::newRow("users") << "LocalAuditUsers"
+                           << "Users";
+    QTest::newRow("groups") << "LocalAuditGroups"
+                            << "Groups";
 }
 
 void tst_LocalAuditPages::listPages()

@@ -145,11 +145,13 @@ void tst_LocalAuditTasks::listReads()
         const auto *item = qobject_cast<const Element *>(child);
         const AuditElementData *data = auditData(item);
         QVERIFY(data);
-        QCOMPARE(item->operationType(), kind == AUD_KIND_USER ? QStringLiteral("LocalAuditUser")
-                                                              : QStringLiteral("LocalAuditGroup"));
+        QCOMPARE(item->operationType(),
+                 kind == AUD_KIND_USER ? QStringLiteral("LocalAuditUser") : QStringLiteral("LocalAuditGroup"));
         QCOMPARE(data->name(), item->title());
         QVERIFY(data->isValid());
-        shown.append(QStringLiteral("%1 0x%2 0x%3").arg(item->title()).arg(data->successAudit(), 0, 16)
+        shown.append(QStringLiteral("%1 0x%2 0x%3")
+                         .arg(item->title())
+                         .arg(data->successAudit(), 0, 16)
                          .arg(data->failAudit(), 0, 16));
     }
     QCOMPARE(shown, items);
@@ -162,8 +164,7 @@ void tst_LocalAuditTasks::listReadDecodesNames_data()
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("UTF-8") << QByteArray("UTF-8") << QStringList{QStringLiteral("j\u00fcrgen"), "alice"};
-    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1")
-                             << QStringList{QStringLiteral("j\u00c3\u00bcrgen"), "alice"};
+    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1") << QStringList{QStringLiteral("j\u00c3\u00bcrgen"), "alice"};
 }
 
 // The names of the list are decoded in the locale's encoding, ASCII or not.
@@ -222,15 +223,20 @@ void tst_LocalAuditTasks::readOne_data()
     QTest::addColumn<quint64>("failure");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("default") << "default" << "Audit" << false << "root" << quint64(0x100) << quint64(0x3) << true;
+    QTest::newRow("default") << "default"
+                             << "Audit" << false << "root" << quint64(0x100) << quint64(0x3) << true;
     // Without an entry the default settings keep the initial values.
-    QTest::newRow("no default entry") << "default" << "Audit" << true << "root" << quint64(0) << quint64(0) << true;
-    QTest::newRow("user") << "user" << "alice" << false << "alice" << quint64(0x5) << quint64(0x7) << true;
-    QTest::newRow("user without entry") << "user" << "bob" << false << "bob" << quint64(0) << quint64(0) << false;
+    QTest::newRow("no default entry") << "default"
+                                      << "Audit" << true << "root" << quint64(0) << quint64(0) << true;
+    QTest::newRow("user") << "user"
+                          << "alice" << false << "alice" << quint64(0x5) << quint64(0x7) << true;
+    QTest::newRow("user without entry") << "user"
+                                        << "bob" << false << "bob" << quint64(0) << quint64(0) << false;
     // A user name is no group name.
-    QTest::newRow("group named like a user") << "group" << "alice" << false << "alice" << quint64(0) << quint64(0)
-                                             << false;
-    QTest::newRow("group") << "group" << "auditors" << false << "auditors" << quint64(0x3) << quint64(0xff) << true;
+    QTest::newRow("group named like a user") << "group"
+                                             << "alice" << false << "alice" << quint64(0) << quint64(0) << false;
+    QTest::newRow("group") << "group"
+                           << "auditors" << false << "auditors" << quint64(0x3) << quint64(0xff) << true;
     QTest::newRow("name with NUL") << "user" << QStringLiteral("alice") + QChar(0) + "x" << false
                                    << QStringLiteral("alice") + QChar(0) + "x" << quint64(0) << quint64(0) << false;
 }
@@ -295,9 +301,9 @@ void tst_LocalAuditTasks::readOneAfterRun()
 
 void tst_LocalAuditTasks::change_data()
 {
-    QTest::addColumn<QString>("task");   // default, user, group, userAudit
-    QTest::addColumn<QString>("title");  // the node's title
-    QTest::addColumn<QString>("name");   // the data's name
+    QTest::addColumn<QString>("task");  // default, user, group, userAudit
+    QTest::addColumn<QString>("title"); // the node's title
+    QTest::addColumn<QString>("name");  // the data's name
     QTest::addColumn<quint64>("success");
     QTest::addColumn<QString>("breakage"); // "", put, log, both, nodata
     QTest::addColumn<int>("status");
@@ -306,38 +312,61 @@ void tst_LocalAuditTasks::change_data()
     QTest::addColumn<QByteArray>("line"); // expected in the database afterwards
 
     const QString putFailed = QStringLiteral("Internal errror: putaudent_r() != 0\nIs a directory");
-    QTest::newRow("default") << "default" << "Audit" << "anything" << quint64(0x101) << "" << 2 << ""
+    QTest::newRow("default") << "default"
+                             << "Audit"
+                             << "anything" << quint64(0x101) << "" << 2 << ""
                              << "0x63 1 root o:open,exec:open,create" << QByteArray("\ndefault:root:0x101:0x3\n");
-    QTest::newRow("user item") << "user" << "alice" << "alice" << quint64(0x1) << "" << 2 << ""
+    QTest::newRow("user item") << "user"
+                               << "alice"
+                               << "alice" << quint64(0x1) << "" << 2 << ""
                                << "0x63 1 alice u:open:open,create" << QByteArray("\nuser:alice:0x1:0x3\n");
-    QTest::newRow("group item") << "group" << "auditors" << "auditors" << quint64(0x2) << "" << 2 << ""
+    QTest::newRow("group item") << "group"
+                                << "auditors"
+                                << "auditors" << quint64(0x2) << "" << 2 << ""
                                 << "0x63 1 auditors g:create:open,create" << QByteArray("\ngroup:auditors:0x2:0x3\n");
-    QTest::newRow("new user from its node") << "userAudit" << "bob" << "bob" << quint64(0x1) << "" << 2 << ""
+    QTest::newRow("new user from its node") << "userAudit"
+                                            << "bob"
+                                            << "bob" << quint64(0x1) << "" << 2 << ""
                                             << "0x63 1 bob u:open:open,create" << QByteArray("\nuser:bob:0x1:0x3\n");
     // The node names the entry: data naming another object cannot reach it.
-    QTest::newRow("data names another user") << "user" << "alice" << "frank" << quint64(0x1) << "" << 2 << ""
-                                             << "0x63 1 alice u:open:open,create"
-                                             << QByteArray("\nuser:frank:0x1f:0x1f\n");
+    QTest::newRow("data names another user")
+        << "user"
+        << "alice"
+        << "frank" << quint64(0x1) << "" << 2 << ""
+        << "0x63 1 alice u:open:open,create" << QByteArray("\nuser:frank:0x1f:0x1f\n");
     // Only 32 bits are stored; the log tells what was asked.
-    QTest::newRow("bits above 31") << "user" << "alice" << "alice" << quint64(0x700000001ULL) << "" << 2 << ""
+    QTest::newRow("bits above 31") << "user"
+                                   << "alice"
+                                   << "alice" << quint64(0x700000001ULL) << "" << 2 << ""
                                    << "0x63 1 alice u:open,0x700000000:open,create"
                                    << QByteArray("\nuser:alice:0x1:0x3\n");
-    QTest::newRow("log fails") << "user" << "alice" << "alice" << quint64(0x1) << "log" << 3
-                               << "Failed to add audit record" << "" << QByteArray("\nuser:alice:0x1:0x3\n");
-    QTest::newRow("put fails") << "user" << "alice" << "alice" << quint64(0x1) << "put" << 1 << putFailed
+    QTest::newRow("log fails") << "user"
+                               << "alice"
+                               << "alice" << quint64(0x1) << "log" << 3 << "Failed to add audit record"
+                               << "" << QByteArray("\nuser:alice:0x1:0x3\n");
+    QTest::newRow("put fails") << "user"
+                               << "alice"
+                               << "alice" << quint64(0x1) << "put" << 1 << putFailed
                                << "0x63 0 alice u:open:open,create" << QByteArray("\nuser:alice:0x5:0x7\n");
-    QTest::newRow("put and log fail") << "user" << "alice" << "alice" << quint64(0x1) << "both" << 1
-                                      << putFailed + "\nFailed to add audit record" << ""
-                                      << QByteArray("\nuser:alice:0x5:0x7\n");
-    QTest::newRow("name the database refuses") << "user" << "al:ice" << "al:ice" << quint64(0x1) << "" << 1
-                                               << "Internal errror: putaudent_r() != 0\nInvalid argument"
-                                               << "0x63 0 al:ice u:open:open,create"
-                                               << QByteArray("\nuser:alice:0x5:0x7\n");
-    QTest::newRow("empty name") << "user" << "" << "" << quint64(0x1) << "" << 1
+    QTest::newRow("put and log fail") << "user"
+                                      << "alice"
+                                      << "alice" << quint64(0x1) << "both" << 1
+                                      << putFailed + "\nFailed to add audit record"
+                                      << "" << QByteArray("\nuser:alice:0x5:0x7\n");
+    QTest::newRow("name the database refuses")
+        << "user"
+        << "al:ice"
+        << "al:ice" << quint64(0x1) << "" << 1 << "Internal errror: putaudent_r() != 0\nInvalid argument"
+        << "0x63 0 al:ice u:open:open,create" << QByteArray("\nuser:alice:0x5:0x7\n");
+    QTest::newRow("empty name") << "user"
+                                << ""
+                                << "" << quint64(0x1) << "" << 1
                                 << "Internal errror: putaudent_r() != 0\nInvalid argument"
                                 << "0x63 0  u:open:open,create" << QByteArray("\nuser:alice:0x5:0x7\n");
-    QTest::newRow("no data") << "user" << "alice" << "alice" << quint64(0) << "nodata" << 1
-                             << "Internal errror: undefined target" << "" << QByteArray("\nuser:alice:0x5:0x7\n");
+    QTest::newRow("no data") << "user"
+                             << "alice"
+                             << "alice" << quint64(0) << "nodata" << 1 << "Internal errror: undefined target"
+                             << "" << QByteArray("\nuser:alice:0x5:0x7\n");
 }
 
 void tst_LocalAuditTasks::change()
@@ -419,8 +448,8 @@ void tst_LocalAuditTasks::auditNodeChangeKeepsListInStep_data()
     QTest::newRow("row updated") << "alice" << true << false << false << QStringList{"frank", "alice"} << "";
     QTest::newRow("row added") << "bob" << true << false << false << QStringList{"frank", "alice", "bob"} << "";
     QTest::newRow("list never read") << "bob" << false << false << false << QStringList{"frank", "alice"} << "";
-    QTest::newRow("paranoid reads the list") << "bob" << true << true << false << QStringList{"frank", "alice"}
-                                             << "LocalAuditUsers 8 0";
+    QTest::newRow("paranoid reads the list")
+        << "bob" << true << true << false << QStringList{"frank", "alice"} << "LocalAuditUsers 8 0";
     QTest::newRow("failed change") << "bob" << true << false << true << QStringList{"frank", "alice"} << "";
 }
 
@@ -437,8 +466,8 @@ void tst_LocalAuditTasks::auditNodeChangeKeepsListInStep()
     tree.addItem(tree.users, QStringLiteral("frank"), 0x1f, 0x1f);
     Element *alice = tree.addItem(tree.users, QStringLiteral("alice"), 0x5, 0x7);
     tree.users->setFetched(listRead);
-    Element *node = user == QLatin1String("alice") ? tree.userAudit
-                                                   : tree.objectNode(QStringLiteral("LocalUserAudit"), user);
+    Element *node
+        = user == QLatin1String("alice") ? tree.userAudit : tree.objectNode(QStringLiteral("LocalUserAudit"), user);
     QSignalSpy changed(node->rootNode(), &TreeNode::nodeDataChanged);
     const AuditElementData data = audit(user, 0x1, 0x2);
     AuditTestTree::perform(new LocalUserAuditUpdateTask(node, &data, tree.users));
@@ -474,8 +503,8 @@ void tst_LocalAuditTasks::listItemDrop_data()
     QTest::newRow("entry already gone") << "bob" << true << 1
                                         << "Internal errror: rmaudtype_r() != 0\nNo such file or directory"
                                         << QStringList{"0x63 0 bob u:default"} << false;
-    QTest::newRow("page sent no data") << "alice" << false << 1 << "Internal errror: undefined target"
-                                       << QStringList() << false;
+    QTest::newRow("page sent no data") << "alice" << false << 1 << "Internal errror: undefined target" << QStringList()
+                                       << false;
 }
 
 void tst_LocalAuditTasks::listItemDrop()
@@ -515,21 +544,32 @@ void tst_LocalAuditTasks::objectDrop_data()
     QTest::addColumn<QByteArray>("gone"); // the line that must be gone, empty for none
 
     const QString rmFailed = QStringLiteral("Internal errror: rmaudtype_r() != 0\nIs a directory");
-    QTest::newRow("user with an entry") << "userRemoved" << "alice" << "" << 2 << ""
-                                        << QStringList{"0x63 1 alice u:default"} << QByteArray("user:alice:");
+    QTest::newRow("user with an entry") << "userRemoved"
+                                        << "alice"
+                                        << "" << 2 << "" << QStringList{"0x63 1 alice u:default"}
+                                        << QByteArray("user:alice:");
     // Nothing to drop: done, and no record.
-    QTest::newRow("user without an entry") << "userRemoved" << "bob" << "" << 2 << "" << QStringList()
-                                           << QByteArray();
-    QTest::newRow("group with an entry") << "groupRemoved" << "auditors" << "" << 2 << ""
-                                         << QStringList{"0x63 1 auditors g:default"} << QByteArray("group:auditors:");
-    QTest::newRow("from the Audit node") << "userAudit" << "alice" << "" << 2 << ""
-                                         << QStringList{"0x63 1 alice u:default"} << QByteArray("user:alice:");
-    QTest::newRow("remove fails") << "userRemoved" << "alice" << "rm" << 1 << rmFailed
-                                  << QStringList{"0x63 0 alice u:default"} << QByteArray();
-    QTest::newRow("log fails") << "userAudit" << "alice" << "log" << 3 << "Failed to add audit record"
-                               << QStringList() << QByteArray("user:alice:");
-    QTest::newRow("open fails") << "userRemoved" << "bob" << "open" << 1
-                                << "Internal errror: openauddb_r() == 0\nIs a directory"
+    QTest::newRow("user without an entry") << "userRemoved"
+                                           << "bob"
+                                           << "" << 2 << "" << QStringList() << QByteArray();
+    QTest::newRow("group with an entry") << "groupRemoved"
+                                         << "auditors"
+                                         << "" << 2 << "" << QStringList{"0x63 1 auditors g:default"}
+                                         << QByteArray("group:auditors:");
+    QTest::newRow("from the Audit node") << "userAudit"
+                                         << "alice"
+                                         << "" << 2 << "" << QStringList{"0x63 1 alice u:default"}
+                                         << QByteArray("user:alice:");
+    QTest::newRow("remove fails") << "userRemoved"
+                                  << "alice"
+                                  << "rm" << 1 << rmFailed << QStringList{"0x63 0 alice u:default"} << QByteArray();
+    QTest::newRow("log fails") << "userAudit"
+                               << "alice"
+                               << "log" << 3 << "Failed to add audit record" << QStringList()
+                               << QByteArray("user:alice:");
+    QTest::newRow("open fails") << "userRemoved"
+                                << "bob"
+                                << "open" << 1 << "Internal errror: openauddb_r() == 0\nIs a directory"
                                 << QStringList{"0x63 0 bob u:default"} << QByteArray();
 }
 

@@ -72,9 +72,10 @@ void tst_LocalCapabilitiesModules::initTestCase()
 
     for (Module *module : {static_cast<Module *>(m_module), static_cast<Module *>(m_userModule)}) {
         const QString name = module == m_module ? "list" : "user";
-        connect(module, &Module::operationRequested, this, [this, name](ContextOperation *, OperationType code, int flag) {
-            m_requests.append(QStringLiteral("%1 %2 %3").arg(name).arg(code).arg(flag));
-        });
+        connect(module, &Module::operationRequested, this,
+                [this, name](ContextOperation *, OperationType code, int flag) {
+                    m_requests.append(QStringLiteral("%1 %2 %3").arg(name).arg(code).arg(flag));
+                });
     }
     connect(TaskObserver::instance(), &TaskObserver::taskStarted, this,
             [this](const TaskDescription &description) { m_tasks.append(description.description); });
@@ -177,38 +178,48 @@ void tst_LocalCapabilitiesModules::dispatch_data()
     const QString read = "Read user capabilities";
     const QString update = "Update user capabilities";
     const QString remove = "Remove user capabilities";
-    QTest::newRow("list read") << "list" << "list" << 8ULL << "none"
-                               << QStringList{"Read user list with capabilities"} << QStringList{"list 8 1"};
-    QTest::newRow("item read") << "list" << "item" << 32ULL << "none" << QStringList{read} << QStringList{"list 32 1"};
-    QTest::newRow("item update") << "list" << "item" << 64ULL << "valid" << QStringList{update}
-                                 << QStringList{"list 64 1"};
+    QTest::newRow("list read") << "list"
+                               << "list" << 8ULL << "none" << QStringList{"Read user list with capabilities"}
+                               << QStringList{"list 8 1"};
+    QTest::newRow("item read") << "list"
+                               << "item" << 32ULL << "none" << QStringList{read} << QStringList{"list 32 1"};
+    QTest::newRow("item update") << "list"
+                                 << "item" << 64ULL << "valid" << QStringList{update} << QStringList{"list 64 1"};
     // The removal request: the module's own code 128 (flag 0), then the
     // base with code 64.
     for (const char *data : {"not valid", "none", "plain"}) {
-        QTest::addRow("item update, %s", data) << "list" << "item" << 64ULL << data << QStringList{remove}
-                                               << QStringList{"list 128 0", "list 64 1"};
-        QTest::addRow("node update, %s", data) << "user" << "node" << 64ULL << data << QStringList{remove}
-                                               << QStringList{"user 128 0", "user 64 1"};
+        QTest::addRow("item update, %s", data)
+            << "list"
+            << "item" << 64ULL << data << QStringList{remove} << QStringList{"list 128 0", "list 64 1"};
+        QTest::addRow("node update, %s", data)
+            << "user"
+            << "node" << 64ULL << data << QStringList{remove} << QStringList{"user 128 0", "user 64 1"};
     }
-    QTest::newRow("item remove") << "list" << "item" << 128ULL << "none" << QStringList{remove}
-                                 << QStringList{"list 128 1"};
-    QTest::newRow("item create") << "list" << "item" << 4ULL << "valid" << QStringList() << QStringList{"list 4 1"};
-    QTest::newRow("list update") << "list" << "list" << 64ULL << "valid" << QStringList() << QStringList{"list 64 1"};
-    QTest::newRow("item page update") << "list" << "item page" << 64ULL << "valid" << QStringList()
-                                      << QStringList{"list 64 1"};
+    QTest::newRow("item remove") << "list"
+                                 << "item" << 128ULL << "none" << QStringList{remove} << QStringList{"list 128 1"};
+    QTest::newRow("item create") << "list"
+                                 << "item" << 4ULL << "valid" << QStringList() << QStringList{"list 4 1"};
+    QTest::newRow("list update") << "list"
+                                 << "list" << 64ULL << "valid" << QStringList() << QStringList{"list 64 1"};
+    QTest::newRow("item page update") << "list"
+                                      << "item page" << 64ULL << "valid" << QStringList() << QStringList{"list 64 1"};
 
-    QTest::newRow("user attached") << "user" << "user" << 1ULL << "none" << QStringList() << QStringList{"user 1 1"};
-    QTest::newRow("user removed") << "user" << "user" << 128ULL << "none" << QStringList{remove}
-                                  << QStringList{"user 128 1"};
-    QTest::newRow("user update") << "user" << "user" << 64ULL << "valid" << QStringList() << QStringList{"user 64 1"};
-    QTest::newRow("node dropped") << "user" << "node" << 2ULL << "none" << QStringList() << QStringList();
-    QTest::newRow("node read") << "user" << "node" << 32ULL << "none" << QStringList{read} << QStringList{"user 32 1"};
-    QTest::newRow("node update") << "user" << "node" << 64ULL << "valid" << QStringList{update}
-                                 << QStringList{"user 64 1"};
-    QTest::newRow("node remove") << "user" << "node" << 128ULL << "none" << QStringList{remove}
-                                 << QStringList{"user 128 1"};
-    QTest::newRow("node page update") << "user" << "node page" << 64ULL << "valid" << QStringList()
-                                      << QStringList{"user 64 1"};
+    QTest::newRow("user attached") << "user"
+                                   << "user" << 1ULL << "none" << QStringList() << QStringList{"user 1 1"};
+    QTest::newRow("user removed") << "user"
+                                  << "user" << 128ULL << "none" << QStringList{remove} << QStringList{"user 128 1"};
+    QTest::newRow("user update") << "user"
+                                 << "user" << 64ULL << "valid" << QStringList() << QStringList{"user 64 1"};
+    QTest::newRow("node dropped") << "user"
+                                  << "node" << 2ULL << "none" << QStringList() << QStringList();
+    QTest::newRow("node read") << "user"
+                               << "node" << 32ULL << "none" << QStringList{read} << QStringList{"user 32 1"};
+    QTest::newRow("node update") << "user"
+                                 << "node" << 64ULL << "valid" << QStringList{update} << QStringList{"user 64 1"};
+    QTest::newRow("node remove") << "user"
+                                 << "node" << 128ULL << "none" << QStringList{remove} << QStringList{"user 128 1"};
+    QTest::newRow("node page update") << "user"
+                                      << "node page" << 64ULL << "valid" << QStringList() << QStringList{"user 64 1"};
 }
 
 void tst_LocalCapabilitiesModules::dispatch()

@@ -9,8 +9,8 @@
 #include "localcapabilitiesuserelement.h"
 #include "localcapabilitiesuserelementwidget.h"
 #include "localcapabilitiesuserreadtask.h"
-#include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserselement.h"
+#include "localcapabilitiesusersreadtask.h"
 #include "localcapabilitiesuserupdatetask.h"
 #include "localusercapabilitieselement.h"
 #include "localusercapabilitiesupdatetask.h"
@@ -35,13 +35,15 @@ QString logText()
 {
     QStringList parts;
     for (const MLog::Record &record : MLog::instance()->records())
-        parts.append(QStringLiteral("0x%1 %2 %3 %4").arg(record.type, 0, 16).arg(record.success).arg(record.object,
-                                                                                                       record.text));
+        parts.append(QStringLiteral("0x%1 %2 %3 %4")
+                         .arg(record.type, 0, 16)
+                         .arg(record.success)
+                         .arg(record.object, record.text));
     return parts.join(QStringLiteral("; "));
 }
 
-CapabilitiesElementData capabilities(const QString &name, unsigned long long linuxSet,
-                                     unsigned long long velcorSet, bool valid = true)
+CapabilitiesElementData capabilities(const QString &name, unsigned long long linuxSet, unsigned long long velcorSet,
+                                     bool valid = true)
 {
     CapabilitiesElementData data(name);
     data.setLinuxCapabilities(linuxSet);
@@ -115,9 +117,9 @@ struct Tree
 TaskDescription perform(AbstractTask *task)
 {
     TaskDescription description;
-    QMetaObject::Connection connection = QObject::connect(
-        TaskObserver::instance(), &TaskObserver::taskFinished,
-        [&description](const TaskDescription &finished) { description = finished; });
+    QMetaObject::Connection connection
+        = QObject::connect(TaskObserver::instance(), &TaskObserver::taskFinished,
+                           [&description](const TaskDescription &finished) { description = finished; });
     TaskObserver::instance()->performTask(task);
     TaskObserver::instance()->waitForIdle(30000);
     QObject::disconnect(connection);
@@ -307,28 +309,31 @@ void tst_LocalCapabilitiesTasks::write_data()
     QTest::addColumn<QByteArray>("database"); // the entries after the run
 
     const QByteArray unchanged = "alice:0x3:0x3000\nBob:0x1:0x1\nbob:0x0:0x400\nfrank:0x1:0x400\n";
-    QTest::newRow("replaced") << "bob" << 0x1ULL << false << 2 << "" << "0x73 1 bob u:l0x3000:v0x1"
+    QTest::newRow("replaced") << "bob" << 0x1ULL << false << 2 << ""
+                              << "0x73 1 bob u:l0x3000:v0x1"
                               << QByteArray("alice:0x3:0x3000\nBob:0x1:0x1\nbob:0x1:0x3000\nfrank:0x1:0x400\n");
-    QTest::newRow("new user") << "erin" << 0x1ULL << false << 2 << "" << "0x73 1 erin u:l0x3000:v0x1"
-                              << unchanged + "erin:0x1:0x3000\n";
+    QTest::newRow("new user") << "erin" << 0x1ULL << false << 2 << ""
+                              << "0x73 1 erin u:l0x3000:v0x1" << unchanged + "erin:0x1:0x3000\n";
     // The database keeps 32 bits; the record shows what was asked.
-    QTest::newRow("velcor bits above 31") << "erin" << 0x8000000100000001ULL << false << 2 << ""
-                                          << "0x73 1 erin u:l0x3000:v0x8000000100000001"
-                                          << unchanged + "erin:0x1:0x3000\n";
+    QTest::newRow("velcor bits above 31")
+        << "erin" << 0x8000000100000001ULL << false << 2 << ""
+        << "0x73 1 erin u:l0x3000:v0x8000000100000001" << unchanged + "erin:0x1:0x3000\n";
     QTest::newRow("refused name") << "er:in" << 0x1ULL << false << 1 << "putcapent_r() != 0\nInvalid argument"
                                   << "0x73 0 er:in u:l0x3000:v0x1" << unchanged;
     QTest::newRow("empty name") << "" << 0x1ULL << false << 1 << "putcapent_r() != 0\nInvalid argument"
                                 << "0x73 0  u:l0x3000:v0x1" << unchanged;
-    QTest::newRow("name with a NUL") << QStringLiteral("alice") + QChar(0) + QStringLiteral("x") << 0x1ULL << false
-                                     << 1 << "putcapent_r() != 0\nInvalid argument"
+    QTest::newRow("name with a NUL") << QStringLiteral("alice") + QChar(0) + QStringLiteral("x") << 0x1ULL << false << 1
+                                     << "putcapent_r() != 0\nInvalid argument"
                                      << QStringLiteral("0x73 0 alice") + QChar(0) + QStringLiteral("x u:l0x3000:v0x1")
                                      << unchanged;
     // A lost record never undoes the change.
-    QTest::newRow("stored, record lost") << "bob" << 0x1ULL << true << 3 << "Failed to add audit record" << ""
-                                         << QByteArray("alice:0x3:0x3000\nBob:0x1:0x1\nbob:0x1:0x3000\nfrank:0x1:0x400\n");
-    QTest::newRow("refused, record lost") << "er:in" << 0x1ULL << true << 1
-                                          << "putcapent_r() != 0\nInvalid argument\nFailed to add audit record" << ""
-                                          << unchanged;
+    QTest::newRow("stored, record lost") << "bob" << 0x1ULL << true << 3 << "Failed to add audit record"
+                                         << ""
+                                         << QByteArray(
+                                                "alice:0x3:0x3000\nBob:0x1:0x1\nbob:0x1:0x3000\nfrank:0x1:0x400\n");
+    QTest::newRow("refused, record lost")
+        << "er:in" << 0x1ULL << true << 1 << "putcapent_r() != 0\nInvalid argument\nFailed to add audit record"
+        << "" << unchanged;
 }
 
 void tst_LocalCapabilitiesTasks::write()
@@ -404,17 +409,18 @@ void tst_LocalCapabilitiesTasks::remove_data()
 
     for (bool fromUserNode : {false, true}) {
         const char *task = fromUserNode ? "user node" : "item";
-        QTest::addRow("%s: with an entry", task) << fromUserNode << "alice" << false << 2 << "" << "0x73 1 alice u:default"
-                                                 << true;
+        QTest::addRow("%s: with an entry", task) << fromUserNode << "alice" << false << 2 << ""
+                                                 << "0x73 1 alice u:default" << true;
         // Nothing was there: done, and nothing to log.
-        QTest::addRow("%s: without an entry", task) << fromUserNode << "dave" << false << 2 << "" << "" << false;
+        QTest::addRow("%s: without an entry", task) << fromUserNode << "dave" << false << 2 << ""
+                                                    << "" << false;
         QTest::addRow("%s: refused name", task)
             << fromUserNode << "a:b" << false << 1 << "Internal error: rmcapnam_r() != 0\nInvalid argument"
             << "0x73 0 a:b u:default" << false;
         QTest::addRow("%s: record lost", task) << fromUserNode << "alice" << true << 3 << "Failed to add audit record"
                                                << "" << true;
-        QTest::addRow("%s: without an entry, log broken", task) << fromUserNode << "dave" << true << 2 << "" << ""
-                                                                << false;
+        QTest::addRow("%s: without an entry, log broken", task) << fromUserNode << "dave" << true << 2 << ""
+                                                                << "" << false;
     }
 }
 
@@ -482,17 +488,17 @@ void tst_LocalCapabilitiesTasks::nodeUpdateKeepsListInStep_data()
     QTest::addColumn<bool>("paranoid");
     QTest::addColumn<bool>("listRead");
     QTest::addColumn<QString>("user");
-    QTest::addColumn<QStringList>("titles");   // of the list afterwards
-    QTest::addColumn<bool>("reread");          // the list was asked to read again
-    QTest::addColumn<qulonglong>("itemSet");   // the user's item's Linux set (0: no item)
+    QTest::addColumn<QStringList>("titles"); // of the list afterwards
+    QTest::addColumn<bool>("reread");        // the list was asked to read again
+    QTest::addColumn<qulonglong>("itemSet"); // the user's item's Linux set (0: no item)
 
     QTest::newRow("listed user") << false << true << "bob" << QStringList{"alice", "bob"} << false << 0x3000ULL;
     QTest::newRow("user not listed yet") << false << true << "erin" << QStringList{"alice", "bob", "erin"} << false
                                          << 0x3000ULL;
     QTest::newRow("list never read") << false << false << "erin" << QStringList{"alice", "bob"} << false << 0x0ULL;
     QTest::newRow("paranoid") << true << true << "erin" << QStringList{"alice", "bob"} << true << 0x0ULL;
-    QTest::newRow("paranoid, list never read") << true << false << "erin" << QStringList{"alice", "bob"} << false
-                                               << 0x0ULL;
+    QTest::newRow("paranoid, list never read")
+        << true << false << "erin" << QStringList{"alice", "bob"} << false << 0x0ULL;
     QTest::newRow("write failed") << false << true << "er:in" << QStringList{"alice", "bob"} << false << 0x0ULL;
 }
 
@@ -516,7 +522,8 @@ void tst_LocalCapabilitiesTasks::nodeUpdateKeepsListInStep()
     QCOMPARE(tree.titles(), titles);
     QCOMPARE(tree.requests.contains(Operation::ReadChildren), reread);
     if (itemSet) {
-        const auto *item = qobject_cast<LocalCapabilitiesUserElement *>(tree.list->childNodes().at(titles.indexOf(user)));
+        const auto *item
+            = qobject_cast<LocalCapabilitiesUserElement *>(tree.list->childNodes().at(titles.indexOf(user)));
         QVERIFY(item);
         QCOMPARE(capabilitiesOf(item)->linuxCapabilities(), itemSet);
         QCOMPARE(capabilitiesOf(item)->velcorCapabilities(), 0x1ULL);
@@ -535,14 +542,14 @@ void tst_LocalCapabilitiesTasks::userRemovalKeepsListInStep_data()
 
     for (bool fromUserNode : {true, false}) {
         const char *node = fromUserNode ? "user node" : "capabilities node";
-        QTest::addRow("%s: listed user", node) << fromUserNode << false << true << "alice"
-                                               << QStringList{"frank", "a:b"} << false;
-        QTest::addRow("%s: list never read", node) << fromUserNode << false << false << "alice"
-                                                   << QStringList{"alice", "frank", "a:b"} << false;
-        QTest::addRow("%s: paranoid", node) << fromUserNode << true << true << "alice"
-                                            << QStringList{"alice", "frank", "a:b"} << true;
-        QTest::addRow("%s: removal failed", node) << fromUserNode << false << true << "a:b"
-                                                  << QStringList{"alice", "frank", "a:b"} << false;
+        QTest::addRow("%s: listed user", node)
+            << fromUserNode << false << true << "alice" << QStringList{"frank", "a:b"} << false;
+        QTest::addRow("%s: list never read", node)
+            << fromUserNode << false << false << "alice" << QStringList{"alice", "frank", "a:b"} << false;
+        QTest::addRow("%s: paranoid", node)
+            << fromUserNode << true << true << "alice" << QStringList{"alice", "frank", "a:b"} << true;
+        QTest::addRow("%s: removal failed", node)
+            << fromUserNode << false << true << "a:b" << QStringList{"alice", "frank", "a:b"} << false;
     }
 }
 
@@ -579,9 +586,9 @@ void tst_LocalCapabilitiesTasks::userNodeGoneBeforeTheAfterRun()
     tree.list->setFetched(true);
     tree.addUser("alice");
     TaskDescription done;
-    QMetaObject::Connection connection = QObject::connect(
-        TaskObserver::instance(), &TaskObserver::taskFinished,
-        [&done](const TaskDescription &finished) { done = finished; });
+    QMetaObject::Connection connection
+        = QObject::connect(TaskObserver::instance(), &TaskObserver::taskFinished,
+                           [&done](const TaskDescription &finished) { done = finished; });
     TaskObserver::instance()->performTask(new LocalUserDeleteTask(tree.users.back().get(), tree.list));
     tree.users.clear();
     QVERIFY(TaskObserver::instance()->waitForIdle(30000));

@@ -21,8 +21,9 @@ const QString DeviceTestRoot::logFile = QStringLiteral("/var/log/tesk/user-actio
 bool DeviceTestRoot::installProgram(const QString &absolute, const QByteArray &script)
 {
     return setContent(absolute, script)
-        && QFile::setPermissions(path(absolute), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                     | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+           && QFile::setPermissions(path(absolute), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                        | QFileDevice::ExeGroup);
 }
 
 QList<MLog::Record> DeviceTestRoot::logRecords()
@@ -49,8 +50,8 @@ DeviceTestTree::RecordingModule::RecordingModule()
 {
 }
 
-void DeviceTestTree::RecordingModule::performOperation(ContextOperation *context, OperationType code,
-                                                       ElementData *data, int flag)
+void DeviceTestTree::RecordingModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
+                                                       int flag)
 {
     requests.append({context ? context->elementType() : QString(), code});
     Module::performOperation(context, code, data, flag);

@@ -27,7 +27,8 @@ void tst_LocalDeviceCommitTask::outcome_data()
                                                       "\"Not started\"");
     QTest::newRow("refuses")
         << QByteArray("#!/bin/sh\necho 'klov-adm: record \"X\": there is no user \"u\"' >&2\nexit 1\n") << true << 1
-        << QStringLiteral("Process: \"%1 commit\". Exit code: 1.\n\"klov-adm: record \"X\": there is no user \"u\"\n\"");
+        << QStringLiteral(
+               "Process: \"%1 commit\". Exit code: 1.\n\"klov-adm: record \"X\": there is no user \"u\"\n\"");
     QTest::newRow("wrong argument") << QByteArray("#!/bin/sh\n[ \"$*\" = commit ] || exit 7\nexit 0\n") << true << 2
                                     << QString();
 }

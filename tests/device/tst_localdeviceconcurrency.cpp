@@ -96,7 +96,8 @@ void tst_LocalDeviceConcurrency::readsBesideReadsAndCreates()
                 names.insert(item->name());
             count = static_cast<LocalDeviceRulesReadTask *>(task.get())->items().size();
         }
-        QVERIFY2(count >= std::size_t(stored) && count <= std::size_t(stored + created), qPrintable(QString::number(count)));
+        QVERIFY2(count >= std::size_t(stored) && count <= std::size_t(stored + created),
+                 qPrintable(QString::number(count)));
         QCOMPARE(std::size_t(names.size()), count);
     }
 

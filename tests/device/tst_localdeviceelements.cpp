@@ -82,7 +82,8 @@ void tst_LocalDeviceElements::listIcons()
     DeviceTestRoot root;
     AcceptorModule none(QStringLiteral("a"), 3, QStringLiteral("Nothing"), QString(), nullptr);
     LocalDeviceModule module(&none, &none, &none, nullptr);
-    const struct {
+    const struct
+    {
         Element *element;
         const char *key;
     } lists[] = {{module.elements().at(0), DeviceIcons::RulesDevice},

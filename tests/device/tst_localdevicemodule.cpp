@@ -50,8 +50,7 @@ struct Modules
                 nullptr)
         , groups(QStringLiteral("LocalGroupDeviceAcceptorModule"), 3, QStringLiteral("LocalGroupModule"), QString(),
                  nullptr)
-        , mac(QStringLiteral("LocalMacDeviceAcceptorModule"), 3, QStringLiteral("LocalMacModule"), QString(),
-              nullptr)
+        , mac(QStringLiteral("LocalMacDeviceAcceptorModule"), 3, QStringLiteral("LocalMacModule"), QString(), nullptr)
         , device(std::make_unique<LocalDeviceModule>(&users, &groups, &mac, nullptr))
     {
     }
@@ -152,8 +151,8 @@ void tst_LocalDeviceModule::dispatch_data()
     QTest::newRow("records, remove") << element << "LocalDeviceDevices" << Operation::Remove << "";
     const QString commitTask = QStringLiteral("Generate new udev rules set for current local config");
     for (const char *type : {"LocalDeviceRules", "LocalDeviceRule", "LocalDeviceDevices", "LocalDeviceDevice"})
-        QTest::newRow(qPrintable(QStringLiteral("%1, commit").arg(QLatin1String(type)))) << element << type << commit
-                                                                                          << commitTask;
+        QTest::newRow(qPrintable(QStringLiteral("%1, commit").arg(QLatin1String(type))))
+            << element << type << commit << commitTask;
     QTest::newRow("top node, commit") << element << "LocalDevice" << commit << "";
     QTest::newRow("record page, commit") << page << "LocalDeviceDevice" << commit << "";
 }
@@ -167,8 +166,9 @@ void tst_LocalDeviceModule::dispatch()
     Modules modules;
     LocalDeviceModule &device = *modules.device;
     QList<QPair<OperationType, int>> base;
-    connect(&device, &Module::operationRequested, this,
-            [&base](ContextOperation *, OperationType code, int flag) { base.append({code, flag}); });
+    connect(&device, &Module::operationRequested, this, [&base](ContextOperation *, OperationType code, int flag) {
+        base.append({code, flag});
+    });
 
     ContextOperation *target = nullptr;
     std::unique_ptr<ElementWidget> page;
@@ -192,8 +192,9 @@ void tst_LocalDeviceModule::dispatch()
     QVERIFY(target);
     const DeviceHeavyElementData record = recordData(QStringLiteral("d"));
     const RuleHeavyElementData rule = ruleData(QStringLiteral("r"), true);
-    ElementData *data = type.contains(QLatin1String("Rule")) ? static_cast<ElementData *>(const_cast<RuleHeavyElementData *>(&rule))
-                                                            : const_cast<DeviceHeavyElementData *>(&record);
+    ElementData *data = type.contains(QLatin1String("Rule"))
+                            ? static_cast<ElementData *>(const_cast<RuleHeavyElementData *>(&rule))
+                            : const_cast<DeviceHeavyElementData *>(&record);
     const QStringList tasks = tasksOf([&] { device.performOperation(target, code, data, 1); });
     // The request's own task comes first; a change's after-run asks for a
     // commit, which the module turns into a second task.
@@ -220,16 +221,16 @@ void tst_LocalDeviceModule::donorRefresh_data()
                                   << true;
     QTest::newRow("record read") << "LocalDeviceDevice" << Operation::ReadElement << 0 << false << false << true
                                  << true;
-    QTest::newRow("flag 1: look up, no reads") << "LocalDeviceDevices" << Operation::ReadChildren << 1 << false
-                                               << false << true << false;
+    QTest::newRow("flag 1: look up, no reads")
+        << "LocalDeviceDevices" << Operation::ReadChildren << 1 << false << false << true << false;
     QTest::newRow("already read") << "LocalDeviceDevices" << Operation::ReadChildren << 0 << true << false << true
                                   << false;
-    QTest::newRow("already read, paranoid") << "LocalDeviceDevices" << Operation::ReadChildren << 0 << true << true
-                                            << true << true;
-    QTest::newRow("rules read touches nothing") << "LocalDeviceRules" << Operation::ReadChildren << 0 << false
-                                                << false << false << false;
-    QTest::newRow("record update touches nothing") << "LocalDeviceDevice" << Operation::Update << 0 << false << false
-                                                   << false << false;
+    QTest::newRow("already read, paranoid")
+        << "LocalDeviceDevices" << Operation::ReadChildren << 0 << true << true << true << true;
+    QTest::newRow("rules read touches nothing")
+        << "LocalDeviceRules" << Operation::ReadChildren << 0 << false << false << false << false;
+    QTest::newRow("record update touches nothing")
+        << "LocalDeviceDevice" << Operation::Update << 0 << false << false << false << false;
 }
 
 void tst_LocalDeviceModule::donorRefresh()
@@ -269,8 +270,9 @@ void tst_LocalDeviceModule::donorRefresh()
     QFETCH(bool, reads);
     QCOMPARE(users.reads, reads ? QStringList{QStringLiteral("LocalUsers:8:1")} : QStringList());
     QCOMPARE(groups.reads, reads ? QStringList{QStringLiteral("LocalGroups:8:1")} : QStringList());
-    QCOMPARE(mac.reads, reads ? (QStringList{QStringLiteral("LocalMacCategories:8:1"), QStringLiteral("LocalMacLevels:8:1")})
-                              : QStringList());
+    QCOMPARE(mac.reads,
+             reads ? (QStringList{QStringLiteral("LocalMacCategories:8:1"), QStringLiteral("LocalMacLevels:8:1")})
+                   : QStringList());
 }
 
 void tst_LocalDeviceModule::withoutMacPlugin()

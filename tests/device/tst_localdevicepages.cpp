@@ -54,7 +54,7 @@ public:
             appendElement(container);
         }
     }
-    void performOperation(ContextOperation *, OperationType, ElementData *, int) override {}
+    void performOperation(ContextOperation *, OperationType, ElementData *, int) override { }
 };
 
 struct Pages
@@ -85,7 +85,7 @@ struct Pages
         mac = std::make_unique<DonorModule>(
             QStringLiteral("LocalMacModule"),
             QList<QPair<QString, QStringList>>{{QStringLiteral("LocalMacCategories"), {"Personnel", "Finance"}},
-                                              {QStringLiteral("LocalMacLevels"), {"Open", "Secret"}}});
+                                               {QStringLiteral("LocalMacLevels"), {"Open", "Secret"}}});
     }
 
     // Shows a record on the page as its read would.
@@ -116,8 +116,8 @@ struct Pages
 
 DeviceHeavyElementData fullRecord()
 {
-    DeviceHeavyElementData data = recordData(QStringLiteral("Disk"), {QStringLiteral("SUBSYSTEM==\"block\"")},
-                                             {QStringLiteral("USB disks")});
+    DeviceHeavyElementData data
+        = recordData(QStringLiteral("Disk"), {QStringLiteral("SUBSYSTEM==\"block\"")}, {QStringLiteral("USB disks")});
     data.setUser(QStringLiteral("alice"));
     data.setGroup(QStringLiteral("users"));
     data.setMode(0640);
@@ -176,7 +176,6 @@ void tst_LocalDevicePages::linksTheLists()
     QCOMPARE(pages.page->levelModel()->rowCount(), 2);
     QCOMPARE(pages.page->categoryModel()->rowCount(), 2);
     QCOMPARE(pages.page->categoryModel()->checkColumn(), 1);
-
 }
 
 void tst_LocalDevicePages::linksNothingWithoutUsers()
@@ -273,8 +272,8 @@ void tst_LocalDevicePages::loadRefusals_data()
     QTest::newRow("level out of range") << "level" << true << "Level 300 is outside the range 0 to 255.";
     QTest::newRow("level not defined") << "undefined level" << true << "Level 9 is not defined.";
     QTest::newRow("category not defined") << "category" << true << "The categories 0x8 are not defined.";
-    QTest::newRow("label while MAC is off") << "label" << false
-                                            << "The MAC label cannot be changed while mandatory access control is off.";
+    QTest::newRow("label while MAC is off")
+        << "label" << false << "The MAC label cannot be changed while mandatory access control is off.";
     QTest::newRow("same label while MAC is off") << "" << false << "";
     QTest::newRow("unknown audit event") << "audit" << true << "The audit events 0x100000 are not known.";
 }
@@ -336,9 +335,15 @@ void tst_LocalDevicePages::applyRefusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no name") << " " << "KERNEL==\"sd*\"" << "A device access control record needs a name.";
-    QTest::newRow("expression not valid") << "Disk" << "KERNEL=sd*" << "The expression \"KERNEL=sd*\" is not valid.";
-    QTest::newRow("sent") << "Disk" << "KERNEL==\"sd*\"" << "";
+    QTest::newRow("no name") << " "
+                             << "KERNEL==\"sd*\""
+                             << "A device access control record needs a name.";
+    QTest::newRow("expression not valid") << "Disk"
+                                          << "KERNEL=sd*"
+                                          << "The expression \"KERNEL=sd*\" is not valid.";
+    QTest::newRow("sent") << "Disk"
+                          << "KERNEL==\"sd*\""
+                          << "";
 }
 
 void tst_LocalDevicePages::applyRefusals()
@@ -394,8 +399,8 @@ void tst_LocalDevicePages::rulePage()
     QCOMPARE(page->elementType(), QStringLiteral("LocalDeviceRule"));
     page->setRole(CreateRole);
     page->setCurrentElement(pages.device.rules());
-    const RuleHeavyElementData rule =
-        ruleData(QStringLiteral("Sticks"), true, {QStringLiteral("SUBSYSTEM==\"usb\""), QStringLiteral("KERNEL==\"sd*\"")});
+    const RuleHeavyElementData rule = ruleData(
+        QStringLiteral("Sticks"), true, {QStringLiteral("SUBSYSTEM==\"usb\""), QStringLiteral("KERNEL==\"sd*\"")});
     QString reason;
     QVERIFY2(page->loadElementData(rule, &reason), qPrintable(reason));
     const std::unique_ptr<ElementData> exported(page->exportElementData());
@@ -424,7 +429,8 @@ void tst_LocalDevicePages::failedCommitShownOnPages()
     DeviceTestRoot root;
     Pages pages;
     const QString program = QStringLiteral("/usr/sbin/klov-adm");
-    QVERIFY(root.installProgram(program, "#!/bin/sh\necho 'klov-adm: record \"X\": there is no group \"g\"' >&2\nexit 1\n"));
+    QVERIFY(root.installProgram(program,
+                                "#!/bin/sh\necho 'klov-adm: record \"X\": there is no group \"g\"' >&2\nexit 1\n"));
     for (QWidget *page : {static_cast<QWidget *>(pages.page), static_cast<QWidget *>(pages.rulePage)}) {
         const auto *warning = page->findChild<QLabel *>(QStringLiteral("commitWarning"));
         QVERIFY(warning);

@@ -120,21 +120,19 @@ void tst_LocalDeviceRecordTasks::listReadFailure()
 void tst_LocalDeviceRecordTasks::listReadTellsDamagedBlocks()
 {
     DeviceTestRoot root;
-    QVERIFY(root.setContent(DeviceTestRoot::devicesFile,
-                            "# records\n[device]\nname=Good\nmode=0660\n\n"
-                            "[device]\nname=Broken\nmode=660x\n\n"
-                            "[device]\nmode=0600\n"
-                            "[device]\nname=Good\nmode=0600\n"));
+    QVERIFY(root.setContent(DeviceTestRoot::devicesFile, "# records\n[device]\nname=Good\nmode=0660\n\n"
+                                                         "[device]\nname=Broken\nmode=660x\n\n"
+                                                         "[device]\nmode=0600\n"
+                                                         "[device]\nname=Good\nmode=0600\n"));
     DeviceTestTree tree;
     const TaskDescription result = DeviceTestTree::perform(new LocalDeviceDevicesReadTask(tree.devices, nullptr));
     QCOMPARE(result.status, TaskStatus::DoneWithWarning);
     const QString file = root.path(DeviceTestRoot::devicesFile);
-    QCOMPARE(result.message,
-             QStringLiteral("Line 6 of %1: the block \"Broken\" is damaged; it is not shown.\n"
-                            "Line 10 of %1: a block without a name is damaged; it is not shown.\n"
-                            "Line 12 of %1: the block \"Good\" is damaged; it is not shown.\n"
-                            "No commit is made until the damaged blocks are mended or removed.")
-                 .arg(file));
+    QCOMPARE(result.message, QStringLiteral("Line 6 of %1: the block \"Broken\" is damaged; it is not shown.\n"
+                                            "Line 10 of %1: a block without a name is damaged; it is not shown.\n"
+                                            "Line 12 of %1: the block \"Good\" is damaged; it is not shown.\n"
+                                            "No commit is made until the damaged blocks are mended or removed.")
+                                 .arg(file));
     QCOMPARE(DeviceTestTree::titles(tree.devices), QStringList{QStringLiteral("Good")});
 }
 
@@ -296,9 +294,8 @@ void tst_LocalDeviceRecordTasks::outcome()
     task.run();
     QTEST(task.status(), "status");
     QFETCH(QString, message);
-    QCOMPARE(task.message(), message.contains(QLatin1String("%1"))
-                                 ? message.arg(root.path(DeviceTestRoot::devicesFile))
-                                 : message);
+    QCOMPARE(task.message(),
+             message.contains(QLatin1String("%1")) ? message.arg(root.path(DeviceTestRoot::devicesFile)) : message);
     if (!logBroken) {
         const QList<MLog::Record> records = DeviceTestRoot::logRecords();
         QCOMPARE(records.size(), 1);
@@ -443,12 +440,16 @@ void tst_LocalDeviceRecordTasks::unreachableNamesRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // empty: stored
-    const QString invisible =
-        QStringLiteral("The name \"%1\" holds the invisible character U+%2; a name must read as it is shown.");
-    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFTrap") << invisible.arg(QStringLiteral("\uFEFFTrap"), QStringLiteral("FEFF"));
-    QTest::newRow("zero width space") << QStringLiteral("Tr\u200Bap") << invisible.arg(QStringLiteral("Tr\u200Bap"), QStringLiteral("200B"));
-    QTest::newRow("right-to-left mark") << QStringLiteral("Trap\u200F") << invisible.arg(QStringLiteral("Trap\u200F"), QStringLiteral("200F"));
-    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << invisible.arg(QStringLiteral("a\u2028b"), QStringLiteral("2028"));
+    const QString invisible
+        = QStringLiteral("The name \"%1\" holds the invisible character U+%2; a name must read as it is shown.");
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFTrap")
+                                     << invisible.arg(QStringLiteral("\uFEFFTrap"), QStringLiteral("FEFF"));
+    QTest::newRow("zero width space") << QStringLiteral("Tr\u200Bap")
+                                      << invisible.arg(QStringLiteral("Tr\u200Bap"), QStringLiteral("200B"));
+    QTest::newRow("right-to-left mark") << QStringLiteral("Trap\u200F")
+                                        << invisible.arg(QStringLiteral("Trap\u200F"), QStringLiteral("200F"));
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b")
+                                    << invisible.arg(QStringLiteral("a\u2028b"), QStringLiteral("2028"));
     QTest::newRow("slash") << QStringLiteral("USB/disks")
                            << QStringLiteral("The name \"USB/disks\" holds \"/\", which separates the names of a path "
                                              "to it.");
@@ -458,7 +459,8 @@ void tst_LocalDeviceRecordTasks::unreachableNamesRefused_data()
     const QString surrogate = QStringLiteral("x") + QChar(0xD800);
     QTest::newRow("lone surrogate") << surrogate
                                     << QStringLiteral("The name \"%1\" holds characters that cannot be stored as they "
-                                                      "are.").arg(surrogate);
+                                                      "are.")
+                                           .arg(surrogate);
     QTest::newRow("letters of other scripts") << QStringLiteral("Карта \u00e9\u4e2d") << QString();
 }
 

@@ -147,7 +147,8 @@ void tst_LocalDeviceRuleTasks::nameClashNamesTheRule()
     const RuleHeavyElementData data = ruleData(QStringLiteral("R"), true);
     std::unique_ptr<AbstractTask> task;
     if (rename)
-        task = std::make_unique<LocalDeviceRuleUpdateTask>(tree.addRuleNode(ruleData(QStringLiteral("S"), false)), &data);
+        task = std::make_unique<LocalDeviceRuleUpdateTask>(tree.addRuleNode(ruleData(QStringLiteral("S"), false)),
+                                                           &data);
     else
         task = std::make_unique<LocalDeviceRuleCreateTask>(tree.rules, &data);
     task->run();
@@ -228,11 +229,13 @@ void tst_LocalDeviceRuleTasks::namedRuleKept()
 void tst_LocalDeviceRuleTasks::updateKeepsUnparsableExpressions()
 {
     DeviceTestRoot root;
-    QVERIFY(root.setContent(DeviceTestRoot::rulesFile,
-                            "[rule]\nname=R\nenabled=yes\nexpression=CONST{name}==\"x\"\nexpression=KERNEL==\"sd*\"\n"));
+    QVERIFY(
+        root.setContent(DeviceTestRoot::rulesFile,
+                        "[rule]\nname=R\nenabled=yes\nexpression=CONST{name}==\"x\"\nexpression=KERNEL==\"sd*\"\n"));
     DeviceTestTree tree;
     const RuleHeavyElementData data = ruleData(QStringLiteral("R"), false, {QStringLiteral("KERNEL==\"sd*\"")});
-    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(tree.addRuleNode(data), &data)).status, TaskStatus::Done);
+    QCOMPARE(DeviceTestTree::perform(new LocalDeviceRuleUpdateTask(tree.addRuleNode(data), &data)).status,
+             TaskStatus::Done);
     QVERIFY2(root.content(DeviceTestRoot::rulesFile)
                  .endsWith("enabled=no\ndescription=\nexpression=KERNEL==\"sd*\"\nexpression=CONST{name}==\"x\"\n\n"),
              root.content(DeviceTestRoot::rulesFile).constData());

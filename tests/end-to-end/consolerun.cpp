@@ -70,8 +70,8 @@ ConsoleRun ConsoleFixture::run(const QStringList &arguments, const QString &plug
     // shows only its start. The whole report goes to the test's own error
     // output, which ctest shows with a failure.
     if (result.standardError.contains(QLatin1String("Sanitizer"))) {
-        const QByteArray report = "console " + all.join(QLatin1Char(' ')).toLocal8Bit() + ":\n"
-            + result.standardError.toLocal8Bit() + '\n';
+        const QByteArray report
+            = "console " + all.join(QLatin1Char(' ')).toLocal8Bit() + ":\n" + result.standardError.toLocal8Bit() + '\n';
         std::fwrite(report.constData(), 1, std::size_t(report.size()), stderr);
     }
     return result;

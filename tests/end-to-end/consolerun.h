@@ -9,7 +9,8 @@
 
 #include <memory>
 
-struct ConsoleRun {
+struct ConsoleRun
+{
     int exitCode = -1;
     QJsonObject output;
     QByteArray standardOutput;
@@ -21,8 +22,8 @@ struct ConsoleRun {
     bool buildUnreachable() const
     {
         return exitCode != 0
-            && (standardError.contains(QLatin1String("permission denied"), Qt::CaseInsensitive)
-                || standardError.contains(QLatin1String("error while loading shared libraries")));
+               && (standardError.contains(QLatin1String("permission denied"), Qt::CaseInsensitive)
+                   || standardError.contains(QLatin1String("error while loading shared libraries")));
     }
 };
 

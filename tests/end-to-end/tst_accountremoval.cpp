@@ -95,7 +95,8 @@ void tst_AccountRemoval::userGoesWithItsSettings()
     // a line break, and a mode the rewrite must keep.
     QVERIFY(writeBytes(shadowFile, "root:*:19000:0:99999:7:::\nalice:$6$x$y:19000:0:99999:7:::\nbob:!:19000::::::"));
     QVERIFY(writeBytes(gshadowFile, "adm:*::alice\nusers:*:alice:alice,bob,carol,dave\nalice:!::\nbob:!::"));
-    QVERIFY(QFile::setPermissions(shadowFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(
+        QFile::setPermissions(shadowFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QByteArray passwd = readBytes(passwdFile);
     const QByteArray group = readBytes(groupFile);
 
@@ -120,13 +121,14 @@ void tst_AccountRemoval::userGoesWithItsSettings()
     QCOMPARE(readBytes(groupFile), expectedGroup);
     QCOMPARE(readBytes(shadowFile), QByteArray("root:*:19000:0:99999:7:::\nbob:!:19000::::::"));
     QCOMPARE(readBytes(gshadowFile), QByteArray("adm:*::\nusers:*::bob,carol,dave\nbob:!::"));
-    QCOMPARE(QFile::permissions(shadowFile),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-                 | QFileDevice::ReadGroup);
+    QCOMPARE(QFile::permissions(shadowFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup);
 
     // The MAC plug-in dropped the label and the integrity level, with records.
-    QVERIFY(!readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac"))).contains(QStringLiteral("alice:")));
-    QVERIFY(!readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mic"))).contains(QStringLiteral("alice:")));
+    QVERIFY(
+        !readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac"))).contains(QStringLiteral("alice:")));
+    QVERIFY(
+        !readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mic"))).contains(QStringLiteral("alice:")));
     QVERIFY(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac"))).contains(QStringLiteral("bob:")));
     const QJsonArray records = m_fixture.run({QStringLiteral("log")}).output.value(QStringLiteral("records")).toArray();
     QList<int> types;
@@ -142,8 +144,14 @@ void tst_AccountRemoval::userGoesWithItsSettings()
     const ConsoleRun groupList = m_fixture.run({QStringLiteral("tree"), groups});
     const QJsonObject groupNode = groupList.output.value(QStringLiteral("node")).toObject();
     QVERIFY(!childTitles(groupNode).contains(QStringLiteral("alice")));
-    QCOMPARE(childNode(groupNode, QStringLiteral("orvel-admin")).value(QStringLiteral("data")).toObject()
-                 .value(QStringLiteral("properties")).toObject().value(QStringLiteral("members")).toVariant().toStringList(),
+    QCOMPARE(childNode(groupNode, QStringLiteral("orvel-admin"))
+                 .value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("properties"))
+                 .toObject()
+                 .value(QStringLiteral("members"))
+                 .toVariant()
+                 .toStringList(),
              QStringList{QStringLiteral("bob")});
 }
 
@@ -155,7 +163,8 @@ void tst_AccountRemoval::groupGoes()
     QVERIFY(m_fixture.dropDeviceRecords());
     const ConsoleRun removed = m_fixture.run({QStringLiteral("remove"), groups + QStringLiteral("/developers")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
-    QVERIFY(!childTitles(removed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("developers")));
+    QVERIFY(
+        !childTitles(removed.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("developers")));
     QCOMPARE(readBytes(groupFile), without(group, {"developers:x:1100:carol,dave,erin\n"}));
     QCOMPARE(readBytes(m_fixture.rootFile(QStringLiteral("/etc/passwd"))), passwd);
 }
@@ -168,9 +177,8 @@ void tst_AccountRemoval::refusals_data()
 
     QTest::newRow("user id 0") << users + QStringLiteral("/root") << QString()
                                << "The user \"root\" has the user id 0 and cannot be removed";
-    QTest::newRow("the account running the console")
-        << users + QStringLiteral("/bob") << QStringLiteral("1001")
-        << "The user \"bob\" runs this console and cannot be removed";
+    QTest::newRow("the account running the console") << users + QStringLiteral("/bob") << QStringLiteral("1001")
+                                                     << "The user \"bob\" runs this console and cannot be removed";
     QTest::newRow("a user's primary group")
         << groups + QStringLiteral("/alice") << QString()
         << "The group \"alice\" is the primary group of the user \"alice\" and cannot be removed";

@@ -56,7 +56,8 @@ QStringList taskStatuses(const ConsoleRun &run)
     const QJsonArray tasks = run.output.value(QStringLiteral("tasks")).toArray();
     for (const QJsonValue &task : tasks) {
         const QJsonObject object = task.toObject();
-        result.append(QStringLiteral("%1: %2").arg(object.value(QStringLiteral("description")).toString())
+        result.append(QStringLiteral("%1: %2")
+                          .arg(object.value(QStringLiteral("description")).toString())
                           .arg(object.value(QStringLiteral("status")).toInt()));
     }
     return result;
@@ -156,7 +157,8 @@ void tst_AuditScripting::settingsSetListedAndDropped()
     dropped = run({QStringLiteral("update"), groupsList + QStringLiteral("/auditors"), dropData()}, paranoid);
     QVERIFY2(dropped.exitCode == 0, qPrintable(dropped.standardError));
     QVERIFY(taskStatuses(dropped).contains("Remove group audit settings: 2"));
-    QCOMPARE(rows(run({QStringLiteral("read"), usersList}, paranoid)), (QStringList{"alice 0x5 0x7", "frank 0x1f 0x1f"}));
+    QCOMPARE(rows(run({QStringLiteral("read"), usersList}, paranoid)),
+             (QStringList{"alice 0x5 0x7", "frank 0x1f 0x1f"}));
     QCOMPARE(rows(run({QStringLiteral("read"), groupsList}, paranoid)), QStringList{"developers 0x0 0x1"});
     readBack = run({QStringLiteral("read"), bobAudit}, paranoid);
     QCOMPARE(node(readBack).value(QStringLiteral("data")).toObject().value(QStringLiteral("valid")).toBool(), false);
@@ -193,11 +195,11 @@ void tst_AuditScripting::refusedInput_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("mask as decimal text") << bobAudit << auditData("17", "0x1") << 2 << "\"successAudit\" must be";
-    QTest::newRow("a list of no event names") << bobAudit
-                                              << "{\"kind\": \"AuditElementData\", \"failAudit\": [1], \"valid\": true}"
-                                              << 2 << "\"failAudit\" names no audit event";
-    QTest::newRow("a misspelt member, no kind") << bobAudit << "{\"sucessAudit\": \"0x1\"}" << 2
-                                                << "AuditElementData has no member \"sucessAudit\"";
+    QTest::newRow("a list of no event names")
+        << bobAudit << "{\"kind\": \"AuditElementData\", \"failAudit\": [1], \"valid\": true}" << 2
+        << "\"failAudit\" names no audit event";
+    QTest::newRow("a misspelt member, no kind")
+        << bobAudit << "{\"sucessAudit\": \"0x1\"}" << 2 << "AuditElementData has no member \"sucessAudit\"";
     QTest::newRow("negative mask") << bobAudit << "{\"kind\": \"AuditElementData\", \"failAudit\": -4}" << 2
                                    << "\"failAudit\" must be";
     // The page refuses what its controls cannot hold: nothing is written.
@@ -230,8 +232,8 @@ void tst_AuditScripting::daemonManagedSettingsAreLocked()
     config.write("manage_velcor_settings = yes\n");
     config.close();
     const QByteArray before = stored();
-    for (const QString &path : {bobAudit, auditorsAudit, QStringLiteral("LocalComputer/LocalAudit"),
-                                usersList + QStringLiteral("/alice")}) {
+    for (const QString &path :
+         {bobAudit, auditorsAudit, QStringLiteral("LocalComputer/LocalAudit"), usersList + QStringLiteral("/alice")}) {
         const ConsoleRun refused = run({QStringLiteral("update"), path, auditData("0x1", "0x1")});
         QCOMPARE(refused.exitCode, 1);
         // The reason the window shows on its lock line.
@@ -258,8 +260,8 @@ void tst_AuditScripting::daemonManagedSettingsAreLocked()
 void tst_AuditScripting::masksWithoutValidSetSettings()
 {
     QVERIFY(!stored().contains("user:bob:"));
-    const ConsoleRun updated =
-        run({QStringLiteral("update"), bobAudit, QStringLiteral(R"({"kind":"AuditElementData","successAudit":"0x3"})")});
+    const ConsoleRun updated = run(
+        {QStringLiteral("update"), bobAudit, QStringLiteral(R"({"kind":"AuditElementData","successAudit":"0x3"})")});
     QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError));
     QVERIFY(taskStatuses(updated).contains("Update user audit settings: 2"));
     QVERIFY2(stored().contains("\nuser:bob:0x3:0x0\n"), stored().constData());

@@ -112,17 +112,20 @@ void tst_CapabilitiesScripting::givenListedChangedAndRemoved()
     QVERIFY(data.value(QStringLiteral("valid")).toBool());
 
     // Changed from the list's item; the node under the user reads the same.
-    const ConsoleRun changed =
-        run({QStringLiteral("update"), usersList + QStringLiteral("/bob"), capabilities("\"0x1001\"", "\"0x5\"")},
-            paranoid);
+    const ConsoleRun changed
+        = run({QStringLiteral("update"), usersList + QStringLiteral("/bob"), capabilities("\"0x1001\"", "\"0x5\"")},
+              paranoid);
     QVERIFY2(changed.exitCode == 0, qPrintable(changed.standardError + lastMessage(changed)));
-    QCOMPARE(node(changed).value(QStringLiteral("data")).toObject().value(QStringLiteral("linuxCapabilities")).toString(),
-             QStringLiteral("0x1001"));
+    QCOMPARE(
+        node(changed).value(QStringLiteral("data")).toObject().value(QStringLiteral("linuxCapabilities")).toString(),
+        QStringLiteral("0x1001"));
     const ConsoleRun readBack = run({QStringLiteral("read"), bobNode});
     QCOMPARE(readBack.exitCode, 0);
-    QCOMPARE(node(readBack).value(QStringLiteral("caption")).toString(), QStringLiteral("Capabilities local user: bob"));
-    QCOMPARE(node(readBack).value(QStringLiteral("data")).toObject().value(QStringLiteral("velcorCapabilities")).toString(),
-             QStringLiteral("0x5"));
+    QCOMPARE(node(readBack).value(QStringLiteral("caption")).toString(),
+             QStringLiteral("Capabilities local user: bob"));
+    QCOMPARE(
+        node(readBack).value(QStringLiteral("data")).toObject().value(QStringLiteral("velcorCapabilities")).toString(),
+        QStringLiteral("0x5"));
 
     const ConsoleRun removed = run({QStringLiteral("remove"), usersList + QStringLiteral("/bob")}, paranoid);
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
@@ -136,15 +139,15 @@ void tst_CapabilitiesScripting::givenListedChangedAndRemoved()
     const ConsoleRun none = run({QStringLiteral("update"), bobNode, capabilities("0", "0", false)}, paranoid);
     QVERIFY2(none.exitCode == 0, qPrintable(none.standardError + lastMessage(none)));
     QVERIFY(taskDescriptions(none.output).contains(QStringLiteral("Remove user capabilities")));
-    const ConsoleRun alice = run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserCapabilities"),
-                                  QStringLiteral("{\"kind\": \"CapabilitiesElementData\", \"valid\": false}")},
-                                 paranoid);
+    const ConsoleRun alice
+        = run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserCapabilities"),
+               QStringLiteral("{\"kind\": \"CapabilitiesElementData\", \"valid\": false}")},
+              paranoid);
     QVERIFY2(alice.exitCode == 0, qPrintable(alice.standardError + lastMessage(alice)));
     QVERIFY(!entries().contains(QStringLiteral("\nalice:")));
 
-    QCOMPARE(records(run({QStringLiteral("log")})),
-             (QStringList{"115 1 bob u:l0x3000:v0x1", "115 1 bob u:l0x1001:v0x5", "115 1 bob u:default",
-                          "115 1 alice u:default"}));
+    QCOMPARE(records(run({QStringLiteral("log")})), (QStringList{"115 1 bob u:l0x3000:v0x1", "115 1 bob u:l0x1001:v0x5",
+                                                                 "115 1 bob u:default", "115 1 alice u:default"}));
 }
 
 void tst_CapabilitiesScripting::badInputWritesNothing_data()
@@ -156,8 +159,8 @@ void tst_CapabilitiesScripting::badInputWritesNothing_data()
     QTest::newRow("negative") << capabilities("0", "-1") << 2 << "\"velcorCapabilities\" must be";
     QTest::newRow("unknown capability") << capabilities("\"0x8000000000000000\"", "0") << 1
                                         << "the Linux capability 63 is not known to this system";
-    QTest::newRow("another user") << QStringLiteral("{\"kind\": \"CapabilitiesElementData\", \"name\": \"carol\"}")
-                                  << 1 << "the data names the user \"carol\"";
+    QTest::newRow("another user") << QStringLiteral("{\"kind\": \"CapabilitiesElementData\", \"name\": \"carol\"}") << 1
+                                  << "the data names the user \"carol\"";
 }
 
 void tst_CapabilitiesScripting::badInputWritesNothing()

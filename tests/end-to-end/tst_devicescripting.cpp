@@ -39,7 +39,7 @@ QJsonObject lastTask(const ConsoleRun &run)
 QString why(const ConsoleRun &run)
 {
     return run.standardError + QLatin1Char('\n') + QString::fromUtf8(run.standardOutput) + QLatin1Char('\n')
-        + lastTask(run).value(QStringLiteral("message")).toString();
+           + lastTask(run).value(QStringLiteral("message")).toString();
 }
 
 QByteArray fileBytes(const QString &fileName)
@@ -123,15 +123,16 @@ void tst_DeviceScripting::ruleAndRecordCommitted()
                                                 R"("enabled":true,"expressions":["KERNEL==\"mmcblk*\""]})")},
                                 paranoid);
     QVERIFY2(rule.exitCode == 0, qPrintable(why(rule)));
-    QVERIFY(childTitles(rule.output.value(QStringLiteral("node")).toObject()).contains(QStringLiteral("Card \"SD\" readers")));
+    QVERIFY(childTitles(rule.output.value(QStringLiteral("node")).toObject())
+                .contains(QStringLiteral("Card \"SD\" readers")));
     QCOMPARE(task(rule, commitText).value(QStringLiteral("status")).toInt(), 2);
 
-    const ConsoleRun record = run(
-        {QStringLiteral("create"), records,
-         QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Карты для bob","enabled":true,"user":"bob",)"
-                        R"("group":"users","mode":"0640","expressions":["SUBSYSTEM==\"block\""],)"
-                        R"("rules":["Card \"SD\" readers"],"level":1,"categories":"0x3","successAudit":"0x9"})")},
-        paranoid);
+    const ConsoleRun record
+        = run({QStringLiteral("create"), records,
+               QStringLiteral(R"({"kind":"DeviceHeavyElementData","name":"Карты для bob","enabled":true,"user":"bob",)"
+                              R"("group":"users","mode":"0640","expressions":["SUBSYSTEM==\"block\""],)"
+                              R"("rules":["Card \"SD\" readers"],"level":1,"categories":"0x3","successAudit":"0x9"})")},
+              paranoid);
     QVERIFY2(record.exitCode == 0, qPrintable(why(record)));
     QCOMPARE(task(record, commitText).value(QStringLiteral("status")).toInt(), 2);
 
@@ -145,7 +146,8 @@ void tst_DeviceScripting::ruleAndRecordCommitted()
 
     const ConsoleRun read = run({QStringLiteral("read"), records + QStringLiteral("/Карты для bob")});
     QVERIFY2(read.exitCode == 0, qPrintable(why(read)));
-    const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+    const QJsonObject data
+        = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
     QCOMPARE(data.value(QStringLiteral("rules")).toArray().first().toString(), QStringLiteral("Card \"SD\" readers"));
     QCOMPARE(data.value(QStringLiteral("mode")).toInt(), 0640);
 
@@ -232,8 +234,8 @@ void tst_DeviceScripting::badInput_data()
         << "\"PROGRAM==\"/bin/rm\"\" is not a valid expression";
     QTest::newRow("unknown user") << records << R"({"kind":"DeviceHeavyElementData","name":"X","user":"zed"})" << 1
                                   << "There is no user \"zed\".";
-    QTest::newRow("rule data for a record") << records << R"({"kind":"RuleHeavyElementData","name":"X"})" << 1
-                                            << "takes DeviceHeavyElementData";
+    QTest::newRow("rule data for a record")
+        << records << R"({"kind":"RuleHeavyElementData","name":"X"})" << 1 << "takes DeviceHeavyElementData";
     QTest::newRow("record without a name") << records << R"({"kind":"DeviceHeavyElementData","name":""})" << 1
                                            << "A device access control record needs a name.";
     QTest::newRow("name with a line break")
@@ -341,7 +343,8 @@ void tst_DeviceScripting::damagedStorageTold()
 
     const ConsoleRun commit = run({QStringLiteral("commit"), records});
     QCOMPARE(commit.exitCode, 1);
-    QVERIFY2(why(commit).contains(QStringLiteral("line 4: the block \"USB storage\" is damaged")), qPrintable(why(commit)));
+    QVERIFY2(why(commit).contains(QStringLiteral("line 4: the block \"USB storage\" is damaged")),
+             qPrintable(why(commit)));
     QCOMPARE(fileBytes(m_fixture.rootFile(rulesFile)), committed);
     verifyUdevTakesTheRules();
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-struct Example {
+struct Example
+{
     int line = 0;
     QString command;
     QString message; // the error the page shows after it, if any
@@ -89,7 +90,8 @@ QList<Example> examplesOf(const QString &text)
         command = withoutComment(command, &open);
         while (i + 1 < lines.size() && (command.endsWith(QLatin1Char('\\')) || open)) {
             const QString next = lines.at(++i).trimmed();
-            command = open ? command + QLatin1Char('\n') + next : command.left(command.size() - 1) + QLatin1Char(' ') + next;
+            command = open ? command + QLatin1Char('\n') + next
+                           : command.left(command.size() - 1) + QLatin1Char(' ') + next;
             command = withoutComment(command, &open);
         }
         const QString word = commandWord(command);
@@ -254,8 +256,8 @@ void tst_Documentation::exitCodesAgree()
     const QMap<int, QString> help = helpExitCodes(QString::fromUtf8(console.readAllStandardOutput()));
     QCOMPARE(help.keys(), (QList<int>{0, 1, 2, 3}));
     const QMap<int, QString> readme = readmeExitCodes(readTextFile(sourceFile(QStringLiteral("README.md"))));
-    const QMap<int, QString> manual =
-        manualExitCodes(readTextFile(sourceFile(QStringLiteral("platform/console/desktop/tesk-console.1"))));
+    const QMap<int, QString> manual
+        = manualExitCodes(readTextFile(sourceFile(QStringLiteral("platform/console/desktop/tesk-console.1"))));
     for (auto it = help.cbegin(); it != help.cend(); ++it) {
         QCOMPARE(readme.value(it.key()), it.value());
         QCOMPARE(manual.value(it.key()), it.value());

@@ -165,9 +165,8 @@ void tst_EffectiveCommand::compareMac(const QJsonObject &mac)
     compareItem(mac.value(str("maxLevel")).toObject(), label.value(str("maxLevel")).toInt());
     compareItem(mac.value(str("integrityLevel")).toObject(), label.value(str("maxILevel")).toInt());
     for (const char *set : {"minCategories", "maxCategories"}) {
-        const quint64 mask = hexValue(label.value(QLatin1String(set) == QLatin1String("minCategories")
-                                                      ? str("minCategory")
-                                                      : str("maxCategory")));
+        const quint64 mask = hexValue(label.value(
+            QLatin1String(set) == QLatin1String("minCategories") ? str("minCategory") : str("maxCategory")));
         const QJsonArray items = mac.value(QLatin1String(set)).toArray();
         QCOMPARE(items.size(), qPopulationCount(mask));
         for (const QJsonValue &item : items) {
@@ -191,8 +190,8 @@ void tst_EffectiveCommand::compareAudit(const QJsonObject &audit, const QJsonArr
         QCOMPARE(setting.value(str("personal")).toBool(), data.value(str("valid")).toBool());
         for (const char *mask : {"successAudit", "failAudit"}) {
             QCOMPARE(hexValue(setting.value(QLatin1String(mask))), hexValue(data.value(QLatin1String(mask))));
-            const QString events = QLatin1String(mask) == QLatin1String("successAudit") ? str("successEvents")
-                                                                                        : str("failEvents");
+            const QString events
+                = QLatin1String(mask) == QLatin1String("successAudit") ? str("successEvents") : str("failEvents");
             QCOMPARE(strings(setting.value(events)), eventNames(hexValue(data.value(QLatin1String(mask)))));
         }
     };
@@ -217,7 +216,8 @@ void tst_EffectiveCommand::compareCapabilities(const QJsonObject &capabilities)
     const quint64 velcorSet = hexValue(data.value(str("velcorCapabilities")));
     QCOMPARE(hexValue(capabilities.value(str("linuxCapabilities"))), linuxSet);
     QCOMPARE(hexValue(capabilities.value(str("velcorCapabilities"))), velcorSet);
-    QCOMPARE(strings(capabilities.value(str("linux"))), capabilityNames(CapabilityNames::linuxCapabilities(), linuxSet));
+    QCOMPARE(strings(capabilities.value(str("linux"))),
+             capabilityNames(CapabilityNames::linuxCapabilities(), linuxSet));
     QCOMPARE(strings(capabilities.value(str("velcor"))),
              capabilityNames(CapabilityNames::velcorCapabilities(), velcorSet));
 }
@@ -227,10 +227,14 @@ void tst_EffectiveCommand::compareLoginAndGroups(const QString &user, const QJso
     // The groups: every group the groups list shows with the user as a
     // member or as the primary group.
     const int gid = readData(document.value(str("path")).toString())
-                        .value(str("properties")).toObject().value(str("gid")).toInt();
+                        .value(str("properties"))
+                        .toObject()
+                        .value(str("gid"))
+                        .toInt();
     QStringList expected;
     for (const QJsonValue &value : read(str("LocalComputer/LocalGroups")).value(str("children")).toArray()) {
-        const QJsonObject properties = value.toObject().value(str("data")).toObject().value(str("properties")).toObject();
+        const QJsonObject properties
+            = value.toObject().value(str("data")).toObject().value(str("properties")).toObject();
         if (properties.value(str("gid")).toInt() == gid || strings(properties.value(str("members"))).contains(user))
             expected.append(value.toObject().value(str("title")).toString());
     }
@@ -259,7 +263,8 @@ void tst_EffectiveCommand::compareDevices(const QString &user, const QJsonObject
     for (const QJsonValue &group : document.value(str("groups")).toArray())
         groups.append(group.toObject().value(str("name")).toString());
     QStringList expected;
-    for (const QJsonValue &value : read(str("LocalComputer/LocalDevice/LocalDeviceDevices")).value(str("children")).toArray()) {
+    for (const QJsonValue &value :
+         read(str("LocalComputer/LocalDevice/LocalDeviceDevices")).value(str("children")).toArray()) {
         const QJsonObject data = value.toObject().value(str("data")).toObject();
         if (data.value(str("user")).toString() == user || groups.contains(data.value(str("group")).toString()))
             expected.append(data.value(str("name")).toString());

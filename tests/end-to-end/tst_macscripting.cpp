@@ -84,7 +84,8 @@ void tst_MacScripting::categoryLifeCycle()
     QFETCH(bool, paranoid);
     const QString database = m_fixture.rootFile(QStringLiteral("/var/lib/velcor/cat"));
 
-    const ConsoleRun created = run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Design"))}, paranoid);
+    const ConsoleRun created
+        = run({QStringLiteral("create"), categories, macData(20, QStringLiteral("Design"))}, paranoid);
     QVERIFY2(created.exitCode == 0, qPrintable(created.standardError + lastMessage(created)));
     // The sample system's categories and the new one, once each.
     const QStringList sample{"0", "1", "2", "3", "4", "5"};
@@ -92,13 +93,15 @@ void tst_MacScripting::categoryLifeCycle()
     QVERIFY(readTextFile(database).contains(QStringLiteral("20:Design\n")));
 
     // The name is taken: refused with the name message, nothing stored.
-    const ConsoleRun taken = run({QStringLiteral("create"), categories, macData(21, QStringLiteral("Design"))}, paranoid);
+    const ConsoleRun taken
+        = run({QStringLiteral("create"), categories, macData(21, QStringLiteral("Design"))}, paranoid);
     QCOMPARE(taken.exitCode, 1);
     QCOMPARE(lastMessage(taken), QStringLiteral("Category name \"Design\" already exists"));
     QVERIFY(!readTextFile(database).contains(QStringLiteral("21:")));
 
-    const ConsoleRun renamed =
-        run({QStringLiteral("update"), categories + QStringLiteral("/20"), macData(20, QStringLiteral("Drafting"))}, paranoid);
+    const ConsoleRun renamed
+        = run({QStringLiteral("update"), categories + QStringLiteral("/20"), macData(20, QStringLiteral("Drafting"))},
+              paranoid);
     QVERIFY2(renamed.exitCode == 0, qPrintable(renamed.standardError + lastMessage(renamed)));
     QVERIFY(readTextFile(database).contains(QStringLiteral("20:Drafting\n")));
     QVERIFY(!readTextFile(database).contains(QStringLiteral("Design")));
@@ -143,15 +146,14 @@ void tst_MacScripting::levelLifeCycle()
     QCOMPARE(taken.exitCode, 1);
     QCOMPARE(lastMessage(taken), QStringLiteral("Level value \"3\" already exists"));
 
-    const ConsoleRun renamed =
-        run({QStringLiteral("update"), levels + QStringLiteral("/7"), macData(7, QStringLiteral("Highest"))}, paranoid);
+    const ConsoleRun renamed = run(
+        {QStringLiteral("update"), levels + QStringLiteral("/7"), macData(7, QStringLiteral("Highest"))}, paranoid);
     QVERIFY2(renamed.exitCode == 0, qPrintable(renamed.standardError + lastMessage(renamed)));
     QVERIFY(readTextFile(database).contains(QStringLiteral("7:Highest\n")));
 
     const ConsoleRun removed = run({QStringLiteral("remove"), levels + QStringLiteral("/7")}, paranoid);
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError + lastMessage(removed)));
-    QCOMPARE(childTitles(removed.output.value(QStringLiteral("node")).toObject()),
-             (QStringList{"0", "1", "2", "3"}));
+    QCOMPARE(childTitles(removed.output.value(QStringLiteral("node")).toObject()), (QStringList{"0", "1", "2", "3"}));
     QVERIFY(!readTextFile(database).contains(QStringLiteral("7:")));
     QCOMPARE(readTextFile(initLog).count(QLatin1Char('\n')), 2);
 }
@@ -163,7 +165,8 @@ void tst_MacScripting::userLabelIsSetLoggedAndListed()
         " \"maxCategory\": \"0x5\", \"maxILevel\": 63}}");
     const ConsoleRun updated = run({QStringLiteral("update"), bobLabel, label});
     QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError + lastMessage(updated)));
-    QVERIFY(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac"))).contains(QStringLiteral("bob:0:0x0:3:0x5\n")));
+    QVERIFY(readTextFile(m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mac")))
+                .contains(QStringLiteral("bob:0:0x0:3:0x5\n")));
 
     const ConsoleRun log = run({QStringLiteral("log")});
     const QJsonArray records = log.output.value(QStringLiteral("records")).toArray();
@@ -189,21 +192,36 @@ void tst_MacScripting::userLabelIsSetLoggedAndListed()
     const ConsoleRun categoryList = run({QStringLiteral("read"), categories});
     const QJsonObject categoryNode = categoryList.output.value(QStringLiteral("node")).toObject();
     for (const char *digit : {"0", "2"}) {
-        const QJsonArray users = childNode(categoryNode, QLatin1String(digit)).value(QStringLiteral("data")).toObject()
-                                     .value(QStringLiteral("users")).toArray();
+        const QJsonArray users = childNode(categoryNode, QLatin1String(digit))
+                                     .value(QStringLiteral("data"))
+                                     .toObject()
+                                     .value(QStringLiteral("users"))
+                                     .toArray();
         QVERIFY2(users.contains(QStringLiteral("bob")), digit);
     }
-    QVERIFY(!childNode(categoryNode, QStringLiteral("1")).value(QStringLiteral("data")).toObject()
-                 .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+    QVERIFY(!childNode(categoryNode, QStringLiteral("1"))
+                 .value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("users"))
+                 .toArray()
+                 .contains(QStringLiteral("bob")));
     const ConsoleRun levelList = run({QStringLiteral("read"), levels});
     const QJsonObject levelNode = levelList.output.value(QStringLiteral("node")).toObject();
     for (const char *level : {"0", "3"}) {
-        QVERIFY2(childNode(levelNode, QLatin1String(level)).value(QStringLiteral("data")).toObject()
-                     .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")),
+        QVERIFY2(childNode(levelNode, QLatin1String(level))
+                     .value(QStringLiteral("data"))
+                     .toObject()
+                     .value(QStringLiteral("users"))
+                     .toArray()
+                     .contains(QStringLiteral("bob")),
                  level);
     }
-    QVERIFY(!childNode(levelNode, QStringLiteral("2")).value(QStringLiteral("data")).toObject()
-                 .value(QStringLiteral("users")).toArray().contains(QStringLiteral("bob")));
+    QVERIFY(!childNode(levelNode, QStringLiteral("2"))
+                 .value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("users"))
+                 .toArray()
+                 .contains(QStringLiteral("bob")));
 }
 
 void tst_MacScripting::pageRefusesScriptedChange_data()
@@ -225,8 +243,8 @@ void tst_MacScripting::pageRefusesScriptedChange_data()
     QTest::newRow("number of an existing level")
         << QStringList{"update", levels + QStringLiteral("/3"), macData(4, "Top")}
         << "The number of an existing item cannot be changed (3, not 4).";
-    QTest::newRow("minimum above maximum") << label("\"minLevel\": 3, \"maxLevel\": 1")
-                                           << "The minimum level must not be higher than the maximum level.";
+    QTest::newRow("minimum above maximum")
+        << label("\"minLevel\": 3, \"maxLevel\": 1") << "The minimum level must not be higher than the maximum level.";
     QTest::newRow("minimum categories beyond maximum")
         << label("\"minCategory\": \"0x3\", \"maxCategory\": \"0x1\"")
         << "Every category of the minimum label must also be in the maximum label.";
@@ -237,19 +255,18 @@ void tst_MacScripting::pageRefusesScriptedChange_data()
         << label("\"maxILevel\": 64") << "Integrity level 64 is outside the range 0 to 63.";
     QTest::newRow("negative integrity level")
         << label("\"maxILevel\": -1") << "Integrity level -1 is outside the range 0 to 63.";
-    QTest::newRow("another user's name")
-        << label("\"name\": \"alice\", \"maxLevel\": 1")
-        << "The data is for the user \"alice\", but this is the label of \"bob\".";
-    QTest::newRow("category set that is no number") << label("\"maxCategory\": \"five\"")
-                                                    << "\"maxCategory\" must be a category set (\"0x...\").";
+    QTest::newRow("another user's name") << label("\"name\": \"alice\", \"maxLevel\": 1")
+                                         << "The data is for the user \"alice\", but this is the label of \"bob\".";
+    QTest::newRow("category set that is no number")
+        << label("\"maxCategory\": \"five\"") << "\"maxCategory\" must be a category set (\"0x...\").";
 }
 
 void tst_MacScripting::pageRefusesScriptedChange()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
-    const QStringList files = {"/var/lib/velcor/cat", "/var/lib/velcor/lev", "/var/lib/velcor/mac",
-                               "/var/lib/velcor/mic"};
+    const QStringList files
+        = {"/var/lib/velcor/cat", "/var/lib/velcor/lev", "/var/lib/velcor/mac", "/var/lib/velcor/mic"};
     QStringList before;
     for (const QString &file : files)
         before.append(readTextFile(m_fixture.rootFile(file)));
@@ -274,14 +291,15 @@ void tst_MacScripting::integrityQuestionGuardsTheLastAdministrator()
     // first may lower hers without a question, the second is asked, and the
     // question's escape answer (No) refuses the change.
     const QString mic = m_fixture.rootFile(QStringLiteral("/var/lib/velcor/mic"));
-    const ConsoleRun first = run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserMac"),
-                                  QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
+    const ConsoleRun first
+        = run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserMac"),
+               QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
     QVERIFY2(first.exitCode == 0, qPrintable(first.standardError + lastMessage(first)));
     QVERIFY(first.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
     QVERIFY(readTextFile(mic).contains(QStringLiteral("alice:10\n")));
 
-    const ConsoleRun second =
-        run({QStringLiteral("update"), bobLabel, QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
+    const ConsoleRun second
+        = run({QStringLiteral("update"), bobLabel, QStringLiteral("{\"properties\": {\"maxILevel\": 10}}")});
     QCOMPARE(second.exitCode, 1);
     const QJsonArray dialogs = second.output.value(QStringLiteral("dialogs")).toArray();
     QCOMPARE(dialogs.size(), 1);
@@ -297,8 +315,8 @@ void tst_MacScripting::serviceModeSwitched()
     // commented out and its unit stopped.
     const ConsoleRun read = run({QStringLiteral("read"), macNode});
     QVERIFY2(read.exitCode == 0, qPrintable(read.standardError));
-    const QJsonObject services =
-        nodeData(read).value(QStringLiteral("properties")).toObject().value(QStringLiteral("Services")).toObject();
+    const QJsonObject services
+        = nodeData(read).value(QStringLiteral("properties")).toObject().value(QStringLiteral("Services")).toObject();
     QCOMPARE(services.value(QStringLiteral("type")).toString(), QStringLiteral("Mac::ServiceInfoList"));
     const QJsonArray list = services.value(QStringLiteral("value")).toArray();
     QCOMPARE(list.size(), 2);
@@ -309,9 +327,9 @@ void tst_MacScripting::serviceModeSwitched()
 
     const QString apacheConf = m_fixture.rootFile(QStringLiteral("/etc/apache2/apache2.conf"));
     QVERIFY(readTextFile(apacheConf).contains(QStringLiteral("\nOrvelMode on\n")));
-    const QString update = QStringLiteral(
-        "{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
-        "[{\"name\": \"Apache\", \"enabled\": false}, {\"name\": \"Cups\", \"enabled\": false}]}}}");
+    const QString update
+        = QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
+                         "[{\"name\": \"Apache\", \"enabled\": false}, {\"name\": \"Cups\", \"enabled\": false}]}}}");
     const ConsoleRun updated = run({QStringLiteral("update"), macNode, update});
     QVERIFY2(updated.exitCode == 0, qPrintable(updated.standardError + lastMessage(updated)));
     QVERIFY(readTextFile(apacheConf).contains(QStringLiteral("\nOrvelMode off\n")));
@@ -326,9 +344,12 @@ void tst_MacScripting::serviceModeSwitched()
 
     const ConsoleRun readBack = run({QStringLiteral("read"), macNode});
     const QJsonArray after = nodeData(readBack)
-                                 .value(QStringLiteral("properties")).toObject()
-                                 .value(QStringLiteral("Services")).toObject()
-                                 .value(QStringLiteral("value")).toArray();
+                                 .value(QStringLiteral("properties"))
+                                 .toObject()
+                                 .value(QStringLiteral("Services"))
+                                 .toObject()
+                                 .value(QStringLiteral("value"))
+                                 .toArray();
     QCOMPARE(after.size(), 2);
     QCOMPARE(after.at(0).toObject().value(QStringLiteral("enabled")).toBool(), false);
 }
@@ -338,7 +359,8 @@ void tst_MacScripting::controlFailureFailsTheUpdate()
     // The control program fails (here: it is missing from the root): the
     // switch fails the task and no reboot is offered.
     QVERIFY(QFile::remove(m_fixture.rootFile(QStringLiteral("/usr/sbin/orvel-mac-control"))));
-    const ConsoleRun updated = run({QStringLiteral("update"), macNode, QStringLiteral("{\"properties\": {\"on\": false}}")});
+    const ConsoleRun updated
+        = run({QStringLiteral("update"), macNode, QStringLiteral("{\"properties\": {\"on\": false}}")});
     QCOMPARE(updated.exitCode, 1);
     const QJsonArray tasks = updated.output.value(QStringLiteral("tasks")).toArray();
     QCOMPARE(tasks.last().toObject().value(QStringLiteral("description")).toString(), QStringLiteral("MAC update"));

@@ -71,9 +71,8 @@ void tst_MemoryScripting::switchesAndReadsBack()
     QCOMPARE(nodeData(before).value(QStringLiteral("swapCleanupEnabled")).toBool(), false);
 
     const QByteArray fstabBefore = readTextFile(m_fixture.rootFile(QStringLiteral("/etc/fstab"))).toUtf8();
-    const ConsoleRun update = m_fixture.run(
-        {QStringLiteral("update"), policy,
-         QStringLiteral(R"({"kind": "CleanMemoryElementData",
+    const ConsoleRun update
+        = m_fixture.run({QStringLiteral("update"), policy, QStringLiteral(R"({"kind": "CleanMemoryElementData",
                            "records": [{"mountPoint": "/srv/reports", "cleanType": 2, "cleanCount": 4}],
                            "swapCleanupEnabled": true, "ignoredSwaps": ["/dev/sda5", "/dev/sda6"]})")});
     QVERIFY2(update.exitCode == 0, qPrintable(update.standardError + QString::fromUtf8(update.standardOutput)));

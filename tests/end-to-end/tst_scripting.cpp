@@ -83,15 +83,21 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
         QVERIFY2(userTitles.contains(QLatin1String(name)), name);
     const QJsonObject alice = childNode(users, QStringLiteral("alice"));
     QCOMPARE(alice.value(QStringLiteral("type")).toString(), QStringLiteral("LocalUser"));
-    QCOMPARE(alice.value(QStringLiteral("data")).toObject().value(QStringLiteral("properties")).toObject()
-                 .value(QStringLiteral("uid")).toInt(),
+    QCOMPARE(alice.value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("properties"))
+                 .toObject()
+                 .value(QStringLiteral("uid"))
+                 .toInt(),
              1000);
     // Code 1 reached the plug-in's supplement module for every user, and
     // the console's own summary, which comes last.
     QCOMPARE(childTitles(alice), (QStringList{"alice", "alice"}));
-    QCOMPARE(alice.value(QStringLiteral("children")).toArray().last().toObject().value(QStringLiteral("type")).toString(),
-             QStringLiteral("LocalUserSummary"));
-    QCOMPARE(childNode(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(), QStringLiteral("TestUser"));
+    QCOMPARE(
+        alice.value(QStringLiteral("children")).toArray().last().toObject().value(QStringLiteral("type")).toString(),
+        QStringLiteral("LocalUserSummary"));
+    QCOMPARE(childNode(alice, QStringLiteral("alice")).value(QStringLiteral("type")).toString(),
+             QStringLiteral("TestUser"));
     // A node that is no list and has no children carries no "children".
     QVERIFY(!childNode(alice, QStringLiteral("alice")).contains(QStringLiteral("children")));
 
@@ -101,8 +107,10 @@ void tst_Scripting::treeShowsTheConsoleNodesUsersAndGroups()
 
     // The plug-in's nodes hang under their parents; a list not read has no
     // "children".
-    QVERIFY(!childNode(childNode(computer, QStringLiteral("LocalPolicyAccount")), QStringLiteral("TestSetting")).isEmpty());
-    const QJsonObject items = childNode(childNode(computer, QStringLiteral("LocalSecurity")), QStringLiteral("TestItems"));
+    QVERIFY(
+        !childNode(childNode(computer, QStringLiteral("LocalPolicyAccount")), QStringLiteral("TestSetting")).isEmpty());
+    const QJsonObject items
+        = childNode(childNode(computer, QStringLiteral("LocalSecurity")), QStringLiteral("TestItems"));
     QVERIFY(!items.isEmpty());
     QVERIFY(!items.contains(QStringLiteral("children")));
 
@@ -146,7 +154,8 @@ void tst_Scripting::everyUserOfALargeListGetsItsSupplement()
 
     const ConsoleRun tree = run({QStringLiteral("tree"), QStringLiteral("LocalComputer/LocalUsers")});
     QVERIFY2(tree.exitCode == 0, qPrintable(tree.standardError));
-    const QJsonArray users = tree.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("children")).toArray();
+    const QJsonArray users
+        = tree.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("children")).toArray();
     QCOMPARE(users.size(), 23 + 4500);
     for (const QJsonValue &user : users) {
         const QJsonObject node = user.toObject();
@@ -188,7 +197,8 @@ void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
 {
     const ConsoleRun read = run({QStringLiteral("read"), settingPath});
     QVERIFY2(read.exitCode == 0, qPrintable(read.standardError));
-    const QJsonObject data = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
+    const QJsonObject data
+        = read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject();
     QCOMPARE(data.value(QStringLiteral("kind")).toString(), QStringLiteral("ElementData"));
     const QJsonObject properties = data.value(QStringLiteral("properties")).toObject();
     QCOMPARE(properties.value(QStringLiteral("value")).toString(), QString());
@@ -205,8 +215,14 @@ void tst_Scripting::readDeliversThePageDataAndAnswersDialogs()
     // A console node: a user read again from the file.
     const ConsoleRun user = run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/nobody")});
     QCOMPARE(user.exitCode, 0);
-    QCOMPARE(user.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
-                 .value(QStringLiteral("properties")).toObject().value(QStringLiteral("uid")).toInt(),
+    QCOMPARE(user.output.value(QStringLiteral("node"))
+                 .toObject()
+                 .value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("properties"))
+                 .toObject()
+                 .value(QStringLiteral("uid"))
+                 .toInt(),
              65534);
 }
 
@@ -220,7 +236,8 @@ void tst_Scripting::updateIsLoggedAndReadBack_data()
 void tst_Scripting::updateIsLoggedAndReadBack()
 {
     QFETCH(bool, paranoid);
-    QStringList update = {QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": \"on\"}}")};
+    QStringList update
+        = {QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": \"on\"}}")};
     if (paranoid)
         update.prepend(QStringLiteral("--paranoid"));
     const ConsoleRun updated = run(update);
@@ -230,15 +247,27 @@ void tst_Scripting::updateIsLoggedAndReadBack()
     // selected; with "paranoid" the base after-run reads the element again.
     QCOMPARE(taskDescriptions(updated.output).count(QStringLiteral("Read test setting")), paranoid ? 2 : 1);
     if (paranoid) {
-        QCOMPARE(updated.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
-                     .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
+        QCOMPARE(updated.output.value(QStringLiteral("node"))
+                     .toObject()
+                     .value(QStringLiteral("data"))
+                     .toObject()
+                     .value(QStringLiteral("properties"))
+                     .toObject()
+                     .value(QStringLiteral("value"))
+                     .toString(),
                  QStringLiteral("on"));
     }
 
     const ConsoleRun read = run({QStringLiteral("read"), settingPath});
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.output.value(QStringLiteral("node")).toObject().value(QStringLiteral("data")).toObject()
-                 .value(QStringLiteral("properties")).toObject().value(QStringLiteral("value")).toString(),
+    QCOMPARE(read.output.value(QStringLiteral("node"))
+                 .toObject()
+                 .value(QStringLiteral("data"))
+                 .toObject()
+                 .value(QStringLiteral("properties"))
+                 .toObject()
+                 .value(QStringLiteral("value"))
+                 .toString(),
              QStringLiteral("on"));
     QVERIFY(read.output.value(QStringLiteral("dialogs")).toArray().isEmpty());
 
@@ -262,11 +291,14 @@ void tst_Scripting::pageRefusalEndsTheCommand_data()
 
     QTest::newRow("refused on load: too long") << "\"abcdefghijklmnopqrstuvwxyz\""
                                                << "The value must be a text of at most 20 characters." << 1;
-    QTest::newRow("refused on load: no text") << "7" << "The value must be a text of at most 20 characters." << 1;
-    QTest::newRow("refused on apply, with a reason") << "\"veto\"" << "The test setting refuses \"veto\"." << 1;
+    QTest::newRow("refused on load: no text") << "7"
+                                              << "The value must be a text of at most 20 characters." << 1;
+    QTest::newRow("refused on apply, with a reason") << "\"veto\""
+                                                     << "The test setting refuses \"veto\"." << 1;
     // The page's question is answered No; the page sends nothing and says
     // nothing: the console still reports the refusal.
-    QTest::newRow("question declined") << "\"ask\"" << "the page sent no change" << 2;
+    QTest::newRow("question declined") << "\"ask\""
+                                       << "the page sent no change" << 2;
 }
 
 void tst_Scripting::pageRefusalEndsTheCommand()
@@ -275,8 +307,8 @@ void tst_Scripting::pageRefusalEndsTheCommand()
     QFETCH(QString, reason);
     QFETCH(int, dialogs);
 
-    const ConsoleRun refused =
-        run({QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": %1}}").arg(value)});
+    const ConsoleRun refused
+        = run({QStringLiteral("update"), settingPath, QStringLiteral("{\"properties\": {\"value\": %1}}").arg(value)});
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.output.value(QStringLiteral("refused")).toString(), reason);
     QVERIFY2(refused.standardError.contains(reason), qPrintable(refused.standardError));
@@ -299,14 +331,16 @@ void tst_Scripting::createRemoveCommit()
     QFETCH(bool, paranoid);
     const QStringList options = paranoid ? QStringList{QStringLiteral("--paranoid")} : QStringList();
 
-    const ConsoleRun created = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    const ConsoleRun created
+        = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
     QVERIFY2(created.exitCode == 0, qPrintable(created.standardError));
     QCOMPARE(childTitles(created.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
     // Read on the way, and once more after the create when paranoid.
     QCOMPARE(taskDescriptions(created.output).count(QStringLiteral("Read test items")), paranoid ? 2 : 1);
     QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/items")), QStringLiteral("first\n"));
 
-    const ConsoleRun again = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
+    const ConsoleRun again
+        = run(options + QStringList{QStringLiteral("create"), itemsPath, QStringLiteral("{\"name\": \"first\"}")});
     QCOMPARE(again.exitCode, 1);
     QCOMPARE(childTitles(again.output.value(QStringLiteral("node")).toObject()), QStringList{"first"});
 
@@ -314,7 +348,8 @@ void tst_Scripting::createRemoveCommit()
     QVERIFY2(committed.exitCode == 0, qPrintable(committed.standardError));
     QCOMPARE(readTextFile(m_fixture.root() + QStringLiteral("/etc/tesk-test/committed")), QStringLiteral("1\n"));
 
-    const ConsoleRun removed = run(options + QStringList{QStringLiteral("remove"), itemsPath + QStringLiteral("/first")});
+    const ConsoleRun removed
+        = run(options + QStringList{QStringLiteral("remove"), itemsPath + QStringLiteral("/first")});
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.standardError));
     QCOMPARE(removed.output.value(QStringLiteral("removed")).toBool(), true);
     const QJsonObject list = removed.output.value(QStringLiteral("node")).toObject();
@@ -343,8 +378,8 @@ void tst_Scripting::errorsAndExitCodes_data()
                                        << "unknown data kind \"NoSuchData\"";
     QTest::newRow("operation not offered") << QStringList{"remove", settingPath} << 2 << "does not offer remove";
     QTest::newRow("nothing to read") << QStringList{"read", "LocalComputer"} << 2 << "offers no reading";
-    QTest::newRow("no page for new items") << QStringList{"create", "LocalComputer/LocalUsers", "{}"} << 2
-                                           << "has no page for new items";
+    QTest::newRow("no page for new items")
+        << QStringList{"create", "LocalComputer/LocalUsers", "{}"} << 2 << "has no page for new items";
     // A supplement node offers update but has no page to take the data.
     QTest::newRow("no page to edit in") << QStringList{"update", "LocalComputer/LocalUsers/alice/TestUser", "{}"} << 2
                                         << "\"LocalComputer/LocalUsers/alice/alice\" has no page to edit it in";
@@ -396,18 +431,26 @@ void tst_Scripting::pluginFolderProblems()
     QCOMPARE(refused.exitCode, 0);
     QVERIFY2(refused.standardError.contains(QStringLiteral("refused \"%1\": wrong interface id").arg(other)),
              qPrintable(refused.standardError));
-    QCOMPARE(none.output.value(QStringLiteral("nodes")).toArray().first().toObject().value(QStringLiteral("name")).toString(),
+    QCOMPARE(none.output.value(QStringLiteral("nodes"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("name"))
+                 .toString(),
              QStringLiteral("LocalComputer"));
 
-    QVERIFY(QFile::copy(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd"), m_fixture.filePath(QStringLiteral("root-file"))));
-    const ConsoleRun badRoot = run({QStringLiteral("--root"), m_fixture.filePath(QStringLiteral("root-file")), QStringLiteral("tree")});
+    QVERIFY(
+        QFile::copy(QStringLiteral(TESK_SAMPLE_ROOT "/etc/passwd"), m_fixture.filePath(QStringLiteral("root-file"))));
+    const ConsoleRun badRoot
+        = run({QStringLiteral("--root"), m_fixture.filePath(QStringLiteral("root-file")), QStringLiteral("tree")});
     QCOMPARE(badRoot.exitCode, 2);
     QVERIFY2(badRoot.standardError.contains(QStringLiteral("is not a folder")), qPrintable(badRoot.standardError));
 }
 
 void tst_Scripting::pluginsListing()
 {
-    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN), m_fixture.pluginDirectory() + QStringLiteral("/libother.so")));
+    QVERIFY(QFile::copy(QStringLiteral(TESK_WRONG_IID_PLUGIN),
+                        m_fixture.pluginDirectory() + QStringLiteral("/libother.so")));
     QFile notes(m_fixture.pluginDirectory() + QStringLiteral("/notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.close();
@@ -449,9 +492,10 @@ void tst_Scripting::changesNeedAnAdministrator_data()
     const QStringList update = {"update", settingPath, "{\"properties\": {\"value\": \"off\"}}"};
     QTest::newRow("member of orvel-admin: update") << "bob" << 1001u << update << 0;
     QTest::newRow("other user: update") << "carol" << 1002u << update << 3;
-    QTest::newRow("other user: create") << "carol" << 1002u << QStringList{"create", itemsPath, "{\"name\": \"x\"}"} << 3;
-    QTest::newRow("other user: remove an account") << "carol" << 1002u
-                                                   << QStringList{"remove", "LocalComputer/LocalUsers/dave"} << 3;
+    QTest::newRow("other user: create") << "carol" << 1002u << QStringList{"create", itemsPath, "{\"name\": \"x\"}"}
+                                        << 3;
+    QTest::newRow("other user: remove an account")
+        << "carol" << 1002u << QStringList{"remove", "LocalComputer/LocalUsers/dave"} << 3;
     QTest::newRow("other user: read") << "carol" << 1002u << QStringList{"read", settingPath} << 0;
     // The element offers no update to carol; the plan must not take that
     // for a setting that takes none.
@@ -479,7 +523,9 @@ void tst_Scripting::changesNeedAnAdministrator()
     for (const QString &path : {m_fixture.path(), m_fixture.pluginDirectory()})
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther));
-    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_fixture.root()}), 0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), m_fixture.root()}),
+        0);
 
     // An apply document that changes the setting.
     const int document = arguments.indexOf(QStringLiteral("SETTINGS"));
@@ -488,7 +534,9 @@ void tst_Scripting::changesNeedAnAdministrator()
         QFile file(arguments.at(document));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(R"({"format": "tesk-console-settings", "version": 1, "path": "", "lists": [],
-            "settings": {"%1": {"properties": {"value": "off"}}}})").arg(settingPath).toUtf8());
+            "settings": {"%1": {"properties": {"value": "off"}}}})")
+                       .arg(settingPath)
+                       .toUtf8());
         file.close();
         QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ReadOther));
     }
@@ -497,8 +545,8 @@ void tst_Scripting::changesNeedAnAdministrator()
     const ConsoleRun result = run(arguments, QString(), asUser);
     if (result.exitCode != exitCode && result.buildUnreachable())
         QSKIP("the build folder cannot be read by another user");
-    QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("%1: exit %2: %3")
-                                                         .arg(user).arg(result.exitCode).arg(result.standardError)));
+    QVERIFY2(result.exitCode == exitCode,
+             qPrintable(QStringLiteral("%1: exit %2: %3").arg(user).arg(result.exitCode).arg(result.standardError)));
     if (exitCode == 3) {
         QVERIFY2(result.standardError.contains(QStringLiteral("cannot be changed by this user")),
                  qPrintable(result.standardError));
@@ -524,7 +572,8 @@ void tst_Scripting::macPluginIsListed()
     QCOMPARE(mac.value(QStringLiteral("description")).toString(), QStringLiteral("Support MAC attributes"));
     const QJsonArray modules = mac.value(QStringLiteral("modules")).toArray();
     QCOMPARE(modules.size(), 3);
-    const struct {
+    const struct
+    {
         const char *name;
         const char *parent;
         int level;

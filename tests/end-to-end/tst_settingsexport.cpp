@@ -13,7 +13,7 @@
 
 namespace {
 
-const QStringList settingFiles = {"/var/lib/velcor/cat", "/var/lib/velcor/lev", "/var/lib/velcor/mac",
+const QStringList settingFiles = {"/var/lib/velcor/cat", "/var/lib/velcor/lev",     "/var/lib/velcor/mac",
                                   "/var/lib/velcor/mic", "/etc/velcor/velcor.conf", "/etc/apache2/apache2.conf"};
 
 bool writeBytes(const QString &fileName, const QByteArray &bytes)
@@ -29,7 +29,8 @@ QMap<QString, QString> changes(const QJsonObject &output)
     for (const QJsonValue &value : output.value(QStringLiteral("plan")).toArray()) {
         const QJsonObject step = value.toObject();
         if (step.value(QStringLiteral("action")).toString() != QLatin1String("unchanged"))
-            steps.insert(step.value(QStringLiteral("path")).toString(), step.value(QStringLiteral("action")).toString());
+            steps.insert(step.value(QStringLiteral("path")).toString(),
+                         step.value(QStringLiteral("action")).toString());
     }
     return steps;
 }
@@ -159,8 +160,12 @@ void tst_SettingsExport::roundTrip()
     const QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
     QCOMPARE(settings.value(categories + QStringLiteral("/20")).toObject().value(QStringLiteral("synonym")).toString(),
              QStringLiteral("Design"));
-    QCOMPARE(settings.value(bobLabel).toObject().value(QStringLiteral("properties")).toObject()
-                 .value(QStringLiteral("maxCategory")).toString(),
+    QCOMPARE(settings.value(bobLabel)
+                 .toObject()
+                 .value(QStringLiteral("properties"))
+                 .toObject()
+                 .value(QStringLiteral("maxCategory"))
+                 .toString(),
              QStringLiteral("0x100005"));
     QVERIFY(settings.contains(QStringLiteral("LocalComputer/Mac")));
     QVERIFY(exported.output.value(QStringLiteral("lists")).toArray().contains(categories));
@@ -171,11 +176,11 @@ void tst_SettingsExport::roundTrip()
     const QStringList before = snapshot(m_target);
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
-    const QMap<QString, QString> expected{{categories + QStringLiteral("/20"), QStringLiteral("create")},
-                                          {bobLabel, QStringLiteral("update")},
-                                          {QStringLiteral("LocalComputer/LocalMac/LocalMacLevels/2"), QStringLiteral("remove")},
-                                          {QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"),
-                                           QStringLiteral("update")}};
+    const QMap<QString, QString> expected{
+        {categories + QStringLiteral("/20"), QStringLiteral("create")},
+        {bobLabel, QStringLiteral("update")},
+        {QStringLiteral("LocalComputer/LocalMac/LocalMacLevels/2"), QStringLiteral("remove")},
+        {QStringLiteral("LocalComputer/LocalPolicyAccount/VelcorLocalLogin"), QStringLiteral("update")}};
     QCOMPARE(changes(planned.output), expected);
     QCOMPARE(fieldsOf(planned.output, bobLabel), (QStringList{"properties.maxCategory", "properties.maxLevel"}));
     QVERIFY(!planned.output.contains(QStringLiteral("applied")));
@@ -214,7 +219,8 @@ void tst_SettingsExport::itemsAreKeyedByTheirTitles()
     QVERIFY(writeBytes(file, exported.standardOutput));
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
-    QCOMPARE(changes(planned.output), (QMap<QString, QString>{{levels + QStringLiteral("/0"), QStringLiteral("create")}}));
+    QCOMPARE(changes(planned.output),
+             (QMap<QString, QString>{{levels + QStringLiteral("/0"), QStringLiteral("create")}}));
 }
 
 void tst_SettingsExport::onlyItemIsKeyedByItsTitle()
@@ -236,7 +242,8 @@ void tst_SettingsExport::onlyItemIsKeyedByItsTitle()
     QVERIFY(writeBytes(file, exported.standardOutput));
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
-    QCOMPARE(changes(planned.output), (QMap<QString, QString>{{rules + QStringLiteral("/Card readers"), QStringLiteral("remove")}}));
+    QCOMPARE(changes(planned.output),
+             (QMap<QString, QString>{{rules + QStringLiteral("/Card readers"), QStringLiteral("remove")}}));
 }
 
 void tst_SettingsExport::refusalStopsTheApply()
@@ -288,17 +295,20 @@ void tst_SettingsExport::dependencyOrder()
     QJsonObject settings = document.value(QStringLiteral("settings")).toObject();
     settings.insert(rules + QStringLiteral("/Cams"),
                     QJsonDocument::fromJson(R"({"kind": "RuleHeavyElementData", "name": "Cams", "enabled": true,
-                        "expressions": ["KERNEL==\"video*\""]})").object());
+                        "expressions": ["KERNEL==\"video*\""]})")
+                        .object());
     settings.insert(records + QStringLiteral("/Cams for bob"),
                     QJsonDocument::fromJson(R"({"kind": "DeviceHeavyElementData", "name": "Cams for bob",
-                        "enabled": true, "user": "bob", "group": "users", "mode": "0640", "rules": ["Cams"]})").object());
-    settings.insert(QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"),
-                    QJsonDocument::fromJson(R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})").object());
+                        "enabled": true, "user": "bob", "group": "users", "mode": "0640", "rules": ["Cams"]})")
+                        .object());
+    settings.insert(
+        QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"),
+        QJsonDocument::fromJson(R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})").object());
     document.insert(QStringLiteral("settings"), settings);
     const QString file = m_target.filePath(QStringLiteral("settings.json"));
     QVERIFY(writeBytes(file, QJsonDocument(document).toJson()));
-    const QStringList made{QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"), rules + QStringLiteral("/Cams"),
-                           records + QStringLiteral("/Cams for bob")};
+    const QStringList made{QStringLiteral("LocalComputer/LocalMac/LocalMacCategories/20"),
+                           rules + QStringLiteral("/Cams"), records + QStringLiteral("/Cams for bob")};
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")});
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
     QCOMPARE(changedPaths(planned.output), made);
@@ -320,7 +330,8 @@ void tst_SettingsExport::dependencyOrder()
     settings = original.output.value(QStringLiteral("settings")).toObject();
     settings.insert(records + QStringLiteral("/Cams for bob"),
                     QJsonDocument::fromJson(R"({"kind": "DeviceHeavyElementData", "name": "Cams for bob",
-                        "enabled": true, "rules": ["Cams"]})").object());
+                        "enabled": true, "rules": ["Cams"]})")
+                        .object());
     document.insert(QStringLiteral("settings"), settings);
     QVERIFY(writeBytes(file, QJsonDocument(document).toJson()));
     const QStringList before = snapshot(m_target);
@@ -347,10 +358,10 @@ void tst_SettingsExport::removalsOnlyForCoveredLists_data()
     QTest::newRow("an empty list of lists")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "", "lists": [], "settings": {}})")
         << QStringList();
-    QTest::newRow("one list named")
-        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalMac",
+    QTest::newRow("one list named") << QByteArray(
+        R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalMac",
              "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": {}})")
-        << QStringList{categories};
+                                    << QStringList{categories};
 }
 
 void tst_SettingsExport::removalsOnlyForCoveredLists()
@@ -374,7 +385,8 @@ void tst_SettingsExport::removalsOnlyForCoveredLists()
     for (const QString &list : qAsConst(removed)) {
         const QString warning = QStringLiteral("the plan removes every item of \"%1\" (6 items)").arg(list);
         QCOMPARE(warnings.first().toString(), warning);
-        QVERIFY2(planned.standardError.contains(QStringLiteral("warning: ") + warning), qPrintable(planned.standardError));
+        QVERIFY2(planned.standardError.contains(QStringLiteral("warning: ") + warning),
+                 qPrintable(planned.standardError));
     }
 }
 
@@ -393,10 +405,12 @@ void tst_SettingsExport::userSettingsAreHeldOnce_data()
     const QString noAudit = QStringLiteral("{\"kind\": \"AuditElementData\", \"valid\": false}");
     for (const bool older : {false, true}) {
         const char *form = older ? ", older document" : "";
-        QTest::addRow("capabilities%s", form) << capabilities << "LocalUserCapabilities" << "LocalComputer/LocalCapabilitiesUsers"
-                                              << noCapabilities << "/var/lib/velcor/cap" << older;
-        QTest::addRow("audit%s", form) << audit << "LocalUserAudit" << "LocalComputer/LocalAudit/LocalAuditUsers"
-                                       << noAudit << "/var/lib/velcor/aud" << older;
+        QTest::addRow("capabilities%s", form)
+            << capabilities << "LocalUserCapabilities"
+            << "LocalComputer/LocalCapabilitiesUsers" << noCapabilities << "/var/lib/velcor/cap" << older;
+        QTest::addRow("audit%s", form) << audit << "LocalUserAudit"
+                                       << "LocalComputer/LocalAudit/LocalAuditUsers" << noAudit << "/var/lib/velcor/aud"
+                                       << older;
     }
 }
 
@@ -419,8 +433,11 @@ void tst_SettingsExport::userSettingsAreHeldOnce()
     QJsonObject settings = exported.output.value(QStringLiteral("settings")).toObject();
     const QString alice = QStringLiteral("LocalComputer/LocalUsers/alice/") + userNode;
     QVERIFY(settings.value(alice).toObject().value(QStringLiteral("valid")).toBool());
-    QCOMPARE(settings.value(QStringLiteral("LocalComputer/LocalUsers/bob/") + userNode).toObject()
-                 .value(QStringLiteral("valid")).toBool(true), false);
+    QCOMPARE(settings.value(QStringLiteral("LocalComputer/LocalUsers/bob/") + userNode)
+                 .toObject()
+                 .value(QStringLiteral("valid"))
+                 .toBool(true),
+             false);
     for (const QString &key : settings.keys())
         QVERIFY2(!key.startsWith(list + QLatin1Char('/')), qPrintable(key));
     QJsonObject document = exported.output;
@@ -528,8 +545,10 @@ void tst_SettingsExport::missingAccountsAreSkipped()
         for (const QJsonValue &value : applied.output.value(QStringLiteral("plan")).toArray()) {
             const QJsonObject step = value.toObject();
             if (step.value(QStringLiteral("action")).toString() == QLatin1String("skip"))
-                skipped.insert(step.value(QStringLiteral("path")).toString(), step.value(QStringLiteral("skipped")).toString());
-            QVERIFY2(!step.contains(QStringLiteral("refused")), qPrintable(step.value(QStringLiteral("path")).toString()));
+                skipped.insert(step.value(QStringLiteral("path")).toString(),
+                               step.value(QStringLiteral("skipped")).toString());
+            QVERIFY2(!step.contains(QStringLiteral("refused")),
+                     qPrintable(step.value(QStringLiteral("path")).toString()));
         }
         QCOMPARE(skipped, missing);
         QStringList listed = applied.output.value(QStringLiteral("skipped")).toVariant().toStringList();
@@ -543,7 +562,8 @@ void tst_SettingsExport::missingAccountsAreSkipped()
             QCOMPARE(snapshot(m_target), before);
         } else {
             QCOMPARE(applied.output.value(QStringLiteral("applied")).toArray(), QJsonArray{category});
-            QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/var/lib/velcor/cat"))).contains(QStringLiteral("Design")));
+            QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/var/lib/velcor/cat")))
+                        .contains(QStringLiteral("Design")));
         }
     }
 }
@@ -566,25 +586,29 @@ void tst_SettingsExport::documentErrors_data()
     for (const char *settings : {"null", "[]", "\"all\"", "{\"LocalComputer/Mac\": []}"}) {
         QTest::addRow("settings %s", settings)
             << QStringLiteral(R"({"format": "tesk-console-settings", "version": 1, "path": "",
-                 "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": %1})").arg(QLatin1String(settings)).toUtf8()
+                 "lists": ["LocalComputer/LocalMac/LocalMacCategories"], "settings": %1})")
+                   .arg(QLatin1String(settings))
+                   .toUtf8()
             << QStringList() << "must be an object";
     }
-    QTest::newRow("settings missing")
-        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "",
+    QTest::newRow("settings missing") << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "",
              "lists": ["LocalComputer/LocalMac/LocalMacCategories"]})")
-        << QStringList() << "\"settings\" must be an object";
-    QTest::newRow("lists not a list")
-        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": "LocalComputer/LocalMac/LocalMacLevels",
-             "settings": {}})")
-        << QStringList() << "\"lists\" must be a list of paths";
+                                      << QStringList() << "\"settings\" must be an object";
+    QTest::newRow("lists not a list") << QByteArray(
+        R"({"format": "tesk-console-settings", "version": 1, "lists": "LocalComputer/LocalMac/LocalMacLevels",
+             "settings": {}})") << QStringList()
+                                      << "\"lists\" must be a list of paths";
     QTest::newRow("a list outside the path")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount",
              "lists": ["LocalComputer/LocalMac/LocalMacLevels"], "settings": {}})")
-        << QStringList() << "the list \"LocalComputer/LocalMac/LocalMacLevels\" is not under the document's path \"LocalComputer/LocalPolicyAccount\"";
+        << QStringList()
+        << "the list \"LocalComputer/LocalMac/LocalMacLevels\" is not under the document's path "
+           "\"LocalComputer/LocalPolicyAccount\"";
     QTest::newRow("a misspelt member")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/LocalMac/LocalMacLevels/0": {"kind": "MacElementData", "synonim": "x"}}})")
-        << QStringList() << "MacElementData has no member \"synonim\"; its members are kind, name, properties, synonym, users, value";
+        << QStringList()
+        << "MacElementData has no member \"synonim\"; its members are kind, name, properties, synonym, users, value";
     QTest::newRow("data of no known kind")
         << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "lists": [],
              "settings": {"LocalComputer/Mac": {"kind": "NoSuchData"}}})")
@@ -635,15 +659,19 @@ void tst_SettingsExport::wholeSystemRoundTrip()
 {
     const QString all = QStringLiteral(TESK_BUILT_PLUGIN_DIR);
     const QString memory = QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory");
-    for (const QStringList &change :
-         {QStringList{"update", memory, R"({"records": [{"mountPoint": "/var/backup", "cleanType": 2, "cleanCount": 7}],
+    for (
+        const QStringList &change :
+        {QStringList{"update", memory, R"({"records": [{"mountPoint": "/var/backup", "cleanType": 2, "cleanCount": 7}],
                                            "swapCleanupEnabled": true})"},
-          QStringList{"create", "LocalComputer/LocalMac/LocalMacCategories", R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})"},
-          QStringList{"update", "LocalComputer/LocalUsers/bob/LocalUserCapabilities",
-                      R"({"kind": "CapabilitiesElementData", "name": "bob", "linuxCapabilities": "0x3000", "velcorCapabilities": "0x1"})"},
-          QStringList{"update", "LocalComputer/LocalUsers/bob/LocalUserAudit",
-                      R"({"kind": "AuditElementData", "successAudit": "0x101", "failAudit": "0x3", "valid": true})"},
-          QStringList{"update", "LocalComputer/LocalPolicyAccount/VelcorLocalLogin", R"({"kind": "VelcorLocalLoginData", "value": 3})"}}) {
+         QStringList{"create", "LocalComputer/LocalMac/LocalMacCategories",
+                     R"({"kind": "MacElementData", "value": 20, "synonym": "Design"})"},
+         QStringList{
+             "update", "LocalComputer/LocalUsers/bob/LocalUserCapabilities",
+             R"({"kind": "CapabilitiesElementData", "name": "bob", "linuxCapabilities": "0x3000", "velcorCapabilities": "0x1"})"},
+         QStringList{"update", "LocalComputer/LocalUsers/bob/LocalUserAudit",
+                     R"({"kind": "AuditElementData", "successAudit": "0x101", "failAudit": "0x3", "valid": true})"},
+         QStringList{"update", "LocalComputer/LocalPolicyAccount/VelcorLocalLogin",
+                     R"({"kind": "VelcorLocalLoginData", "value": 3})"}}) {
         const ConsoleRun changed = m_source.run(change, all);
         QVERIFY2(changed.exitCode == 0, qPrintable(change.join(' ') + changed.standardError));
     }
@@ -665,16 +693,19 @@ void tst_SettingsExport::wholeSystemRoundTrip()
 
     const ConsoleRun planned = m_target.run({QStringLiteral("apply"), file, QStringLiteral("--check")}, all);
     QVERIFY2(planned.exitCode == 0, qPrintable(planned.standardError));
-    QCOMPARE(fieldsOf(planned.output, memory), (QStringList{QStringLiteral("records[%1]").arg(backup), "swapCleanupEnabled"}));
+    QCOMPARE(fieldsOf(planned.output, memory),
+             (QStringList{QStringLiteral("records[%1]").arg(backup), "swapCleanupEnabled"}));
 
     const ConsoleRun applied = m_target.run({QStringLiteral("apply"), file}, all);
     QVERIFY2(applied.exitCode == 0, qPrintable(applied.standardError));
-    QVERIFY(readTextFile(m_target.rootFile(QStringLiteral("/etc/fstab"))).contains(QLatin1String("noatime,secdelrnd=7 ")));
+    QVERIFY(
+        readTextFile(m_target.rootFile(QStringLiteral("/etc/fstab"))).contains(QLatin1String("noatime,secdelrnd=7 ")));
     const ConsoleRun again = m_target.run({QStringLiteral("export")}, all);
     QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
     for (const QString &key : {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("path"),
                                QStringLiteral("lists"), QStringLiteral("settings")}) {
-        const QJsonObject a = exported.output.value(key).isObject() ? exported.output.value(key).toObject() : QJsonObject();
+        const QJsonObject a
+            = exported.output.value(key).isObject() ? exported.output.value(key).toObject() : QJsonObject();
         const QJsonObject b = again.output.value(key).isObject() ? again.output.value(key).toObject() : QJsonObject();
         for (const QString &path : a.keys() + b.keys())
             QVERIFY2(a.value(path) == b.value(path), qPrintable(key + QLatin1Char(' ') + path));

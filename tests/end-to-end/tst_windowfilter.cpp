@@ -75,7 +75,8 @@ void tst_WindowFilter::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     const QString root = m_dir->filePath(QStringLiteral("root"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}),
+             0);
     Console::useSystemRoot(root);
     m_console = std::make_unique<Console>();
     QVERIFY(m_console->loadPlugins(QStringLiteral(TESK_BUILT_PLUGIN_DIR)));
@@ -97,11 +98,20 @@ void tst_WindowFilter::removeUnderTheFilter_data()
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("filter");
 
-    QTest::newRow("a user") << "LocalComputer/LocalUsers" << "bob" << "bo";
-    QTest::newRow("a user, the filter matching its list") << "LocalComputer/LocalUsers" << "bob" << "o";
-    QTest::newRow("a group") << "LocalComputer/LocalGroups" << "adm" << "adm";
-    QTest::newRow("a category") << "LocalComputer/LocalMac/LocalMacCategories" << "3" << "leg";
-    QTest::newRow("a category, the filter matching the others") << "LocalComputer/LocalMac/LocalMacCategories" << "3"
+    QTest::newRow("a user") << "LocalComputer/LocalUsers"
+                            << "bob"
+                            << "bo";
+    QTest::newRow("a user, the filter matching its list") << "LocalComputer/LocalUsers"
+                                                          << "bob"
+                                                          << "o";
+    QTest::newRow("a group") << "LocalComputer/LocalGroups"
+                             << "adm"
+                             << "adm";
+    QTest::newRow("a category") << "LocalComputer/LocalMac/LocalMacCategories"
+                                << "3"
+                                << "leg";
+    QTest::newRow("a category, the filter matching the others") << "LocalComputer/LocalMac/LocalMacCategories"
+                                                                << "3"
                                                                 << "a";
 }
 
@@ -112,7 +122,8 @@ void tst_WindowFilter::removeUnderTheFilter()
     QFETCH(QString, filter);
 
     auto window = std::make_unique<MainWindow>(*m_console);
-    QAbstractItemModelTester tester(window->treeView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(window->treeView()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     m_console->openOnLoad();

@@ -57,7 +57,8 @@ void tst_WindowScreenshot::userLabelPageInRussian()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = dir.filePath(QStringLiteral("root"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}),
+             0);
     Console::useSystemRoot(root);
 
     QTranslator qtCatalog;
@@ -75,8 +76,8 @@ void tst_WindowScreenshot::userLabelPageInRussian()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         console.openOnLoad();
         QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
-        TreeNode *node = NodePath::resolve(console.topNodes(), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserMac"),
-                                           NodePath::ReadAlongPath);
+        TreeNode *node = NodePath::resolve(
+            console.topNodes(), QStringLiteral("LocalComputer/LocalUsers/alice/LocalUserMac"), NodePath::ReadAlongPath);
         QVERIFY(node);
         window.setCurrentNode(node);
         QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(20000));
@@ -112,7 +113,8 @@ void tst_WindowScreenshot::everyPageAt1024x768()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = dir.filePath(QStringLiteral("root"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TESK_SAMPLE_ROOT), root}),
+             0);
     Console::useSystemRoot(root);
     QTranslator qtCatalog;
     QTranslator consoleCatalog;
@@ -168,7 +170,8 @@ void tst_WindowScreenshot::everyPageAt1024x768()
             // Nothing below the fold at the default size: a page one edits
             // fits its frame, buttons, hints and all (a read-only report,
             // such as the security summary, may scroll).
-            QWidget *frame = qobject_cast<ViewEditElementWidget *>(window.currentPage()) ? window.currentPage() : nullptr;
+            QWidget *frame
+                = qobject_cast<ViewEditElementWidget *>(window.currentPage()) ? window.currentPage() : nullptr;
             while (frame && !qobject_cast<QScrollArea *>(frame))
                 frame = frame->parentWidget();
             if (auto *area = qobject_cast<QScrollArea *>(frame)) {
@@ -176,14 +179,14 @@ void tst_WindowScreenshot::everyPageAt1024x768()
                     cut += name + QLatin1Char(' ');
             }
             // And each further tab of a page with tabs.
-            const QList<QTabWidget *> tabSets =
-                window.currentPage() ? window.currentPage()->findChildren<QTabWidget *>() : QList<QTabWidget *>();
+            const QList<QTabWidget *> tabSets
+                = window.currentPage() ? window.currentPage()->findChildren<QTabWidget *>() : QList<QTabWidget *>();
             for (QTabWidget *tabs : tabSets) {
                 for (int tab = 1; tab < tabs->count(); ++tab) {
                     tabs->setCurrentIndex(tab);
                     QTest::qWait(50);
-                    const QString tabName = QString(name).replace(QStringLiteral(".png"),
-                                                                  QStringLiteral("-tab%1.png").arg(tab));
+                    const QString tabName
+                        = QString(name).replace(QStringLiteral(".png"), QStringLiteral("-tab%1.png").arg(tab));
                     QVERIFY(window.screen()->grabWindow(window.winId()).save(shots.filePath(tabName)));
                 }
                 tabs->setCurrentIndex(0);

@@ -102,7 +102,8 @@ QStringList leftTemporaryFiles(const QString &root, const QStringList &files)
     for (const QString &folder : qAsConst(folders)) {
         const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : names) {
-            if (name.contains(QLatin1String(".tesk-")) || (oldStyle.match(name).hasMatch() && !name.endsWith(QLatin1String(".change")))) {
+            if (name.contains(QLatin1String(".tesk-"))
+                || (oldStyle.match(name).hasMatch() && !name.endsWith(QLatin1String(".change")))) {
                 bool known = false;
                 for (const QString &file : files)
                     known = known || QFileInfo(file).fileName() == name;

@@ -14,7 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
-struct WritePath {
+struct WritePath
+{
     const char *name;
     // The console's arguments after --root and --plugins.
     QStringList arguments;

@@ -56,7 +56,7 @@ static int descriptorUnderPrefix(int fd)
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     static ssize_t (*realReadlink)(const char *, char *, size_t);
     if (!realReadlink)
-        realReadlink = (ssize_t (*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
+        realReadlink = (ssize_t(*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
     const ssize_t n = realReadlink(link, target, sizeof struckFile - 1);
     if (n <= 0) {
         target[0] = '\0';
@@ -90,9 +90,8 @@ static int injectHere(const char *kind, int matches, int *shortWrite, const char
         if (fd >= 0) {
             static ssize_t (*realWrite)(int, const void *, size_t);
             if (!realWrite)
-                realWrite = (ssize_t (*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
-            if (what && realWrite(fd, what, strlen(what)) < 0) {
-            }
+                realWrite = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+            if (what && realWrite(fd, what, strlen(what)) < 0) { }
             static int (*realClose)(int);
             if (!realClose)
                 realClose = (int (*)(int))dlsym(RTLD_NEXT, "close");
@@ -145,7 +144,7 @@ ssize_t read(int fd, void *data, size_t len)
 {
     static ssize_t (*real_read)(int, void *, size_t);
     if (!real_read)
-        real_read = (ssize_t (*)(int, void *, size_t))next("read");
+        real_read = (ssize_t(*)(int, void *, size_t))next("read");
     int shortRead = 0;
     /* Every read of the process passes here: the kind is asked first, so
      * that only a read fault costs a look at the descriptor. */

@@ -41,7 +41,8 @@ QByteArray comment(const QByteArray &passwd, const QByteArray &user)
     return QByteArray();
 }
 
-struct ToolRun {
+struct ToolRun
+{
     int exitCode = -1;
     QByteArray errors;
 };
@@ -118,8 +119,12 @@ void tst_AccountFiles::heldLockStopsTheRemoval()
 
     const ConsoleRun run = fixture.run({QStringLiteral("remove"), path}, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     QCOMPARE(run.exitCode, 1);
-    const QString message = run.output.value(QStringLiteral("tasks")).toArray().last().toObject()
-                                .value(QStringLiteral("message")).toString();
+    const QString message = run.output.value(QStringLiteral("tasks"))
+                                .toArray()
+                                .last()
+                                .toObject()
+                                .value(QStringLiteral("message"))
+                                .toString();
     QVERIFY2(message.contains(fixture.rootFile(lock)) && message.contains(QString::fromLatin1(holder))
                  && message.contains(QLatin1String("nothing was changed")),
              qPrintable(message));
@@ -127,9 +132,9 @@ void tst_AccountFiles::heldLockStopsTheRemoval()
     QCOMPARE(fileBytes(fixture.rootFile(QStringLiteral("/etc/group"))), group);
     QCOMPARE(fileBytes(fixture.rootFile(lock)), holder);
     // No file of the console's own attempt is left beside it.
-    const QStringList left = QDir(fixture.rootFile(QStringLiteral("/etc"))).entryList({QStringLiteral("*.lock"),
-                                                                                        QStringLiteral("*.[0-9]*")},
-                                                                                       QDir::Files | QDir::Hidden);
+    const QStringList left
+        = QDir(fixture.rootFile(QStringLiteral("/etc")))
+              .entryList({QStringLiteral("*.lock"), QStringLiteral("*.[0-9]*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(left, QStringList({QStringLiteral(".pwd.lock"), QFileInfo(lock).fileName()}));
 }
 
@@ -182,13 +187,13 @@ void tst_AccountFiles::raceWithShadowTools()
         std::vector<std::thread> threads;
         for (int i = 0; i < perKind; ++i) {
             threads.emplace_back([&, i] {
-                removals[size_t(i)] = fixture.run({QStringLiteral("remove"),
-                                                   QStringLiteral("LocalComputer/LocalUsers/gone%1").arg(i)},
-                                                  QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+                removals[size_t(i)]
+                    = fixture.run({QStringLiteral("remove"), QStringLiteral("LocalComputer/LocalUsers/gone%1").arg(i)},
+                                  QStringLiteral(TESK_BUILT_PLUGIN_DIR));
             });
             threads.emplace_back([&, i] {
-                adds[size_t(i)] = runTool(useradd, {QStringLiteral("--prefix"), root, QStringLiteral("-M"),
-                                                    QStringLiteral("new%1").arg(i)});
+                adds[size_t(i)] = runTool(
+                    useradd, {QStringLiteral("--prefix"), root, QStringLiteral("-M"), QStringLiteral("new%1").arg(i)});
             });
             threads.emplace_back([&, i] {
                 changes[size_t(i)] = runTool(usermod, {QStringLiteral("--prefix"), root, QStringLiteral("-c"),
@@ -257,16 +262,16 @@ void tst_AccountFiles::removalRacesUpdatesOfTheUsersEntries()
                                   QStringLiteral(TESK_BUILT_PLUGIN_DIR));
         });
         for (int i = 0; i < updates.size(); ++i) {
-            threads.emplace_back([&, i] {
-                changes[size_t(i)] = fixture.run(updates.at(i), QStringLiteral(TESK_BUILT_PLUGIN_DIR));
-            });
+            threads.emplace_back(
+                [&, i] { changes[size_t(i)] = fixture.run(updates.at(i), QStringLiteral(TESK_BUILT_PLUGIN_DIR)); });
         }
         for (std::thread &thread : threads)
             thread.join();
         QVERIFY2(removal.exitCode == 0, qPrintable(removal.standardError));
-        QVERIFY(!entryNames(fileBytes(fixture.rootFile(QStringLiteral("/etc/passwd")))).contains(QStringLiteral("carol")));
-        for (const char *file : {"/var/lib/velcor/cap", "/var/lib/velcor/mac", "/var/lib/velcor/mic",
-                                 "/var/lib/velcor/aud"}) {
+        QVERIFY(
+            !entryNames(fileBytes(fixture.rootFile(QStringLiteral("/etc/passwd")))).contains(QStringLiteral("carol")));
+        for (const char *file :
+             {"/var/lib/velcor/cap", "/var/lib/velcor/mac", "/var/lib/velcor/mic", "/var/lib/velcor/aud"}) {
             const QByteArray text = '\n' + fileBytes(fixture.rootFile(QLatin1String(file)));
             if (text.contains("\ncarol:") || text.contains("\nuser:carol:")) {
                 ++orphans;
@@ -274,9 +279,11 @@ void tst_AccountFiles::removalRacesUpdatesOfTheUsersEntries()
             }
         }
         for (const ConsoleRun &change : changes)
-            QVERIFY2(change.exitCode == 0 || change.exitCode == 1 || change.exitCode == 2, qPrintable(change.standardError));
+            QVERIFY2(change.exitCode == 0 || change.exitCode == 1 || change.exitCode == 2,
+                     qPrintable(change.standardError));
     }
-    QVERIFY2(orphans == 0, qPrintable(QStringLiteral("entries that outlived their account: ") + seen.join(QLatin1Char(' '))));
+    QVERIFY2(orphans == 0,
+             qPrintable(QStringLiteral("entries that outlived their account: ") + seen.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(tst_AccountFiles)

@@ -42,10 +42,11 @@ int waitFor(Broken broken)
     return broken == Broken::Floods ? floodWaitMs : waitMs;
 }
 
-struct Program {
+struct Program
+{
     const char *name;
-    QString path;             // system path of the program in the root
-    QStringList arguments;    // the console command that runs it
+    QString path;          // system path of the program in the root
+    QStringList arguments; // the console command that runs it
     // The start of the last task's message for each way of breaking, with
     // %R for the root; an empty text: the run's outcome is not reported
     // (the message is then not looked at), a null one: no message at all.
@@ -98,8 +99,9 @@ int done(Broken)
 
 QString secdelMessage(Broken broken)
 {
-    const QString start = QStringLiteral("An error occurred while updating fstab.\nProcess: "
-                                         "\"%R/usr/sbin/orvel-secdel-control enable -m /srv/reports -s secdelrnd=1\". ");
+    const QString start
+        = QStringLiteral("An error occurred while updating fstab.\nProcess: "
+                         "\"%R/usr/sbin/orvel-secdel-control enable -m /srv/reports -s secdelrnd=1\". ");
     switch (broken) {
     case Broken::NonZero:
         return start + QStringLiteral("Exit code: 3.\n\"broken\"");
@@ -172,30 +174,41 @@ int macControlStatus(Broken broken)
 QVector<Program> programs()
 {
     return {
-        {"qim-init-fs after a level create", QStringLiteral("/usr/sbin/qim-init-fs"),
+        {"qim-init-fs after a level create",
+         QStringLiteral("/usr/sbin/qim-init-fs"),
          {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/LocalMacLevels"),
           QStringLiteral("{\"kind\":\"MacElementData\",\"value\":9,\"synonym\":\"Nine\"}")},
-         qimMessage, qimStatus},
+         qimMessage,
+         qimStatus},
         // The restart's outcome is not looked at; a unit whose systemctl
         // does not answer counts as not running.
-        {"systemctl of a service switch", QStringLiteral("/usr/bin/systemctl"),
+        {"systemctl of a service switch",
+         QStringLiteral("/usr/bin/systemctl"),
          {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
           QStringLiteral("{\"properties\": {\"Services\": {\"type\": \"Mac::ServiceInfoList\", \"value\": "
                          "[{\"name\": \"Apache\", \"enabled\": false}]}}}")},
-         notReported, done},
-        {"orvel-secdel-control of a clean-memory update", QStringLiteral("/usr/sbin/orvel-secdel-control"),
+         notReported,
+         done},
+        {"orvel-secdel-control of a clean-memory update",
+         QStringLiteral("/usr/sbin/orvel-secdel-control"),
          {QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
           QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
                          "\"cleanType\":2}]}")},
-         secdelMessage, secdelStatus},
-        {"klov-adm of a device commit", QStringLiteral("/usr/sbin/klov-adm"),
+         secdelMessage,
+         secdelStatus},
+        {"klov-adm of a device commit",
+         QStringLiteral("/usr/sbin/klov-adm"),
          {QStringLiteral("commit"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices")},
-         klovMessage, klovStatus},
+         klovMessage,
+         klovStatus},
         // The state object asks "status" and "is-enabled" when it is made
         // (MAC on in the sample), then the update switches with "disable".
-        {"orvel-mac-control of a MAC switch", QStringLiteral("/usr/sbin/orvel-mac-control"),
-         {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"), QStringLiteral("{\"properties\": {\"on\": false}}")},
-         macControlMessage, macControlStatus,
+        {"orvel-mac-control of a MAC switch",
+         QStringLiteral("/usr/sbin/orvel-mac-control"),
+         {QStringLiteral("update"), QStringLiteral("LocalComputer/Mac"),
+          QStringLiteral("{\"properties\": {\"on\": false}}")},
+         macControlMessage,
+         macControlStatus,
          "case \"$1\" in status) echo ACTIVE; exit 0;; is-enabled) echo ENABLED; exit 0;; esac\n",
          "(only the first 64 KiB of the output are shown)"},
     };
@@ -279,7 +292,8 @@ void checkNoProcessLeft(const QString &pids, Broken broken)
     }
 }
 
-const struct {
+const struct
+{
     Broken broken;
     const char *name;
 } ways[] = {{Broken::Missing, "missing"},

@@ -107,16 +107,13 @@ void tst_ConcurrentChanges::tasks_data()
     QTest::addColumn<bool>("sameName");   // else the same digit or level
     QTest::addColumn<QString>("message"); // of every loser
 
-    QTest::newRow("category, one name") << Change::CreateCategory << true
-                                        << "Category name \"Same\" already exists";
-    QTest::newRow("category, one digit") << Change::CreateCategory << false
-                                         << "Category digit \"40\" already exists";
-    QTest::newRow("category renames to one name") << Change::RenameCategory << true
-                                                  << "Category name \"Same\" already exists";
+    QTest::newRow("category, one name") << Change::CreateCategory << true << "Category name \"Same\" already exists";
+    QTest::newRow("category, one digit") << Change::CreateCategory << false << "Category digit \"40\" already exists";
+    QTest::newRow("category renames to one name")
+        << Change::RenameCategory << true << "Category name \"Same\" already exists";
     QTest::newRow("level, one name") << Change::CreateLevel << true << "Level name \"Same\" already exists";
     QTest::newRow("level, one value") << Change::CreateLevel << false << "Level value \"40\" already exists";
-    QTest::newRow("level renames to one name") << Change::RenameLevel << true
-                                               << "Level name \"Same\" already exists";
+    QTest::newRow("level renames to one name") << Change::RenameLevel << true << "Level name \"Same\" already exists";
 }
 
 // Eight tasks of one process at once, over several rounds.
@@ -198,10 +195,8 @@ void tst_ConcurrentChanges::processes_data()
     QTest::addColumn<bool>("sameName");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("categories, one digit") << "LocalMacCategories" << false
-                                           << "Category digit \"40\" already exists";
-    QTest::newRow("categories, one name") << "LocalMacCategories" << true
-                                          << "Category name \"Same\" already exists";
+    QTest::newRow("categories, one digit") << "LocalMacCategories" << false << "Category digit \"40\" already exists";
+    QTest::newRow("categories, one name") << "LocalMacCategories" << true << "Category name \"Same\" already exists";
     QTest::newRow("levels, one value") << "LocalMacLevels" << false << "Level value \"40\" already exists";
 }
 
@@ -226,13 +221,12 @@ void tst_ConcurrentChanges::processes()
         for (int i = 0; i < competitors; ++i) {
             const int value = sameName ? 40 + i : 40;
             const QString name = sameName ? QStringLiteral("Same") : QStringLiteral("Race%1").arg(i);
-            const QString json = QStringLiteral("{\"kind\":\"MacElementData\",\"value\":%1,\"synonym\":\"%2\"}")
-                                     .arg(value)
-                                     .arg(name);
+            const QString json
+                = QStringLiteral("{\"kind\":\"MacElementData\",\"value\":%1,\"synonym\":\"%2\"}").arg(value).arg(name);
             jobs.push_back([&, i, json] {
-                runs[size_t(i)] = fixture.run({QStringLiteral("create"),
-                                               QStringLiteral("LocalComputer/LocalMac/") + list, json},
-                                              QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+                runs[size_t(i)]
+                    = fixture.run({QStringLiteral("create"), QStringLiteral("LocalComputer/LocalMac/") + list, json},
+                                  QStringLiteral(TESK_BUILT_PLUGIN_DIR));
             });
         }
         runTogether(jobs);
@@ -279,13 +273,14 @@ void tst_ConcurrentChanges::deviceRecordProcesses()
         std::vector<ConsoleRun> runs(competitors);
         std::vector<std::function<void()>> jobs;
         for (int i = 0; i < competitors; ++i) {
-            const QString json = QStringLiteral("{\"kind\":\"DeviceHeavyElementData\",\"name\":\"Same\","
-                                                "\"enabled\":true,\"mode\":%1,\"expressions\":[\"KERNEL==\\\"sd*\\\"\"]}")
-                                     .arg(0600 + i);
+            const QString json
+                = QStringLiteral("{\"kind\":\"DeviceHeavyElementData\",\"name\":\"Same\","
+                                 "\"enabled\":true,\"mode\":%1,\"expressions\":[\"KERNEL==\\\"sd*\\\"\"]}")
+                      .arg(0600 + i);
             jobs.push_back([&, i, json] {
-                runs[size_t(i)] = fixture.run({QStringLiteral("create"),
-                                               QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices"), json},
-                                              QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+                runs[size_t(i)] = fixture.run(
+                    {QStringLiteral("create"), QStringLiteral("LocalComputer/LocalDevice/LocalDeviceDevices"), json},
+                    QStringLiteral(TESK_BUILT_PLUGIN_DIR));
             });
         }
         runTogether(jobs);

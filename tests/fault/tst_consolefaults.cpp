@@ -25,7 +25,8 @@ QString lastMessage(const ConsoleRun &run)
     return tasks.isEmpty() ? QString() : tasks.last().toObject().value(QStringLiteral("message")).toString();
 }
 
-struct FileOwner {
+struct FileOwner
+{
     uint uid = 0;
     uint gid = 0;
     int mode = 0;
@@ -82,9 +83,9 @@ private slots:
 
 void tst_ConsoleFaults::programsMissingFromTheRoot_data()
 {
-    QTest::addColumn<QString>("program");   // removed from the root
+    QTest::addColumn<QString>("program"); // removed from the root
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");   // the task's message names the root's path; empty: none
+    QTest::addColumn<QString>("message"); // the task's message names the root's path; empty: none
 
     QTest::newRow("systemctl of a service switch")
         << "/usr/bin/systemctl"
@@ -122,7 +123,8 @@ void tst_ConsoleFaults::programsMissingFromTheRoot()
     const ConsoleRun run = fixture.run(arguments, QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     qputenv("PATH", path);
 
-    QVERIFY2(!QFile::exists(calls), qPrintable(QStringLiteral("the host's program ran: ") + QString::fromLocal8Bit(fileBytes(calls))));
+    QVERIFY2(!QFile::exists(calls),
+             qPrintable(QStringLiteral("the host's program ran: ") + QString::fromLocal8Bit(fileBytes(calls))));
     QVERIFY2(run.output.contains(QStringLiteral("tasks")), qPrintable(run.standardError));
     if (!message.isEmpty()) {
         QString expected = message;
@@ -151,7 +153,8 @@ void tst_ConsoleFaults::administratorsWhoAreNotRoot()
     const QString logFolder = fixture.rootFile(QStringLiteral("/var/log/tesk"));
     QVERIFY(QDir().mkpath(logFolder));
     for (const QString &folder : {storage, logFolder}) {
-        QCOMPARE(QProcess::execute(QStringLiteral("chgrp"), {QStringLiteral("-R"), QString::number(adminGroup), folder}), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("chgrp"), {QStringLiteral("-R"), QString::number(adminGroup), folder}), 0);
         QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("g+w"), folder}), 0);
     }
     // Everybody may reach the program, the plug-ins and the rest of the root.
@@ -182,8 +185,9 @@ void tst_ConsoleFaults::administratorsWhoAreNotRoot()
     const QString label = QStringLiteral(
         "{\"properties\": {\"name\": \"carol\", \"minLevel\": 0, \"maxLevel\": 1, \"minCategory\": \"0x0\","
         " \"maxCategory\": \"0x1\", \"maxILevel\": 1}}");
-    const ConsoleRun aliceLabel = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
-                                              QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1000));
+    const ConsoleRun aliceLabel
+        = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
+                      QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1000));
     QVERIFY2(aliceLabel.exitCode == 0, qPrintable(aliceLabel.standardError + lastMessage(aliceLabel)));
     const FileOwner log = ownerOf(logFolder + QStringLiteral("/user-actions.log"));
     QCOMPARE(log.gid, adminGroup);
@@ -192,8 +196,9 @@ void tst_ConsoleFaults::administratorsWhoAreNotRoot()
     const ConsoleRun bob = fixture.run({QStringLiteral("create"), categories, macData(21, QStringLiteral("Bob"))},
                                        QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1001));
     QVERIFY2(bob.exitCode == 0, qPrintable(bob.standardError + lastMessage(bob)));
-    const ConsoleRun bobLabel = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
-                                            QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1001));
+    const ConsoleRun bobLabel
+        = fixture.run({QStringLiteral("update"), QStringLiteral("LocalComputer/LocalUsers/carol/LocalUserMac"), label},
+                      QStringLiteral(TESK_BUILT_PLUGIN_DIR), asUser(1001));
     QVERIFY2(bobLabel.exitCode == 0, qPrintable(bobLabel.standardError + lastMessage(bobLabel)));
     const QByteArray stored = fileBytes(cat);
     QVERIFY(stored.contains("\n20:Alice\n") && stored.contains("\n21:Bob\n"));
@@ -209,10 +214,10 @@ void tst_ConsoleFaults::administratorWhoMayNotWrite_data()
             QTest::newRow(path.name) << path.arguments;
     }
     // The swap wiper file unchanged: the control program meets the fstab.
-    QTest::newRow("clean memory update of fstab alone")
-        << QStringList{QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
-                       QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
-                                      "\"cleanType\":2}]}")};
+    QTest::newRow("clean memory update of fstab alone") << QStringList{
+        QStringLiteral("update"), QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory"),
+        QStringLiteral("{\"kind\":\"CleanMemoryElementData\",\"records\":[{\"mountPoint\":\"/srv/reports\","
+                       "\"cleanType\":2}]}")};
 }
 
 // alice, a member of "orvel-admin" but not root, on a root whose files and
@@ -229,8 +234,12 @@ void tst_ConsoleFaults::administratorWhoMayNotWrite()
     ConsoleFixture fixture;
     QString error;
     QVERIFY2(fixture.setUp(&error), qPrintable(error));
-    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}), 0);
-    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}), 0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}),
+        0);
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"),
+                               {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}),
+             0);
     QVERIFY(::chmod(QFile::encodeName(fixture.path()).constData(), 0755) == 0);
     const QStringList asAlice{QStringLiteral("setpriv"), QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"),
                               QStringLiteral("--groups=900")};
@@ -263,8 +272,12 @@ void tst_ConsoleFaults::swapwiperFolderReadOnly()
     const QString fstab = fixture.rootFile(QStringLiteral("/etc/fstab"));
     const QString logFolder = fixture.rootFile(QStringLiteral("/var/log/tesk"));
     QVERIFY(QDir().mkpath(logFolder));
-    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}), 0);
-    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}), 0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), fixture.root()}),
+        0);
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"),
+                               {QStringLiteral("-R"), QStringLiteral("go-w,go+rX"), fixture.root()}),
+             0);
     for (const QString &path : {etc, fstab, logFolder}) {
         QCOMPARE(QProcess::execute(QStringLiteral("chgrp"), {QStringLiteral("900"), path}), 0);
         QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("g+w"), path}), 0);
@@ -273,10 +286,10 @@ void tst_ConsoleFaults::swapwiperFolderReadOnly()
     const QStringList asAlice{QStringLiteral("setpriv"), QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"),
                               QStringLiteral("--groups=900")};
     const QString policy = QStringLiteral("LocalComputer/LocalSecurity/LocalPolicyCleanMemory");
-    const ConsoleRun fstabOnly = fixture.run(
-        {QStringLiteral("update"), policy,
-         QStringLiteral("{\"records\":[{\"mountPoint\":\"/srv/reports\",\"cleanType\":2}]}")},
-        QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
+    const ConsoleRun fstabOnly
+        = fixture.run({QStringLiteral("update"), policy,
+                       QStringLiteral("{\"records\":[{\"mountPoint\":\"/srv/reports\",\"cleanType\":2}]}")},
+                      QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
     if (fstabOnly.buildUnreachable() && !fstabOnly.output.contains(QStringLiteral("tasks")))
         QSKIP("the build folder cannot be read by another user");
     QVERIFY2(fstabOnly.exitCode == 0, qPrintable(fstabOnly.standardError + lastMessage(fstabOnly)));
@@ -284,13 +297,14 @@ void tst_ConsoleFaults::swapwiperFolderReadOnly()
     QVERIFY(changed.contains("defaults,secdelrnd=1"));
     QVERIFY(!QFile::exists(fixture.rootFile(QStringLiteral("/etc/velcor/swap_wiper.conf.lock"))));
 
-    const ConsoleRun both = fixture.run(
-        {QStringLiteral("update"), policy,
-         QStringLiteral("{\"records\":[{\"mountPoint\":\"/var/backup\",\"cleanType\":1}],"
-                        "\"swapCleanupEnabled\":true}")},
-        QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
+    const ConsoleRun both
+        = fixture.run({QStringLiteral("update"), policy,
+                       QStringLiteral("{\"records\":[{\"mountPoint\":\"/var/backup\",\"cleanType\":1}],"
+                                      "\"swapCleanupEnabled\":true}")},
+                      QStringLiteral(TESK_BUILT_PLUGIN_DIR), asAlice);
     QCOMPARE(both.exitCode, 1);
-    QVERIFY2(lastMessage(both).contains(QLatin1String("swap_wiper.conf\": Permission denied")), qPrintable(lastMessage(both)));
+    QVERIFY2(lastMessage(both).contains(QLatin1String("swap_wiper.conf\": Permission denied")),
+             qPrintable(lastMessage(both)));
     QCOMPARE(fileBytes(fstab), changed);
 }
 
@@ -311,8 +325,9 @@ void tst_ConsoleFaults::settingsStayInTheRoot()
     // The user's MAC page saves its column widths when it is destroyed,
     // which a command skips unless asked to tear down.
     qputenv("TESK_FULL_TEARDOWN", "1");
-    const ConsoleRun run = fixture.run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac")},
-                                       QStringLiteral(TESK_BUILT_PLUGIN_DIR));
+    const ConsoleRun run
+        = fixture.run({QStringLiteral("read"), QStringLiteral("LocalComputer/LocalUsers/bob/LocalUserMac")},
+                      QStringLiteral(TESK_BUILT_PLUGIN_DIR));
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     qunsetenv("TESK_FULL_TEARDOWN");
@@ -341,10 +356,11 @@ void tst_ConsoleFaults::malformedApplyDocumentsChangeNothing_data()
     QTest::newRow("a setting that is null") << head + lists + R"(, "settings": {"LocalComputer/Mac": null}})";
     QTest::newRow("lists a text") << head + R"("lists": "LocalComputer/LocalMac/LocalMacLevels", "settings": {}})";
     QTest::newRow("lists of numbers") << head + R"("lists": [1, 2], "settings": {}})";
-    QTest::newRow("path a number")
-        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": 3, )") + lists + R"(, "settings": {}})";
+    QTest::newRow("path a number") << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": 3, )")
+                                          + lists + R"(, "settings": {}})";
     QTest::newRow("a list outside the path")
-        << QByteArray(R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount", )")
+        << QByteArray(
+               R"({"format": "tesk-console-settings", "version": 1, "path": "LocalComputer/LocalPolicyAccount", )")
                + lists + R"(, "settings": {}})";
     QTest::newRow("a misspelt member")
         << head + lists + R"(, "settings": {"LocalComputer/Mac": {"kind": "ElementData", "propertys": {}}}})";

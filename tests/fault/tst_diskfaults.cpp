@@ -36,9 +36,9 @@ QString whyNoNamespace()
     if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
         return QStringLiteral("unshare (util-linux) is missing");
     QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                                            QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                            QStringLiteral("mount -t tmpfs -o size=16k tmpfs /mnt")});
+    probe.start(QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("mount -t tmpfs -o size=16k tmpfs /mnt")});
     probe.waitForFinished(10000);
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return QStringLiteral("this machine does not allow a private mount namespace with a tmpfs (%1)")
@@ -100,7 +100,8 @@ void tst_DiskFaults::writePathUnderFault_data()
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("row");
     const QVector<WritePath> paths = writePaths();
-    const struct {
+    const struct
+    {
         Fault fault;
         const char *name;
     } faults[] = {{Fault::FullDisk, "full disk"},
@@ -152,9 +153,14 @@ void tst_DiskFaults::writePathUnderFault()
             folders.append(folder);
     }
     if (fault != Fault::FileSizeLimit) {
-        prefix = QStringList{QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
-                             QString::fromLatin1(namespaceScript), QStringLiteral("sh"),
+        prefix = QStringList{QStringLiteral("unshare"),
+                             QStringLiteral("--mount"),
+                             QStringLiteral("--propagation"),
+                             QStringLiteral("private"),
+                             QStringLiteral("sh"),
+                             QStringLiteral("-c"),
+                             QString::fromLatin1(namespaceScript),
+                             QStringLiteral("sh"),
                              fault == Fault::FullDisk ? QStringLiteral("full") : QStringLiteral("readonly"),
                              QString::number(folders.size())};
         prefix += folders;

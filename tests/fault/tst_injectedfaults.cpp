@@ -66,7 +66,8 @@ void tst_InjectedFaults::failingCall_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("error"); // errno number, or "short"
 
-    const struct {
+    const struct
+    {
         const char *call;
         const char *name;
         QString error;
@@ -168,24 +169,25 @@ void tst_InjectedFaults::failingCall()
 void tst_InjectedFaults::removalThatCannotLock_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("lock");  // the storage's lock, which may not be made
-    QTest::addColumn<QString>("file");  // the storage
+    QTest::addColumn<QString>("lock");    // the storage's lock, which may not be made
+    QTest::addColumn<QString>("file");    // the storage
     QTest::addColumn<QByteArray>("line"); // the entry that must stay
 
     const QString remove = QStringLiteral("remove");
     QTest::newRow("capabilities of a user")
         << QStringList{remove, QStringLiteral("LocalComputer/LocalCapabilitiesUsers/alice")}
-        << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\nalice:");
+        << "/var/lib/velcor/cap.lock"
+        << "/var/lib/velcor/cap" << QByteArray("\nalice:");
     // The account goes, the settings that go with it cannot: said so.
     QTest::newRow("a user's audit settings with the account")
-        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/alice")}
-        << "/var/lib/velcor/aud.lock" << "/var/lib/velcor/aud" << QByteArray("\nuser:alice:");
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/alice")} << "/var/lib/velcor/aud.lock"
+        << "/var/lib/velcor/aud" << QByteArray("\nuser:alice:");
     QTest::newRow("a user's capabilities with the account")
-        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")}
-        << "/var/lib/velcor/cap.lock" << "/var/lib/velcor/cap" << QByteArray("\ncarol:");
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")} << "/var/lib/velcor/cap.lock"
+        << "/var/lib/velcor/cap" << QByteArray("\ncarol:");
     QTest::newRow("a user's label with the account")
-        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")}
-        << "/var/lib/velcor/mac.lock" << "/var/lib/velcor/mac" << QByteArray("\ncarol:");
+        << QStringList{remove, QStringLiteral("LocalComputer/LocalUsers/carol")} << "/var/lib/velcor/mac.lock"
+        << "/var/lib/velcor/mac" << QByteArray("\ncarol:");
 }
 
 // An administrator who may not make the storage's lock file: every removal

@@ -122,8 +122,10 @@ void tst_KilledWriters::killedConsole()
             const QByteArray changed = fileBytes(clean.rootFile(file));
             // A log only grows, by whole records.
             const bool ok = now == before.at(i) || now == changed
-                || (file.endsWith(QLatin1String(".log")) && (now.isEmpty() || now.endsWith('\n')));
-            QVERIFY2(ok, qPrintable(QStringLiteral("kill %1: %2: %3").arg(kill).arg(file, QString::fromLocal8Bit(now.left(200)))));
+                            || (file.endsWith(QLatin1String(".log")) && (now.isEmpty() || now.endsWith('\n')));
+            QVERIFY2(ok,
+                     qPrintable(
+                         QStringLiteral("kill %1: %2: %3").arg(kill).arg(file, QString::fromLocal8Bit(now.left(200)))));
         }
         // A change that was made before the kill is undone, so that each
         // run, the last one too, has its change to make (a removed user

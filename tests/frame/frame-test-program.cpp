@@ -12,15 +12,15 @@
 //                       SIGPIPE and SIGUSR1
 //   input               reads its standard input to the end and prints how
 //                       many bytes it read
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <string>
-#include <thread>
-#include <sys/types.h>
 #include <sys/prctl.h>
+#include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 
 static void writePid(const char *fileName, pid_t pid)

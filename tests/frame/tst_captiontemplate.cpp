@@ -73,8 +73,8 @@ void tst_CaptionTemplate::sameAsArg_data()
                                        << QStringLiteral("Пользователь: alice");
     QTest::newRow("marker only") << QStringLiteral("%1") << one << QStringLiteral("alice");
     QTest::newRow("marker twice") << QStringLiteral("%1 (%1)") << one << QStringLiteral("alice (alice)");
-    QTest::newRow("argument holding a marker") << QStringLiteral("%1 and %2") << QStringList{"%2", "b"}
-                                               << QStringLiteral("%2 and b");
+    QTest::newRow("argument holding a marker")
+        << QStringLiteral("%1 and %2") << QStringList{"%2", "b"} << QStringLiteral("%2 and b");
     QTest::newRow("markers swapped") << QStringLiteral("%2 before %1") << two << QStringLiteral("s before Secret");
     QTest::newRow("two markers, one argument") << QStringLiteral("%1:%2") << one << QStringLiteral("alice:%2");
     QTest::newRow("locale marker") << QStringLiteral("%L1!") << one << QStringLiteral("alice!");

@@ -15,27 +15,25 @@ const QStringList &frameworkInterfaces()
 {
     static const QStringList names{
         // core
-        "Plugin", "Module", "AcceptorModule", "Element", "OrdinaryElement", "ContainerElement",
-        "SupplementElement", "ElementData", "ContextOperation", "TaskObserver", "TaskDescription",
-        "AbstractTask", "ElementTask", "CreateTask", "ReadContentTask", "ReadPropertyHeavyTask",
-        "UpdateTask", "DeleteTask", "TreeNode", "MLog", "digit", "OrvelSafepolicy", "VornIcon",
+        "Plugin", "Module", "AcceptorModule", "Element", "OrdinaryElement", "ContainerElement", "SupplementElement",
+        "ElementData", "ContextOperation", "TaskObserver", "TaskDescription", "AbstractTask", "ElementTask",
+        "CreateTask", "ReadContentTask", "ReadPropertyHeavyTask", "UpdateTask", "DeleteTask", "TreeNode", "MLog",
+        "digit", "OrvelSafepolicy", "VornIcon",
         // generic pages, models and delegates
-        "ElementWidget", "ViewEditElementWidget", "SupplementElementsElementWidget",
-        "ElementsElementWidget", "TreeNodeModel", "OneCheckTreeNodeModel", "ChoiceTreeNodeProxyModel",
-        "Record", "RecordModel", "RecordWidget", "ChoiceWidget", "ComboBoxDelegate", "SpinBoxDelegate",
-        "RegExpHandler",
+        "ElementWidget", "ViewEditElementWidget", "SupplementElementsElementWidget", "ElementsElementWidget",
+        "TreeNodeModel", "OneCheckTreeNodeModel", "ChoiceTreeNodeProxyModel", "Record", "RecordModel", "RecordWidget",
+        "ChoiceWidget", "ComboBoxDelegate", "SpinBoxDelegate", "RegExpHandler",
         // the ready-made MAC classes
-        "MacElementData", "MacItemElement", "MacCategoriesElement", "MacCategoryElement",
-        "MacLevelsElement", "MacLevelElement", "MacILevelsElement", "MacILevelElement",
-        "MacItemElementWidget", "MacCategoryElementWidget", "MacLevelElementWidget",
-        "MacILevelElementWidget", "UserMacElementWidget",
+        "MacElementData", "MacItemElement", "MacCategoriesElement", "MacCategoryElement", "MacLevelsElement",
+        "MacLevelElement", "MacILevelsElement", "MacILevelElement", "MacItemElementWidget", "MacCategoryElementWidget",
+        "MacLevelElementWidget", "MacILevelElementWidget", "UserMacElementWidget",
         // device access
-        "DeviceDevicesElement", "DeviceDeviceElement", "DeviceRulesElement", "DeviceRuleElement",
-        "DeviceElementWidget", "RuleElementWidget", "DeviceLightElementData", "DeviceHeavyElementData",
-        "RuleLightElementData", "RuleHeavyElementData", "ExpressionRecord",
+        "DeviceDevicesElement", "DeviceDeviceElement", "DeviceRulesElement", "DeviceRuleElement", "DeviceElementWidget",
+        "RuleElementWidget", "DeviceLightElementData", "DeviceHeavyElementData", "RuleLightElementData",
+        "RuleHeavyElementData", "ExpressionRecord",
         // audit, with the event catalogue
-        "Audit", "FileAudit", "ProcessAudit", "AuditElementData", "AuditObjectElement",
-        "AuditUsersElement", "AuditGroupsElement", "DefaultAuditElement", "ObjectAuditElementWidget",
+        "Audit", "FileAudit", "ProcessAudit", "AuditElementData", "AuditObjectElement", "AuditUsersElement",
+        "AuditGroupsElement", "DefaultAuditElement", "ObjectAuditElementWidget",
         // capabilities
         "CapabilitiesElementData", "CapabilitiesObjectElement", "CapabilitiesUsersElement",
         "CapabilitiesElementWidget"};
@@ -65,8 +63,7 @@ QString leadingName(const QString &demangled)
 const QVector<LibraryInterface> &libraryInterfaces()
 {
     static const QVector<LibraryInterface> interfaces{
-        {"libtesk-framework.so",
-         QRegularExpression("^(" + frameworkInterfaces().join('|') + ")(::|$)")},
+        {"libtesk-framework.so", QRegularExpression("^(" + frameworkInterfaces().join('|') + ")(::|$)")},
         {"libvelcor-mic.so",
          QRegularExpression("^(open|close|get|put|set|end|free|rm)(cat|lev|mac|mic)(ent|nam|db)_r$")},
         {"libqim.so", QRegularExpression("^qim_[a-z_]+$")},
@@ -89,8 +86,7 @@ QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
         return QString();
     }
@@ -188,9 +184,9 @@ void tst_DeliverableSymbols::frameworkExportsNoProjectHelpers()
     QVERIFY2(!symbols.isEmpty(), qPrintable("nm read no symbols of " + file));
     // The scripting registration table is the stand-in console's own entry,
     // which plug-ins look up at run time.
-    static const QRegularExpression helper(QStringLiteral(
-        "^(SystemRoot|FileRewriter|ProgramProcess|GroupStarter|DeferredViewModel|ScriptingForms)(::|$)"
-        "|^tesk_(?!element_data_json_registration$)"));
+    static const QRegularExpression helper(
+        QStringLiteral("^(SystemRoot|FileRewriter|ProgramProcess|GroupStarter|DeferredViewModel|ScriptingForms)(::|$)"
+                       "|^tesk_(?!element_data_json_registration$)"));
     QStringList exported;
     for (const QString &line : symbols.split('\n', Qt::SkipEmptyParts)) {
         const QString symbol = line.section(' ', 2);

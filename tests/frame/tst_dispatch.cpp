@@ -14,8 +14,8 @@ using namespace Dispatch;
 
 namespace {
 
-// What one request caused, in order: "base" for the base call, "remove" for a removal request the module got from the element,
-// "prepare/<flag>", "attach", "drop", and "task:<name>(target,data,companion,list)".
+// What one request caused, in order: "base" for the base call, "remove" for a removal request the module got from the
+// element, "prepare/<flag>", "attach", "drop", and "task:<name>(target,data,companion,list)".
 QStringList events;
 
 QString targetName(const Element *element)
@@ -35,8 +35,7 @@ public:
     void run() override { setStatus(2); }
 };
 
-template <int Name>
-AbstractTask *noteTask(const TaskArguments &arguments)
+template<int Name> AbstractTask *noteTask(const TaskArguments &arguments)
 {
     events << QStringLiteral("task:%1(%2,%3,%4,%5)")
                   .arg(Name)
@@ -104,8 +103,8 @@ public:
 
     void performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag) override
     {
-        if (code == Operation::Remove && context && context->elementType() == QLatin1String("Plain")
-            && !data && flag == 0 && m_inUpdate) {
+        if (code == Operation::Remove && context && context->elementType() == QLatin1String("Plain") && !data
+            && flag == 0 && m_inUpdate) {
             events << QStringLiteral("remove");
             return;
         }
@@ -174,47 +173,54 @@ void tst_Dispatch::rows_data()
 
     const QString item = QStringLiteral("task:%1(Item,%2,companion,List)");
     QTest::newRow("no row: the base alone")
-        << "element" << "Item" << quint64(Operation::Remove) << 1 << false << QStringList{"base"};
+        << "element"
+        << "Item" << quint64(Operation::Remove) << 1 << false << QStringList{"base"};
     QTest::newRow("page context of an element row: the base alone")
-        << "page" << "Item" << quint64(Operation::ReadElement) << 0 << false << QStringList{"base"};
+        << "page"
+        << "Item" << quint64(Operation::ReadElement) << 0 << false << QStringList{"base"};
     QTest::newRow("task on the context element")
-        << "element" << "Item" << quint64(Operation::ReadElement) << 0 << false
-        << QStringList{"base", item.arg(1).arg("none")};
+        << "element"
+        << "Item" << quint64(Operation::ReadElement) << 0 << false << QStringList{"base", item.arg(1).arg("none")};
     QTest::newRow("row without an element: the base alone")
-        << "none" << "Item" << quint64(Operation::ReadElement) << 0 << false << QStringList{"base"};
-    QTest::newRow("prepared task")
-        << "element" << "Item" << quint64(Operation::ReadChildren) << 0 << false
-        << QStringList{"base", "prepare/0", item.arg(2).arg("none")};
+        << "none"
+        << "Item" << quint64(Operation::ReadElement) << 0 << false << QStringList{"base"};
+    QTest::newRow("prepared task") << "element"
+                                   << "Item" << quint64(Operation::ReadChildren) << 0 << false
+                                   << QStringList{"base", "prepare/0", item.arg(2).arg("none")};
     QTest::newRow("page create on the module's element at index 1")
-        << "page" << "Item" << quint64(Operation::Create) << 1 << false
+        << "page"
+        << "Item" << quint64(Operation::Create) << 1 << false
         << QStringList{"base", "task:3(List,data,companion,List)"};
-    QTest::newRow("task without an element")
-        << "none" << "Item" << quint64(Operation::Commit) << 0 << false
-        << QStringList{"base", "task:4(none,none,companion,List)"};
-    QTest::newRow("update taken")
-        << "element" << "Item" << quint64(Operation::Update) << 1 << false
-        << QStringList{"base", item.arg(5).arg("data")};
+    QTest::newRow("task without an element") << "none"
+                                             << "Item" << quint64(Operation::Commit) << 0 << false
+                                             << QStringList{"base", "task:4(none,none,companion,List)"};
+    QTest::newRow("update taken") << "element"
+                                  << "Item" << quint64(Operation::Update) << 1 << false
+                                  << QStringList{"base", item.arg(5).arg("data")};
     QTest::newRow("update not taken: the removal task")
-        << "element" << "Item" << quint64(Operation::Update) << 2 << false
-        << QStringList{"base", item.arg(6).arg("data")};
+        << "element"
+        << "Item" << quint64(Operation::Update) << 2 << false << QStringList{"base", item.arg(6).arg("data")};
     QTest::newRow("no data: the removal task")
-        << "element" << "Item" << quint64(Operation::Update) << 0 << false
-        << QStringList{"base", item.arg(6).arg("none")};
+        << "element"
+        << "Item" << quint64(Operation::Update) << 0 << false << QStringList{"base", item.arg(6).arg("none")};
     QTest::newRow("data asking for nothing: the base alone")
-        << "element" << "Item" << quint64(Operation::Update) << 3 << true << QStringList{"base"};
+        << "element"
+        << "Item" << quint64(Operation::Update) << 3 << true << QStringList{"base"};
     QTest::newRow("not valid, asking for nothing: the base alone")
-        << "element" << "Item" << quint64(Operation::Update) << 4 << true << QStringList{"base"};
+        << "element"
+        << "Item" << quint64(Operation::Update) << 4 << true << QStringList{"base"};
     QTest::newRow("not valid, without a removal task: the removal request first")
-        << "element" << "Plain" << quint64(Operation::Update) << 2 << false
-        << QStringList{"remove", "base"};
+        << "element"
+        << "Plain" << quint64(Operation::Update) << 2 << false << QStringList{"remove", "base"};
     QTest::newRow("attach, then the base")
-        << "element" << "User" << quint64(Operation::AttachSupplement) << 0 << false
-        << QStringList{"attach:User", "base"};
+        << "element"
+        << "User" << quint64(Operation::AttachSupplement) << 0 << false << QStringList{"attach:User", "base"};
     QTest::newRow("drop without the base")
-        << "element" << "Item" << quint64(Operation::DropSupplement) << 0 << false
-        << QStringList{"drop:Item"};
+        << "element"
+        << "Item" << quint64(Operation::DropSupplement) << 0 << false << QStringList{"drop:Item"};
     QTest::newRow("drop of none, still without the base")
-        << "none" << "Item" << quint64(Operation::DropSupplement) << 0 << false << QStringList{};
+        << "none"
+        << "Item" << quint64(Operation::DropSupplement) << 0 << false << QStringList{};
 }
 
 void tst_Dispatch::rows()
@@ -227,16 +233,15 @@ void tst_Dispatch::rows()
     QFETCH(QStringList, expected);
 
     TestModule module(withAsks);
-    connect(&module, &Module::operationRequested, [&](ContextOperation *, OperationType, int) {
-        events << QStringLiteral("base");
-    });
+    connect(&module, &Module::operationRequested,
+            [&](ContextOperation *, OperationType, int) { events << QStringLiteral("base"); });
     OrdinaryElement element(&module, &Module::isAdministrator);
     element.setOperationType(type);
     PageContextOperation page(&module, type);
     NoElementContext none(&module, type);
     ContextOperation *target = context == "element" ? static_cast<ContextOperation *>(&element)
-        : context == "page" ? static_cast<ContextOperation *>(&page)
-                            : static_cast<ContextOperation *>(&none);
+                               : context == "page"  ? static_cast<ContextOperation *>(&page)
+                                                    : static_cast<ContextOperation *>(&none);
 
     std::unique_ptr<ElementData> request;
     if (data)

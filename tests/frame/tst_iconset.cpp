@@ -12,9 +12,7 @@ private slots:
 
 void tst_IconSet::iconsByKey()
 {
-    const IconSet set({{"levels", "tesk-levels"},
-                       {"ilevels", "tesk-levels"},
-                       {"category", "tesk-category", true}});
+    const IconSet set({{"levels", "tesk-levels"}, {"ilevels", "tesk-levels"}, {"category", "tesk-category", true}});
     QVERIFY(set.isMade("levels"));
     QVERIFY(set.isMade("ilevels"));
     QCOMPARE(set.themeName("ilevels"), QString("tesk-levels"));

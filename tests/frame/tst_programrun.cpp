@@ -1,5 +1,5 @@
-#include "programrun.h"
 #include "programprocess.h"
+#include "programrun.h"
 
 #include "abstracttask.h"
 
@@ -16,7 +16,10 @@ namespace {
 class ProbeTask : public AbstractTask
 {
 public:
-    ProbeTask() : AbstractTask(nullptr, nullptr) {}
+    ProbeTask()
+        : AbstractTask(nullptr, nullptr)
+    {
+    }
 };
 
 QString testProgram()
@@ -78,9 +81,8 @@ void tst_ProgramRun::followUp_data()
         << QString("Process: \"%P sleep 20000 /dev/null\". Error: Process operation timed out.\n\"Not finished\"");
     // A program killed by a signal reads the signal number as its exit code,
     // and that message replaces "Not finished".
-    QTest::newRow("did not exit normally")
-        << program << QStringList{"kill"} << 30000 << 3
-        << QString("Process: \"%P kill\". Exit code: %1.\n\"\"").arg(SIGKILL);
+    QTest::newRow("did not exit normally") << program << QStringList{"kill"} << 30000 << 3
+                                           << QString("Process: \"%P kill\". Exit code: %1.\n\"\"").arg(SIGKILL);
 }
 
 void tst_ProgramRun::followUp()
@@ -221,8 +223,8 @@ void tst_ProgramRun::runLeavesNoProcess()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pidFile = dir.filePath("pid");
-    const QStringList arguments = command == QLatin1String("child") ? QStringList{command, pidFile}
-                                                                    : QStringList{command, "60000", pidFile};
+    const QStringList arguments
+        = command == QLatin1String("child") ? QStringList{command, pidFile} : QStringList{command, "60000", pidFile};
     ProgramRun::Options options;
     options.waitMs = waitMs;
     QElapsedTimer timer;
@@ -273,8 +275,10 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly_data()
     QTest::addColumn<QString>("started"); // below the root
 
     // Both exist on the host, neither in the root.
-    QTest::newRow("fixed path") << "/bin/sh" << "/bin/sh";
-    QTest::newRow("search path name") << "sh" << "/usr/sbin/sh";
+    QTest::newRow("fixed path") << "/bin/sh"
+                                << "/bin/sh";
+    QTest::newRow("search path name") << "sh"
+                                      << "/usr/sbin/sh";
 }
 
 void tst_ProgramRun::programsAreTakenFromTheRootOnly()
@@ -301,9 +305,7 @@ void tst_ProgramRun::programsAreTakenFromTheRootOnly()
 }
 
 namespace {
-void ignoreSignal(int)
-{
-}
+void ignoreSignal(int) { }
 } // namespace
 
 // The program leads its own group and gets SIGKILL on the console's death;

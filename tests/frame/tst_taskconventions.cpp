@@ -14,7 +14,10 @@ namespace {
 class ProbeTask : public AbstractTask
 {
 public:
-    explicit ProbeTask(const ElementData *data = nullptr) : AbstractTask(nullptr, data) {}
+    explicit ProbeTask(const ElementData *data = nullptr)
+        : AbstractTask(nullptr, data)
+    {
+    }
 };
 
 } // namespace
@@ -102,8 +105,8 @@ void tst_TaskConventions::logAndDecide()
     }
 
     ProbeTask task;
-    const bool ok = TaskConventions::logAndDecide(&task, MLog::UserMacLabel, changeOk, "refused", "alice",
-                                                  "0:3:0x0:0x5");
+    const bool ok
+        = TaskConventions::logAndDecide(&task, MLog::UserMacLabel, changeOk, "refused", "alice", "0:3:0x0:0x5");
     QCOMPARE(task.status(), status);
     QCOMPARE(task.message(), message);
     QCOMPARE(ok, status != TaskStatus::Failed);

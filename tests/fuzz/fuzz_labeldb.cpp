@@ -109,7 +109,7 @@ void fuzzLabels(std::uint8_t selector, const QByteArray &file, const QByteArray 
     macdb_t *again = openmacdb_r();
     macent *stored = again ? getmacnam_r(again, name) : nullptr;
     const bool same = stored && stored->min.level == put.min.level && stored->max.level == put.max.level
-        && stored->max.categories == put.max.categories;
+                      && stored->max.categories == put.max.categories;
     if (stored)
         freemacent_r(stored);
     closemacdb_r(again);

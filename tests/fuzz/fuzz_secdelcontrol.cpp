@@ -17,7 +17,8 @@
 
 namespace {
 
-struct Fields {
+struct Fields
+{
     QList<int> starts;
     QList<int> ends;
 };
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
     const QByteArray fstab = input.mid(1);
     const int command = data[0] & 3;
-    const QByteArray option = command == 1 ? QByteArray("secdel=3") : command == 2 ? QByteArray("secdelrnd=12") : QByteArray();
+    const QByteArray option = command == 1   ? QByteArray("secdel=3")
+                              : command == 2 ? QByteArray("secdelrnd=12")
+                                             : QByteArray();
     const QList<QByteArray> lines = fstab.split('\n');
 
     // A mount point of the file, as the program takes it (no NUL, blank or
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     secdel_buffer out = {};
     int matched = -1;
     if (secdel_edit(fstab.constData(), size_t(fstab.size()), mountPoint.constData(),
-                    option.isEmpty() ? nullptr : option.constData(), &out, &matched) != 0)
+                    option.isEmpty() ? nullptr : option.constData(), &out, &matched)
+        != 0)
         FuzzRoot::fail("the edit failed", input);
     const QByteArray edited(out.data ? out.data : "", int(out.size));
     secdel_buffer_free(&out);

@@ -13,7 +13,8 @@ class ModalDialogCloser : public QObject
 public:
     explicit ModalDialogCloser(QObject *parent = nullptr);
 
-    struct Seen {
+    struct Seen
+    {
         QString title;
         QString text;
     };

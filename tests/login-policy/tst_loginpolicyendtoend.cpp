@@ -20,7 +20,8 @@ private slots:
     void readUpdateReadBack();
 
 private:
-    struct Run {
+    struct Run
+    {
         int exitCode = -1;
         QJsonObject output;
         QString error;
@@ -50,8 +51,7 @@ bool copyTree(const QString &from, const QString &to)
         } else if (info.isDir()) {
             if (!QDir().mkpath(target))
                 return false;
-        } else if (!QFile::copy(source, target)
-                   || !QFile::setPermissions(target, info.permissions())) {
+        } else if (!QFile::copy(source, target) || !QFile::setPermissions(target, info.permissions())) {
             return false;
         }
     }
@@ -115,8 +115,9 @@ tst_LoginPolicyEndToEnd::Run tst_LoginPolicyEndToEnd::console(const QStringList 
 {
     Run run;
     QProcess process;
-    process.start(m_console, QStringList{QStringLiteral("--root"), m_root.path(), QStringLiteral("--plugins"),
-                                         m_plugins.path()} + arguments);
+    process.start(m_console,
+                  QStringList{QStringLiteral("--root"), m_root.path(), QStringLiteral("--plugins"), m_plugins.path()}
+                      + arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -171,8 +172,8 @@ void tst_LoginPolicyEndToEnd::readUpdateReadBack()
 
     // Update to "Forbidden to all": the old line replaced in place, every
     // other line as it was, and the element read again.
-    Run update = console({QStringLiteral("update"), path,
-                          QStringLiteral(R"({"kind":"VelcorLocalLoginData","value":3})")});
+    Run update
+        = console({QStringLiteral("update"), path, QStringLiteral(R"({"kind":"VelcorLocalLoginData","value":3})")});
     QVERIFY2(update.exitCode == 0, qPrintable(update.error));
     QList<QByteArray> expected = lines;
     expected[settingLine] = "login_local no";
@@ -195,8 +196,8 @@ void tst_LoginPolicyEndToEnd::readUpdateReadBack()
 
     // A value the file cannot hold is refused before anything is written.
     const QByteArray written = conf();
-    Run refused = console({QStringLiteral("update"), path,
-                           QStringLiteral(R"({"kind":"VelcorLocalLoginData","value":9})")});
+    Run refused
+        = console({QStringLiteral("update"), path, QStringLiteral(R"({"kind":"VelcorLocalLoginData","value":9})")});
     QCOMPARE(refused.exitCode, 2);
     QCOMPARE(conf(), written);
 }

@@ -2,15 +2,15 @@
 
 #include "systemroot.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QtTest>
 
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -173,77 +173,66 @@ void tst_VelcorConfFile::readAndWrite_data()
     QTest::addColumn<QByteArray>("output");
 
     QTest::newRow("no setting: appended")
-        << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\n") << 0
-        << 2 << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\nlogin_local admin\n");
-    QTest::newRow("empty file")
-        << QByteArray() << 0
-        << 3 << QByteArray("login_local no\n");
+        << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\n") << 0 << 2
+        << QByteArray("# Security subsystem\nmac_enabled = yes\n\nsecdel = no\nlogin_local admin\n");
+    QTest::newRow("empty file") << QByteArray() << 0 << 3 << QByteArray("login_local no\n");
     QTest::newRow("last line wins, later lines commented out")
-        << QByteArray("a=1\nlogin_local admin\nb=2\nlogin_local no\nc=3\n") << 3
-        << 1 << QByteArray("a=1\nlogin_local all\nb=2\n#login_local no\nc=3\n");
-    QTest::newRow("all then no")
-        << QByteArray("login_local all\nlogin_local no\n") << 3
-        << 2 << QByteArray("login_local admin\n#login_local no\n");
+        << QByteArray("a=1\nlogin_local admin\nb=2\nlogin_local no\nc=3\n") << 3 << 1
+        << QByteArray("a=1\nlogin_local all\nb=2\n#login_local no\nc=3\n");
+    QTest::newRow("all then no") << QByteArray("login_local all\nlogin_local no\n") << 3 << 2
+                                 << QByteArray("login_local admin\n#login_local no\n");
     QTest::newRow("trailing comment: never replaced, setting appended")
-        << QByteArray("login_local admin # set by the installer\nx=1\n") << 2
-        << 3 << QByteArray("#login_local admin # set by the installer\nx=1\nlogin_local no\n");
+        << QByteArray("login_local admin # set by the installer\nx=1\n") << 2 << 3
+        << QByteArray("#login_local admin # set by the installer\nx=1\nlogin_local no\n");
     QTest::newRow("trailing comment before a plain line")
-        << QByteArray("login_local no ## old\nlogin_local admin\n") << 2
-        << 1 << QByteArray("#login_local no ## old\nlogin_local all\n");
+        << QByteArray("login_local no ## old\nlogin_local admin\n") << 2 << 1
+        << QByteArray("#login_local no ## old\nlogin_local all\n");
     QTest::newRow("comment right after the value")
-        << QByteArray("login_local no#x\n") << 3
-        << 3 << QByteArray("#login_local no#x\nlogin_local no\n");
+        << QByteArray("login_local no#x\n") << 3 << 3 << QByteArray("#login_local no#x\nlogin_local no\n");
     QTest::newRow("commented-out settings ignored and kept")
-        << QByteArray("#login_local no\n   # login_local admin\n") << 0
-        << 2 << QByteArray("#login_local no\n   # login_local admin\nlogin_local admin\n");
+        << QByteArray("#login_local no\n   # login_local admin\n") << 0 << 2
+        << QByteArray("#login_local no\n   # login_local admin\nlogin_local admin\n");
     QTest::newRow("foreign values ignored and kept")
         << QByteArray("login_local yes\nlogin_local ALL\nLOGIN_LOCAL no\nlogin_local all users\nlogin_local\n") << 0
-        << 3 << QByteArray("login_local yes\nlogin_local ALL\nLOGIN_LOCAL no\nlogin_local all users\nlogin_local\nlogin_local no\n");
+        << 3
+        << QByteArray("login_local yes\nlogin_local ALL\nLOGIN_LOCAL no\nlogin_local all "
+                      "users\nlogin_local\nlogin_local no\n");
     QTest::newRow("no blank before the value")
-        << QByteArray("login_localno\n") << 3
-        << 2 << QByteArray("login_local admin\n");
+        << QByteArray("login_localno\n") << 3 << 2 << QByteArray("login_local admin\n");
     QTest::newRow("leading, inner and trailing blanks")
-        << QByteArray("x=1\n \t login_local \t admin \t \ny=2\n") << 2
-        << 3 << QByteArray("x=1\nlogin_local no\ny=2\n");
+        << QByteArray("x=1\n \t login_local \t admin \t \ny=2\n") << 2 << 3 << QByteArray("x=1\nlogin_local no\ny=2\n");
     QTest::newRow("last line without line feed")
-        << QByteArray("a=1\nlogin_local admin") << 2
-        << 3 << QByteArray("a=1\nlogin_local no\n");
+        << QByteArray("a=1\nlogin_local admin") << 2 << 3 << QByteArray("a=1\nlogin_local no\n");
     QTest::newRow("last foreign line without line feed")
-        << QByteArray("a=1") << 0
-        << 1 << QByteArray("a=1\nlogin_local all\n");
+        << QByteArray("a=1") << 0 << 1 << QByteArray("a=1\nlogin_local all\n");
     QTest::newRow("runs of other lines around the setting")
-        << QByteArray("a\nb\nlogin_local no\nc\n\nd") << 3
-        << 2 << QByteArray("a\nb\nlogin_local admin\nc\n\nd\n");
+        << QByteArray("a\nb\nlogin_local no\nc\n\nd") << 3 << 2 << QByteArray("a\nb\nlogin_local admin\nc\n\nd\n");
     QTest::newRow("keyword inside other lines")
-        << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local no\n") << 3
-        << 1 << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local all\n");
-    QTest::newRow("mode 0 writes all")
-        << QByteArray("login_local no\n") << 3
-        << 0 << QByteArray("login_local all\n");
+        << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local no\n")
+        << 3 << 1
+        << QByteArray("# login_local is set below\nbanner=login_local\nlogin_local all login_local\nlogin_local all\n");
+    QTest::newRow("mode 0 writes all") << QByteArray("login_local no\n") << 3 << 0 << QByteArray("login_local all\n");
     QTest::newRow("unknown mode writes all")
-        << QByteArray("login_local no\n") << 3
-        << 7 << QByteArray("login_local all\n");
-    QTest::newRow("blank lines kept")
-        << QByteArray("\n\nlogin_local admin\n\n") << 2
-        << 1 << QByteArray("\n\nlogin_local all\n\n");
+        << QByteArray("login_local no\n") << 3 << 7 << QByteArray("login_local all\n");
+    QTest::newRow("blank lines kept") << QByteArray("\n\nlogin_local admin\n\n") << 2 << 1
+                                      << QByteArray("\n\nlogin_local all\n\n");
     QTest::newRow("crlf: setting matched, other lines kept")
-        << QByteArray("a=1\r\nlogin_local no\r\nlogin_local all\r\n") << 1
-        << 2 << QByteArray("a=1\r\nlogin_local admin\n#login_local all\r\n");
+        << QByteArray("a=1\r\nlogin_local no\r\nlogin_local all\r\n") << 1 << 2
+        << QByteArray("a=1\r\nlogin_local admin\n#login_local all\r\n");
     QTest::newRow("long runs between settings, last line without line feed")
         << longRun("a") + "login_local no\n" + longRun("b") + "login_local admin\n" + longRun("c") + "tail = 1" << 2
         << 3 << longRun("a") + "login_local no\n" + longRun("b") + "#login_local admin\n" + longRun("c") + "tail = 1\n";
     QTest::newRow("long file without setting or last line feed")
-        << longRun("a") + "tail = 1" << 0
-        << 2 << longRun("a") + "tail = 1\nlogin_local admin\n";
+        << longRun("a") + "tail = 1" << 0 << 2 << longRun("a") + "tail = 1\nlogin_local admin\n";
     QTest::newRow("long run after a setting on the first line")
-        << "login_local all\n" + longRun("a") << 1
-        << 2 << "login_local admin\n" + longRun("a");
+        << "login_local all\n" + longRun("a") << 1 << 2 << "login_local admin\n" + longRun("a");
     // Latin-1 bytes and bytes that are never valid UTF-8, under a UTF-8
     // locale: they come back exactly as they were, also in a line that is
     // commented out.
     QTest::newRow("bytes invalid in the locale encoding kept")
         << QByteArray("motd = Bienvenue \xe0 bord\nlogin_local admin # r\xe9glage\n\xff\xfe\x80\nlogin_local no\n") << 3
-        << 1 << QByteArray("motd = Bienvenue \xe0 bord\n#login_local admin # r\xe9glage\n\xff\xfe\x80\nlogin_local all\n");
+        << 1
+        << QByteArray("motd = Bienvenue \xe0 bord\n#login_local admin # r\xe9glage\n\xff\xfe\x80\nlogin_local all\n");
 }
 
 void tst_VelcorConfFile::readAndWrite()
@@ -370,7 +359,8 @@ void tst_VelcorConfFile::failedCommitLeavesFile()
     const QByteArray path = QFile::encodeName(confFile());
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
         QSKIP("bind mounts are not allowed here");
-    struct Unmount {
+    struct Unmount
+    {
         QByteArray path;
         ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
     } unmount{path};

@@ -86,9 +86,8 @@ void tst_VelcorLocalLoginModule::dispatch_data()
     QTest::newRow("element, read children") << "element" << quint64(Operation::ReadChildren) << QString();
     QTest::newRow("element, create") << "element" << quint64(Operation::Create) << QString();
     QTest::newRow("element, remove") << "element" << quint64(Operation::Remove) << QString();
-    QTest::newRow("element, read and update at once") << "element"
-                                                      << quint64(Operation::ReadElement | Operation::Update)
-                                                      << QString();
+    QTest::newRow("element, read and update at once")
+        << "element" << quint64(Operation::ReadElement | Operation::Update) << QString();
     QTest::newRow("page, read") << "page" << quint64(Operation::ReadElement) << QString();
     QTest::newRow("page, update") << "page" << quint64(Operation::Update) << QString();
     QTest::newRow("other element, read") << "other" << quint64(Operation::ReadElement) << QString();
@@ -115,17 +114,19 @@ void tst_VelcorLocalLoginModule::dispatch()
         target = other;
 
     QStringList started;
-    const QMetaObject::Connection connection =
-        connect(TaskObserver::instance(), &TaskObserver::taskStarted, this,
-                [&started](const TaskDescription &description) { started.append(description.description); });
-    struct BaseCall {
+    const QMetaObject::Connection connection
+        = connect(TaskObserver::instance(), &TaskObserver::taskStarted, this,
+                  [&started](const TaskDescription &description) { started.append(description.description); });
+    struct BaseCall
+    {
         ContextOperation *context;
         OperationType code;
         int flag;
     };
     QList<BaseCall> base;
-    connect(m_module.get(), &Module::operationRequested, this,
-            [&base](ContextOperation *c, OperationType o, int f) { base.append({c, o, f}); });
+    connect(m_module.get(), &Module::operationRequested, this, [&base](ContextOperation *c, OperationType o, int f) {
+        base.append({c, o, f});
+    });
 
     // Data the page would send; the file already holds this value.
     VelcorLocalLoginData data(2);

@@ -178,9 +178,9 @@ QList<TaskDescription> tst_VelcorLocalLoginState::runThroughObserver(OperationTy
 {
     QList<TaskDescription> finished;
     TaskObserver *observer = TaskObserver::instance();
-    const QMetaObject::Connection connection = connect(
-        observer, &TaskObserver::taskFinished, this,
-        [&finished](const TaskDescription &description) { finished.append(description); });
+    const QMetaObject::Connection connection
+        = connect(observer, &TaskObserver::taskFinished, this,
+                  [&finished](const TaskDescription &description) { finished.append(description); });
     m_element->performOperation(code, const_cast<ElementData *>(data), 0);
     const bool idle = observer->waitForIdle(10000);
     disconnect(connection);

@@ -35,10 +35,7 @@ private slots:
     void pressingPanels();
 
 private:
-    QRadioButton *button(const char *name) const
-    {
-        return m_page->findChild<QRadioButton *>(QLatin1String(name));
-    }
+    QRadioButton *button(const char *name) const { return m_page->findChild<QRadioButton *>(QLatin1String(name)); }
     QString checkedName() const
     {
         QString name;
@@ -87,16 +84,28 @@ void tst_VelcorLocalLoginWidget::form_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("descriptionText");
 
-    QTest::newRow("all") << 0 << "allWidget" << "gridLayout_2" << "allRadioButton" << "allLabel" << "Allowed to all"
+    QTest::newRow("all") << 0 << "allWidget"
+                         << "gridLayout_2"
+                         << "allRadioButton"
+                         << "allLabel"
+                         << "Allowed to all"
                          << "_label"
                          << "Logging in local users is allowed for all local users with all credential attributes "
                             "defined for them in local databases. It is the default login mode for domain and "
                             "non-domain computers. On domain computers, it is recommended to use 'Allowed to admin'";
-    QTest::newRow("admin") << 1 << "adminWidget" << "gridLayout_3" << "adminRadioButton" << "adminLabel"
-                           << "Allowed to admin" << "_label_2"
+    QTest::newRow("admin") << 1 << "adminWidget"
+                           << "gridLayout_3"
+                           << "adminRadioButton"
+                           << "adminLabel"
+                           << "Allowed to admin"
+                           << "_label_2"
                            << "Logging in local users is allowed only for local users who are members of the "
                               "local group \"orvel-admin\".";
-    QTest::newRow("no") << 2 << "noWidget" << "gridLayout_4" << "noRadioButton" << "noLabel" << "Forbidden to all"
+    QTest::newRow("no") << 2 << "noWidget"
+                        << "gridLayout_4"
+                        << "noRadioButton"
+                        << "noLabel"
+                        << "Forbidden to all"
                         << "_label_3"
                         << "Logging in local users is prohibited for all categories of local users. Valid only on "
                            "computers within the domain. On non-domain computers, it is completely ignored, i.e. "

@@ -18,7 +18,7 @@ bool MemoryTestRoot::installRecordingProgram() const
                               "fi\n"
                               "exit 0\n";
     return write(QStringLiteral("/usr/sbin/orvel-secdel-control"), script)
-        && QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+           && QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QStringList MemoryTestRoot::calls() const

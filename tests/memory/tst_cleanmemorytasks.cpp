@@ -29,19 +29,19 @@ const QByteArray swapwiperText = "# wiper\nENABLED=N\nIGNORE=\"/dev/sda5\"\n";
 bool linkDisks(const MemoryTestRoot &root)
 {
     return root.link(QStringLiteral("/dev/disk/by-label"), {{"data.2", "../../sdb2"},
-                                                             {"data", "../../sdc9"},
-                                                             {"backup.1", "../../sdd1"},
-                                                             {"backup.2", "../../sdd2"},
-                                                             {"swap.old", "../../sde2"},
-                                                             {"home", "../../sda3"},
-                                                             {QStringLiteral("\uFEFFbom"), "../../sdg1"}})
-        && ::symlink("../../sdh1", QFile::encodeName(root.file("/dev/disk/by-label/")) + "caf\xff") == 0
-        && root.write(QStringLiteral("/dev/disk/by-label/folder/inside"), "")
-        && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}})
-        // udev writes a blank of a label as "\x20".
-        && root.link(QStringLiteral("/dev/disk/by-label"), {{"my\\x20disk", "../../sdj1"}})
-        && root.link(QStringLiteral("/dev/disk/by-partuuid"), {{"5a6b-01", "../../sdk1"}})
-        && root.link(QStringLiteral("/dev/disk/by-partlabel"), {{"swp", "../../sdk2"}, {"data", "../../sdk3"}});
+                                                            {"data", "../../sdc9"},
+                                                            {"backup.1", "../../sdd1"},
+                                                            {"backup.2", "../../sdd2"},
+                                                            {"swap.old", "../../sde2"},
+                                                            {"home", "../../sda3"},
+                                                            {QStringLiteral("\uFEFFbom"), "../../sdg1"}})
+           && ::symlink("../../sdh1", QFile::encodeName(root.file("/dev/disk/by-label/")) + "caf\xff") == 0
+           && root.write(QStringLiteral("/dev/disk/by-label/folder/inside"), "")
+           && root.link(QStringLiteral("/dev/disk/by-uuid"), {{"0a1b", "../../sda2"}, {"77-88", "../../sda6"}})
+           // udev writes a blank of a label as "\x20".
+           && root.link(QStringLiteral("/dev/disk/by-label"), {{"my\\x20disk", "../../sdj1"}})
+           && root.link(QStringLiteral("/dev/disk/by-partuuid"), {{"5a6b-01", "../../sdk1"}})
+           && root.link(QStringLiteral("/dev/disk/by-partlabel"), {{"swp", "../../sdk2"}, {"data", "../../sdk3"}});
 }
 
 QString describe(const DeviceRecord *record)
@@ -52,7 +52,8 @@ QString describe(const DeviceRecord *record)
         .arg(record->cleanCount);
 }
 
-struct ReadResult {
+struct ReadResult
+{
     int status = 0;
     QString message;
     QStringList records;
@@ -95,7 +96,8 @@ DeviceRecord *record(const QString &fsSpec, const QString &mountPoint, int clean
     return row;
 }
 
-struct UpdateResult {
+struct UpdateResult
+{
     int status = 0;
     QString message;
 };
@@ -156,19 +158,19 @@ void tst_CleanMemoryTasks::fstabLine_data()
     QTest::newRow("alone") << QByteArray("/dev/x /x ext3 secdel 0 0") << "/dev/x|/dev/x|/x|ext3|1|1" << QStringList();
     QTest::newRow("count 0 reads 1") << QByteArray("/dev/x /x ext4 secdel=0") << "/dev/x|/dev/x|/x|ext4|1|1"
                                      << QStringList();
-    QTest::newRow("count too large reads 1") << QByteArray("/dev/x /x ext4 secdelrnd=99999999999")
-                                             << "/dev/x|/dev/x|/x|ext4|2|1" << QStringList();
+    QTest::newRow("count too large reads 1")
+        << QByteArray("/dev/x /x ext4 secdelrnd=99999999999") << "/dev/x|/dev/x|/x|ext4|2|1" << QStringList();
     QTest::newRow("auto, count with =") << QByteArray("\t/dev/x  /x  auto  secdelrnd=12,secdel=3  0 0")
                                         << "/dev/x|/dev/x|/x|auto|2|12" << QStringList();
-    QTest::newRow("empty options kept") << QByteArray("/dev/x /x ext4 defaults,,secdel4")
-                                        << "/dev/x|/dev/x|/x|ext4|1|4" << QStringList();
+    QTest::newRow("empty options kept") << QByteArray("/dev/x /x ext4 defaults,,secdel4") << "/dev/x|/dev/x|/x|ext4|1|4"
+                                        << QStringList();
     QTest::newRow("case-sensitive") << QByteArray("/dev/x /x ext4 SECDEL=3 0 0") << "/dev/x|/dev/x|/x|ext4|0|0"
                                     << QStringList();
     QTest::newRow("no option") << QByteArray("/dev/x /x ext4 defaults 0 0") << "/dev/x|/dev/x|/x|ext4|0|0"
                                << QStringList();
     // A line that is not ASCII is matched with Unicode's blanks.
-    QTest::newRow("no-break space between fields") << QByteArray("/dev/x\xc2\xa0/x ext4 secdel=3")
-                                                   << "/dev/x|/dev/x|/x|ext4|1|3" << QStringList();
+    QTest::newRow("no-break space between fields")
+        << QByteArray("/dev/x\xc2\xa0/x ext4 secdel=3") << "/dev/x|/dev/x|/x|ext4|1|3" << QStringList();
     QTest::newRow("btrfs") << QByteArray("/dev/x /x btrfs secdel 0 0") << "" << QStringList();
     QTest::newRow("vfat") << QByteArray("/dev/x /x vfat secdel 0 0") << "" << QStringList();
     QTest::newRow("ext5") << QByteArray("/dev/x /x ext5 secdel 0 0") << "" << QStringList();
@@ -177,34 +179,35 @@ void tst_CleanMemoryTasks::fstabLine_data()
     QTest::newRow("comment") << QByteArray("# /dev/sda1 / ext4 secdel 0 1") << "" << QStringList();
     // Searched anywhere, the pattern would read "/mnt/usb vfat auto 0" as a
     // file system of type auto.
-    QTest::newRow("options auto of another type") << QByteArray("/dev/sdb1 /mnt/usb vfat auto 0 0") << ""
-                                                  << QStringList();
+    QTest::newRow("options auto of another type")
+        << QByteArray("/dev/sdb1 /mnt/usb vfat auto 0 0") << "" << QStringList();
     QTest::newRow("swap by path") << QByteArray("/dev/sda5 none swap sw 0 0") << "" << QStringList{"/dev/sda5"};
-    QTest::newRow("swap by label with a dot") << QByteArray("LABEL=swap.old none swap sw") << ""
-                                              << QStringList{"/dev/sde2"};
+    QTest::newRow("swap by label with a dot")
+        << QByteArray("LABEL=swap.old none swap sw") << "" << QStringList{"/dev/sde2"};
     QTest::newRow("swap by UUID") << QByteArray("UUID=77-88 none swap sw") << "" << QStringList{"/dev/sda6"};
     QTest::newRow("swap label without link") << QByteArray("LABEL=swap none swap sw") << "" << QStringList();
     QTest::newRow("label with a dot") << QByteArray("LABEL=data.2 /d xfs defaults")
                                       << "LABEL=data.2|/dev/sdb2|/d|xfs|0|0" << QStringList();
-    QTest::newRow("label without dot beside it") << QByteArray("LABEL=data /d xfs defaults")
-                                                 << "LABEL=data|/dev/sdc9|/d|xfs|0|0" << QStringList();
-    QTest::newRow("second of two dotted labels") << QByteArray("LABEL=backup.1 /b ext4 secdel")
-                                                 << "LABEL=backup.1|/dev/sdd1|/b|ext4|1|1" << QStringList();
-    QTest::newRow("label with a byte order mark before it") << QByteArray("LABEL=bom /b ext4 defaults")
-                                                            << "LABEL=bom|/dev/sdg1|/b|ext4|0|0" << QStringList();
+    QTest::newRow("label without dot beside it")
+        << QByteArray("LABEL=data /d xfs defaults") << "LABEL=data|/dev/sdc9|/d|xfs|0|0" << QStringList();
+    QTest::newRow("second of two dotted labels")
+        << QByteArray("LABEL=backup.1 /b ext4 secdel") << "LABEL=backup.1|/dev/sdd1|/b|ext4|1|1" << QStringList();
+    QTest::newRow("label with a byte order mark before it")
+        << QByteArray("LABEL=bom /b ext4 defaults") << "LABEL=bom|/dev/sdg1|/b|ext4|0|0" << QStringList();
     // Bytes that are no text keep their value, spelled as fstab escapes.
-    QTest::newRow("label that is no UTF-8") << QByteArray("LABEL=caf\xff /c ext4 defaults")
-                                            << QString::fromUtf8("LABEL=caf\\377|/dev/sdh1|/c|ext4|0|0")
-                                            << QStringList();
-    QTest::newRow("mount point that is no UTF-8") << QByteArray("/dev/x /mnt/caf\xe9 ext4 defaults")
-                                                  << "/dev/x|/dev/x|/mnt/caf\\351|ext4|0|0" << QStringList();
+    QTest::newRow("label that is no UTF-8")
+        << QByteArray("LABEL=caf\xff /c ext4 defaults") << QString::fromUtf8("LABEL=caf\\377|/dev/sdh1|/c|ext4|0|0")
+        << QStringList();
+    QTest::newRow("mount point that is no UTF-8")
+        << QByteArray("/dev/x /mnt/caf\xe9 ext4 defaults") << "/dev/x|/dev/x|/mnt/caf\\351|ext4|0|0" << QStringList();
     // fstab as Debian writes it.
-    QTest::newRow("label with fstab's escape") << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults")
-                                               << "LABEL=my\\040disk|/dev/sdj1|/mnt/my\\040disk|ext4|0|0" << QStringList();
-    QTest::newRow("quoted UUID") << QByteArray("UUID=\"0a1b\" /q ext4 defaults") << "UUID=\"0a1b\"|/dev/sda2|/q|ext4|0|0"
-                                 << QStringList();
-    QTest::newRow("PARTUUID") << QByteArray("PARTUUID=5a6b-01 /p ext4 defaults") << "PARTUUID=5a6b-01|/dev/sdk1|/p|ext4|0|0"
-                              << QStringList();
+    QTest::newRow("label with fstab's escape")
+        << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults")
+        << "LABEL=my\\040disk|/dev/sdj1|/mnt/my\\040disk|ext4|0|0" << QStringList();
+    QTest::newRow("quoted UUID") << QByteArray("UUID=\"0a1b\" /q ext4 defaults")
+                                 << "UUID=\"0a1b\"|/dev/sda2|/q|ext4|0|0" << QStringList();
+    QTest::newRow("PARTUUID") << QByteArray("PARTUUID=5a6b-01 /p ext4 defaults")
+                              << "PARTUUID=5a6b-01|/dev/sdk1|/p|ext4|0|0" << QStringList();
     QTest::newRow("PARTLABEL") << QByteArray("PARTLABEL=data /p xfs defaults") << "PARTLABEL=data|/dev/sdk3|/p|xfs|0|0"
                                << QStringList();
     QTest::newRow("swap by PARTLABEL") << QByteArray("PARTLABEL=swp none swap sw") << "" << QStringList{"/dev/sdk2"};
@@ -265,7 +268,9 @@ void tst_CleanMemoryTasks::quickLineTest_data()
     // Only the pattern knows its other blanks and where "." stops.
     QTest::newRow("carriage return") << QByteArray("/dev/x /x ext4 defaults 0 0\r") << int(Quick::Unknown);
     QTest::newRow("vertical tab") << QByteArray("/dev/x\v/x ext4 defaults") << int(Quick::Unknown);
-    QTest::newRow("control byte") << QByteArray("/dev/x /x vfat de\x01" "faults") << int(Quick::Unknown);
+    QTest::newRow("control byte") << QByteArray("/dev/x /x vfat de\x01"
+                                                "faults")
+                                  << int(Quick::Unknown);
     QTest::newRow("delete") << QByteArray("/dev/x /x ext4 \x7f") << int(Quick::Unknown);
 }
 
@@ -301,8 +306,9 @@ void tst_CleanMemoryTasks::quickLineAgreesWithThePattern()
 {
     const QRegularExpression pattern(QStringLiteral("^[ \\t]*(?:%1)").arg(FstabReaderRegExpHandler::pattern),
                                      QRegularExpression::UseUnicodePropertiesOption);
-    const QByteArrayList pieces{"ext2", "ext3", "ext4", "xfs", "auto", "swap", "ext", "ext4dev", "EXT4", "vfat",
-                                "/dev/sda1", "/", "defaults", "secdel=2", "0", "#", "=", ",", "a"};
+    const QByteArrayList pieces{"ext2",    "ext3", "ext4", "xfs",       "auto", "swap",     "ext",
+                                "ext4dev", "EXT4", "vfat", "/dev/sda1", "/",    "defaults", "secdel=2",
+                                "0",       "#",    "=",    ",",         "a"};
     const QByteArrayList blanks{" ", "\t", "  ", " \t", "\r", "\v", "\x01", "\x7f", ""};
     QRandomGenerator random(20261219);
     int answered = 0;
@@ -339,17 +345,28 @@ void tst_CleanMemoryTasks::linkTargets_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("device"); // "@" stands for the root
-    QTest::newRow("as udev makes them") << "../../sda2" << "/dev/sda2";
-    QTest::newRow("one up") << "../sdb1" << "/dev/disk/sdb1";
-    QTest::newRow("beside it") << "sdc" << "/dev/disk/by-label/sdc";
-    QTest::newRow("with a dot folder") << "./sdd" << "/dev/disk/by-label/sdd";
-    QTest::newRow("down and up") << "../x/../sdf" << "/dev/disk/sdf";
-    QTest::newRow("trailing slash") << "../../sda2/" << "/dev/sda2";
-    QTest::newRow("double slash") << "..//sdg" << "/dev/disk/sdg";
-    QTest::newRow("to a folder") << "../.." << "/dev";
-    QTest::newRow("dots as a name") << "../..." << "/dev/disk/...";
-    QTest::newRow("absolute, outside the root") << "/dev/sdh" << "/dev/sdh";
-    QTest::newRow("absolute, inside the root") << "@/dev/sdi" << "/dev/sdi";
+    QTest::newRow("as udev makes them") << "../../sda2"
+                                        << "/dev/sda2";
+    QTest::newRow("one up") << "../sdb1"
+                            << "/dev/disk/sdb1";
+    QTest::newRow("beside it") << "sdc"
+                               << "/dev/disk/by-label/sdc";
+    QTest::newRow("with a dot folder") << "./sdd"
+                                       << "/dev/disk/by-label/sdd";
+    QTest::newRow("down and up") << "../x/../sdf"
+                                 << "/dev/disk/sdf";
+    QTest::newRow("trailing slash") << "../../sda2/"
+                                    << "/dev/sda2";
+    QTest::newRow("double slash") << "..//sdg"
+                                  << "/dev/disk/sdg";
+    QTest::newRow("to a folder") << "../.."
+                                 << "/dev";
+    QTest::newRow("dots as a name") << "../..."
+                                    << "/dev/disk/...";
+    QTest::newRow("absolute, outside the root") << "/dev/sdh"
+                                                << "/dev/sdh";
+    QTest::newRow("absolute, inside the root") << "@/dev/sdi"
+                                               << "/dev/sdi";
 }
 
 void tst_CleanMemoryTasks::linkTargets()
@@ -442,8 +459,8 @@ void tst_CleanMemoryTasks::swapwiperRead_data()
                                         << QStringList{"/dev/sdb1", "/dev/sdc1"};
     QTest::newRow("unquoted") << QByteArray("IGNORE=/dev/sdb1  /dev/sdc1\n") << false
                               << QStringList{"/dev/sdb1", "/dev/sdc1"};
-    QTest::newRow("IGNORE twice adds up") << QByteArray("IGNORE=\"/dev/b\"\nIGNORE=\"/dev/a /dev/b\"\n") << false
-                                          << QStringList{"/dev/a", "/dev/b"};
+    QTest::newRow("IGNORE twice adds up")
+        << QByteArray("IGNORE=\"/dev/b\"\nIGNORE=\"/dev/a /dev/b\"\n") << false << QStringList{"/dev/a", "/dev/b"};
     QTest::newRow("empty quotes") << QByteArray("ENABLED=Y\nIGNORE=\"\"\n") << true << QStringList();
     QTest::newRow("nothing after =") << QByteArray("IGNORE=\n") << false << QStringList();
     QTest::newRow("keys missing") << QByteArray("OTHER=1\n") << false << QStringList();
@@ -471,11 +488,10 @@ void tst_CleanMemoryTasks::swapwiperRewrite_data()
         << QByteArray("# wiper\n  ENABLED = N\nOTHER = 1  \nIGNORE=\"/dev/x\"\n") << true
         << QStringList{"/dev/sdc1", "/dev/sdb1"}
         << QByteArray("# wiper\nENABLED=Y\nOTHER = 1  \nIGNORE=\"/dev/sdb1 /dev/sdc1\"\n");
-    QTest::newRow("only other keys: both appended")
-        << QByteArray("OTHER=1\n") << false << QStringList{"/dev/a"}
-        << QByteArray("OTHER=1\nENABLED=N\nIGNORE=\"/dev/a\"\n");
-    QTest::newRow("no line feed at the end") << QByteArray("ENABLED=Y") << true << QStringList()
-                                             << QByteArray("ENABLED=Y\nIGNORE=\"\"\n");
+    QTest::newRow("only other keys: both appended") << QByteArray("OTHER=1\n") << false << QStringList{"/dev/a"}
+                                                    << QByteArray("OTHER=1\nENABLED=N\nIGNORE=\"/dev/a\"\n");
+    QTest::newRow("no line feed at the end")
+        << QByteArray("ENABLED=Y") << true << QStringList() << QByteArray("ENABLED=Y\nIGNORE=\"\"\n");
     QTest::newRow("empty IGNORE") << QByteArray("ENABLED=Y\nIGNORE=\"/dev/a\"\n") << false << QStringList()
                                   << QByteArray("ENABLED=N\nIGNORE=\"\"\n");
     QTest::newRow("key set twice gets the value twice")
@@ -532,13 +548,14 @@ void tst_CleanMemoryTasks::updateRunsTheProgramInOrder()
     CleanMemoryElementData data;
     data.swapCleanupEnabled = true;
     data.ignoredSwaps = {QStringLiteral("/dev/sda5"), QStringLiteral("/dev/sda6")};
-    QVERIFY(root.write(fstab, "UUID=1 /u ext4 defaults 0 2\nLABEL=z /old ext4 defaults 0 2\n"
-                              "/dev/sda1 /a ext4 secdel 0 2\nLABEL=z /z xfs defaults 0 2\n/dev/sdb1 /b ext4 defaults 0 2\n"));
+    QVERIFY(root.write(fstab,
+                       "UUID=1 /u ext4 defaults 0 2\nLABEL=z /old ext4 defaults 0 2\n"
+                       "/dev/sda1 /a ext4 secdel 0 2\nLABEL=z /z xfs defaults 0 2\n/dev/sdb1 /b ext4 defaults 0 2\n"));
     // In table order; the runs go by the first fstab field, then the mount
     // point: two lines of one device are two rows. A row without a change
     // mark is as fstab has it.
-    data.records << record("UUID=1", "/u", 1, 2) << record("LABEL=z", "/old", 1, 1)
-                 << record("/dev/sda1", "/a", 0, 0) << record("LABEL=z", "/z", 2, 3) << record("/dev/sdb1", "/b", 1, 1);
+    data.records << record("UUID=1", "/u", 1, 2) << record("LABEL=z", "/old", 1, 1) << record("/dev/sda1", "/a", 0, 0)
+                 << record("LABEL=z", "/z", 2, 3) << record("/dev/sdb1", "/b", 1, 1);
     data.records.last()->setChanged(false);
     const UpdateResult result = runUpdate(data);
     QCOMPARE(result.status, TaskStatus::DoneWithWarning);
@@ -566,9 +583,12 @@ void tst_CleanMemoryTasks::failedRunStopsTheUpdate_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("exit code") << "fail" << "Exit code: 4.\n\"cannot switch /b\"";
-    QTest::newRow("hangs") << "hang" << "\"Not finished\"";
-    QTest::newRow("cannot start") << "missing" << "\"Not started\"";
+    QTest::newRow("exit code") << "fail"
+                               << "Exit code: 4.\n\"cannot switch /b\"";
+    QTest::newRow("hangs") << "hang"
+                           << "\"Not finished\"";
+    QTest::newRow("cannot start") << "missing"
+                                  << "\"Not started\"";
 }
 
 void tst_CleanMemoryTasks::failedRunStopsTheUpdate()
@@ -707,18 +727,18 @@ void tst_CleanMemoryTasks::sharedMountPointIsMarked()
 void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QByteArray>("edited");  // the line after the row was set to random, twice
-    QTest::addColumn<QString>("options");    // and its options as libmount reads them
+    QTest::addColumn<QByteArray>("edited"); // the line after the row was set to random, twice
+    QTest::addColumn<QString>("options");   // and its options as libmount reads them
 
     QTest::newRow("fstab's escape") << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults 0 2")
                                     << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 defaults,secdelrnd=2 0 2")
                                     << "defaults,secdelrnd=2";
-    QTest::newRow("bytes that are no UTF-8") << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime 0 2")
-                                             << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime,secdelrnd=2 0 2")
-                                             << "noatime,secdelrnd=2";
-    QTest::newRow("empty option beside the old one") << QByteArray("PARTLABEL=data /srv xfs secdel,,nofail 0 0")
-                                                     << QByteArray("PARTLABEL=data /srv xfs nofail,secdelrnd=2 0 0")
-                                                     << "nofail,secdelrnd=2";
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime 0 2")
+        << QByteArray("UUID=\"0a1b\" /mnt/caf\xe9 ext4 noatime,secdelrnd=2 0 2") << "noatime,secdelrnd=2";
+    QTest::newRow("empty option beside the old one")
+        << QByteArray("PARTLABEL=data /srv xfs secdel,,nofail 0 0")
+        << QByteArray("PARTLABEL=data /srv xfs nofail,secdelrnd=2 0 0") << "nofail,secdelrnd=2";
 }
 
 // The read, a change of the row and the update through the real control
@@ -730,7 +750,8 @@ void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram()
     QFETCH(QByteArray, edited);
     MemoryTestRoot root;
     QVERIFY(linkDisks(root));
-    const QString program = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root/usr/sbin/orvel-secdel-control");
+    const QString program
+        = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root/usr/sbin/orvel-secdel-control");
     QVERIFY(QDir().mkpath(root.file(QStringLiteral("/usr/sbin"))));
     QVERIFY(QFile::copy(program, root.file(QStringLiteral("/usr/sbin/orvel-secdel-control"))));
     QVERIFY(QFile::setPermissions(root.file(QStringLiteral("/usr/sbin/orvel-secdel-control")),
@@ -763,7 +784,8 @@ void tst_CleanMemoryTasks::fstabAsSpelledReachesTheProgram()
     list.start(QStringLiteral("findmnt"), {QStringLiteral("--tab-file"), root.file(fstab), QStringLiteral("-n"),
                                            QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("OPTIONS")});
     QVERIFY(list.waitForFinished(10000));
-    const QStringList options = QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList options
+        = QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(options.size(), 2);
     QTEST(options.last(), "options");
 }

@@ -44,16 +44,36 @@ void tst_DeviceRecord::emptyAndValid_data()
     QTest::addColumn<int>("cleanCount");
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("new record") << "" << "" << "" << 0 << 0 << true << false;
-    QTest::newRow("off") << "/dev/sda1" << "/dev/sda1" << "/" << 0 << 0 << false << true;
-    QTest::newRow("signature") << "/dev/sda1" << "/dev/sda1" << "/" << 1 << 3 << false << true;
-    QTest::newRow("random") << "/dev/sda1" << "/dev/sda1" << "/" << 2 << 1 << false << true;
-    QTest::newRow("device not found") << "LABEL=x" << "Not found" << "/x" << 1 << 1 << false << true;
-    QTest::newRow("on without count") << "/dev/sda1" << "/dev/sda1" << "/" << 1 << 0 << false << false;
-    QTest::newRow("off with count") << "/dev/sda1" << "/dev/sda1" << "/" << 0 << 2 << false << false;
-    QTest::newRow("no mount point") << "/dev/sda1" << "/dev/sda1" << "" << 0 << 0 << false << false;
-    QTest::newRow("no device") << "LABEL=x" << "" << "/x" << 0 << 0 << false << false;
-    QTest::newRow("only the type") << "" << "" << "" << 2 << 1 << true << false;
+    QTest::newRow("new record") << ""
+                                << ""
+                                << "" << 0 << 0 << true << false;
+    QTest::newRow("off") << "/dev/sda1"
+                         << "/dev/sda1"
+                         << "/" << 0 << 0 << false << true;
+    QTest::newRow("signature") << "/dev/sda1"
+                               << "/dev/sda1"
+                               << "/" << 1 << 3 << false << true;
+    QTest::newRow("random") << "/dev/sda1"
+                            << "/dev/sda1"
+                            << "/" << 2 << 1 << false << true;
+    QTest::newRow("device not found") << "LABEL=x"
+                                      << "Not found"
+                                      << "/x" << 1 << 1 << false << true;
+    QTest::newRow("on without count") << "/dev/sda1"
+                                      << "/dev/sda1"
+                                      << "/" << 1 << 0 << false << false;
+    QTest::newRow("off with count") << "/dev/sda1"
+                                    << "/dev/sda1"
+                                    << "/" << 0 << 2 << false << false;
+    QTest::newRow("no mount point") << "/dev/sda1"
+                                    << "/dev/sda1"
+                                    << "" << 0 << 0 << false << false;
+    QTest::newRow("no device") << "LABEL=x"
+                               << ""
+                               << "/x" << 0 << 0 << false << false;
+    QTest::newRow("only the type") << ""
+                                   << ""
+                                   << "" << 2 << 1 << true << false;
 }
 
 void tst_DeviceRecord::emptyAndValid()
@@ -146,7 +166,8 @@ void tst_DeviceRecord::edits_data()
     QTest::newRow("off to random, back off, then signature")
         << 0 << 0 << QStringList{"3=2", "3=0", "3=1"} << QList<bool>{true, true, true} << 1 << 1;
     QTest::newRow("random 5 to off clears the count") << 2 << 5 << QStringList{"3=0"} << QList<bool>{true} << 0 << 0;
-    QTest::newRow("random 5 to signature keeps the count") << 2 << 5 << QStringList{"3=1"} << QList<bool>{true} << 1 << 5;
+    QTest::newRow("random 5 to signature keeps the count")
+        << 2 << 5 << QStringList{"3=1"} << QList<bool>{true} << 1 << 5;
     QTest::newRow("count of an off row") << 0 << 0 << QStringList{"4=3", "4=0"} << QList<bool>{false, false} << 0 << 0;
     QTest::newRow("count of a cleaned row to 0 or below")
         << 1 << 2 << QStringList{"4=0", "4=-1", "4=7"} << QList<bool>{false, false, true} << 1 << 7;
@@ -169,7 +190,8 @@ void tst_DeviceRecord::edits()
     bool anyTaken = false;
     for (int i = 0; i < edits.size(); ++i) {
         const QStringList parts = edits.at(i).split(QLatin1Char('='));
-        const QVariant value = parts.at(1) == QLatin1String("x") ? QVariant(QStringLiteral("x")) : QVariant(parts.at(1).toInt());
+        const QVariant value
+            = parts.at(1) == QLatin1String("x") ? QVariant(QStringLiteral("x")) : QVariant(parts.at(1).toInt());
         const bool took = record.setData(parts.at(0).toInt(), value);
         QVERIFY2(took == taken.at(i), qPrintable(edits.at(i)));
         anyTaken = anyTaken || took;
@@ -200,12 +222,17 @@ void tst_DeviceRecord::mountPointShownDecoded_data()
 {
     QTest::addColumn<QString>("spelled");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("blank") << "/mnt/my\\040disk" << "/mnt/my disk";
-    QTest::newRow("tab and backslash") << "/a\\011b\\134c" << "/a\tb\\c";
-    QTest::newRow("no escape") << "/data" << "/data";
-    QTest::newRow("not three octal digits") << "/a\\04x" << "/a\\04x";
+    QTest::newRow("blank") << "/mnt/my\\040disk"
+                           << "/mnt/my disk";
+    QTest::newRow("tab and backslash") << "/a\\011b\\134c"
+                                       << "/a\tb\\c";
+    QTest::newRow("no escape") << "/data"
+                               << "/data";
+    QTest::newRow("not three octal digits") << "/a\\04x"
+                                            << "/a\\04x";
     // Bytes that are no text in the locale stay as fstab spells them.
-    QTest::newRow("no text") << "/mnt/caf\\351" << "/mnt/caf\\351";
+    QTest::newRow("no text") << "/mnt/caf\\351"
+                             << "/mnt/caf\\351";
 }
 
 void tst_DeviceRecord::mountPointShownDecoded()

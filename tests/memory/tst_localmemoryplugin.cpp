@@ -138,9 +138,12 @@ void tst_LocalMemoryPlugin::jsonFormRoundTrip()
 {
     QVERIFY(ElementDataJson::hasKind(QStringLiteral("CleanMemoryElementData")));
     const QJsonObject json{{"kind", "CleanMemoryElementData"},
-                           {"records", QJsonArray{QJsonObject{{"fsSpec", "LABEL=home"}, {"device", "/dev/sda3"},
-                                                              {"mountPoint", "/home"}, {"fsType", "ext4"},
-                                                              {"cleanType", 2}, {"cleanCount", 3}}}},
+                           {"records", QJsonArray{QJsonObject{{"fsSpec", "LABEL=home"},
+                                                              {"device", "/dev/sda3"},
+                                                              {"mountPoint", "/home"},
+                                                              {"fsType", "ext4"},
+                                                              {"cleanType", 2},
+                                                              {"cleanCount", 3}}}},
                            {"swapCleanupEnabled", true},
                            {"ignoredSwaps", QJsonArray{"/dev/sdb1", "/dev/sda5"}},
                            {"fstabSwaps", QJsonArray{}},

@@ -45,7 +45,8 @@ std::unique_ptr<CleanMemoryElementData> readData(bool enabled = true)
     data->records << row("/dev/sda1", "/", 0, 0) << row("LABEL=home", "/home", 2, 3) << row("UUID=0a1b", "/data", 1, 1);
     data->swapCleanupEnabled = enabled;
     data->ignoredSwaps = {QStringLiteral("/dev/sda5")};
-    data->swapNodes << new SwapDeviceTreeNode(QStringLiteral("/dev/sda5")) << new SwapDeviceTreeNode(QStringLiteral("/dev/sda6"));
+    data->swapNodes << new SwapDeviceTreeNode(QStringLiteral("/dev/sda5"))
+                    << new SwapDeviceTreeNode(QStringLiteral("/dev/sda6"));
     return data;
 }
 
@@ -300,7 +301,8 @@ void tst_LocalPolicyCleanMemoryElementWidget::editors()
     RecordModel *model = m_page->recordModel();
     QWidget parent;
     const QModelIndex clean = model->index(1, DeviceRecord::CleanColumn);
-    std::unique_ptr<QWidget> combo(view->itemDelegateForColumn(DeviceRecord::CleanColumn)->createEditor(&parent, {}, clean));
+    std::unique_ptr<QWidget> combo(
+        view->itemDelegateForColumn(DeviceRecord::CleanColumn)->createEditor(&parent, {}, clean));
     auto *box = qobject_cast<QComboBox *>(combo.get());
     QVERIFY(box);
     QCOMPARE(box->count(), 3);
@@ -310,7 +312,8 @@ void tst_LocalPolicyCleanMemoryElementWidget::editors()
     QCOMPARE(box->currentIndex(), 2);
 
     const QModelIndex count = model->index(1, DeviceRecord::CountColumn);
-    std::unique_ptr<QWidget> spin(view->itemDelegateForColumn(DeviceRecord::CountColumn)->createEditor(&parent, {}, count));
+    std::unique_ptr<QWidget> spin(
+        view->itemDelegateForColumn(DeviceRecord::CountColumn)->createEditor(&parent, {}, count));
     auto *spinBox = qobject_cast<QSpinBox *>(spin.get());
     QVERIFY(spinBox);
     QCOMPARE(spinBox->minimum(), 1);
@@ -344,7 +347,7 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("parsed");
     QTest::addColumn<bool>("taken");
-    QTest::addColumn<QString>("reason"); // a part of the refusal
+    QTest::addColumn<QString>("reason");   // a part of the refusal
     QTest::addColumn<QStringList>("rows"); // what the page then hands over
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QStringList>("ignored");
@@ -352,23 +355,25 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
     const QStringList none;
     const QStringList read{"/dev/sda5"};
     QTest::newRow("row by mount point, count by the record's rule")
-        << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 2}]})") << true << true << "" << QStringList{"/|2|1"}
-        << true << read;
+        << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 2}]})") << true << true << ""
+        << QStringList{"/|2|1"} << true << read;
     QTest::newRow("row by fsSpec with count, swap settings")
         << QByteArray(R"({"records": [{"fsSpec": "LABEL=home", "cleanType": 1, "cleanCount": 7}],
                           "swapCleanupEnabled": true, "ignoredSwaps": ["/dev/sda6", "/dev/old"]})")
         << true << true << "" << QStringList{"/home|1|7"} << true << QStringList{"/dev/old", "/dev/sda6"};
-    QTest::newRow("type switched keeps the count") << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 1}]})")
-                                                   << true << true << "" << QStringList{"/home|1|3"} << true << read;
+    QTest::newRow("type switched keeps the count")
+        << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 1}]})") << true << true << ""
+        << QStringList{"/home|1|3"} << true << read;
     QTest::newRow("same values: nothing to hand over")
-        << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 2, "cleanCount": 3}]})") << true << true << ""
-        << none << true << read;
+        << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 2, "cleanCount": 3}]})") << true << true
+        << "" << none << true << read;
     QTest::newRow("swap off") << QByteArray(R"({"swapCleanupEnabled": false})") << true << true << "" << none << false
                               << read;
     QTest::newRow("unknown row") << QByteArray(R"({"records": [{"mountPoint": "/nowhere", "cleanType": 1}]})") << true
                                  << false << "is \"/nowhere\"." << none << true << read;
-    QTest::newRow("both fields must match") << QByteArray(R"({"records": [{"fsSpec": "LABEL=home", "mountPoint": "/", "cleanType": 1}]})")
-                                            << true << false << "No file system of /etc/fstab is \"LABEL=home /\"." << none << true << read;
+    QTest::newRow("both fields must match")
+        << QByteArray(R"({"records": [{"fsSpec": "LABEL=home", "mountPoint": "/", "cleanType": 1}]})") << true << false
+        << "No file system of /etc/fstab is \"LABEL=home /\"." << none << true << read;
     QTest::newRow("ignored changed with the wiper off")
         << QByteArray(R"({"swapCleanupEnabled": false, "ignoredSwaps": []})") << true << false << "swap cleanup enabled"
         << none << true << read;
@@ -377,33 +382,34 @@ void tst_LocalPolicyCleanMemoryElementWidget::scriptedData_data()
     QTest::newRow("a refused row leaves the others")
         << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 1}, {"mountPoint": "/x", "cleanType": 1}]})")
         << true << false << "/x" << none << true << read;
-    QTest::newRow("clean type 3") << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 3}]})") << false << false
-                                  << "cleanType" << none << true << read;
-    QTest::newRow("off with a count") << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 0, "cleanCount": 2}]})")
+    QTest::newRow("clean type 3") << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 3}]})") << false
+                                  << false << "cleanType" << none << true << read;
+    QTest::newRow("off with a count") << QByteArray(
+        R"({"records": [{"mountPoint": "/", "cleanType": 0, "cleanCount": 2}]})")
                                       << false << false << "count 0" << none << true << read;
-    QTest::newRow("on with count 0") << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": 0}]})")
+    QTest::newRow("on with count 0") << QByteArray(
+        R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": 0}]})")
                                      << false << false << "at least 1" << none << true << read;
-    QTest::newRow("count not a number") << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": "2"}]})")
+    QTest::newRow("count not a number") << QByteArray(
+        R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": "2"}]})")
                                         << false << false << "whole number" << none << true << read;
-    QTest::newRow("no row named") << QByteArray(R"({"records": [{"cleanType": 1}]})") << false << false << "names no file system"
-                                  << none << true << read;
+    QTest::newRow("no row named") << QByteArray(R"({"records": [{"cleanType": 1}]})") << false << false
+                                  << "names no file system" << none << true << read;
     QTest::newRow("count above the editor's range")
         << QByteArray(R"({"records": [{"mountPoint": "/home", "cleanType": 2, "cleanCount": 100}]})") << true << false
         << "outside 1 to 99" << none << true << read;
     QTest::newRow("count the program does not take")
         << QByteArray(R"({"records": [{"mountPoint": "/", "cleanType": 1, "cleanCount": 1000000000}]})") << false
         << false << "at most 999999999" << none << true << read;
-    QTest::newRow("ignored name a shell would run")
-        << QByteArray(R"j({"ignoredSwaps": ["/dev/sda5", "$(reboot)"]})j") << false << false << "no device path" << none
-        << true << read;
-    QTest::newRow("ignored name in backquotes")
-        << QByteArray(R"({"ignoredSwaps": ["`reboot`"]})") << false << false << "no device path" << none << true << read;
+    QTest::newRow("ignored name a shell would run") << QByteArray(R"j({"ignoredSwaps": ["/dev/sda5", "$(reboot)"]})j")
+                                                    << false << false << "no device path" << none << true << read;
+    QTest::newRow("ignored name in backquotes") << QByteArray(R"({"ignoredSwaps": ["`reboot`"]})") << false << false
+                                                << "no device path" << none << true << read;
     QTest::newRow("ignored udev name with an escape")
         << QByteArray(R"({"ignoredSwaps": ["/dev/disk/by-label/my\\x20swap"]})") << true << true << "" << none << true
         << QStringList{"/dev/disk/by-label/my\\x20swap"};
-    QTest::newRow("name that would break the file")
-        << QByteArray(R"({"ignoredSwaps": ["/dev/a\nENABLED=N"]})") << false << false << "no device name" << none << true
-        << read;
+    QTest::newRow("name that would break the file") << QByteArray(R"({"ignoredSwaps": ["/dev/a\nENABLED=N"]})") << false
+                                                    << false << "no device name" << none << true << read;
 }
 
 void tst_LocalPolicyCleanMemoryElementWidget::scriptedData()

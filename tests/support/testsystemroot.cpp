@@ -66,7 +66,7 @@ bool TestSystemRoot::write(const QString &absolute, const QByteArray &content) c
     const QString name = path(absolute);
     QFile file(name);
     return QDir().mkpath(QFileInfo(name).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size() && file.flush();
+           && file.write(content) == content.size() && file.flush();
 }
 
 bool TestSystemRoot::link(const QString &folder, const QMap<QString, QString> &links) const
@@ -98,5 +98,5 @@ bool TestSystemRoot::blockFolder(const QString &absolute) const
 bool TestSystemRoot::makeAdministrator() const
 {
     return write(QStringLiteral("/etc/group"), "orvel-admin:x:900:root," + qgetenv("USER") + "\n")
-        && write(QStringLiteral("/etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
+           && write(QStringLiteral("/etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
 }

@@ -13,9 +13,10 @@
 
 namespace {
 
-struct Catalog {
-    QSet<QString> messages;   // "context|source|comment"
-    QStringList unfinished;   // the same for entries without a finished translation
+struct Catalog
+{
+    QSet<QString> messages; // "context|source|comment"
+    QStringList unfinished; // the same for entries without a finished translation
 };
 
 // Reads the messages of a .ts file; false when it cannot be read.
@@ -113,10 +114,9 @@ void tst_Catalogs::catalogsAreComplete()
     QVERIFY(dir.isValid());
     const QString fresh = dir.filePath(QFileInfo(ts).fileName());
     QProcess lupdate;
-    lupdate.start(QStringLiteral(TESK_LUPDATE),
-                  QStringList{QStringLiteral("-silent"), QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
-                              QStringLiteral("none")}
-                      + sources + QStringList{QStringLiteral("-ts"), fresh});
+    lupdate.start(QStringLiteral(TESK_LUPDATE), QStringList{QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
+                                                            QStringLiteral("-locations"), QStringLiteral("none")}
+                                                    + sources + QStringList{QStringLiteral("-ts"), fresh});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
 
@@ -134,8 +134,10 @@ void tst_Catalogs::catalogsAreComplete()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 lacks (refresh with the lupdate target): %2")
                                                .arg(ts, missing.join(QStringLiteral("; ")))));
     stored.unfinished.sort();
-    QVERIFY2(stored.unfinished.isEmpty(), qPrintable(QStringLiteral("%1 has unfinished entries: %2")
-                                                         .arg(ts, stored.unfinished.join(QStringLiteral("; ")))));
+    QVERIFY2(
+        stored.unfinished.isEmpty(),
+        qPrintable(
+            QStringLiteral("%1 has unfinished entries: %2").arg(ts, stored.unfinished.join(QStringLiteral("; ")))));
 }
 
 void tst_Catalogs::catalogsLoad_data()
@@ -144,35 +146,71 @@ void tst_Catalogs::catalogsLoad_data()
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
 
-    QTest::newRow("mac") << "tesk-local-mac-plugin_ru" << "LocalMacCategoriesElement" << "MAC categories";
-    QTest::newRow("mac task") << "tesk-local-mac-plugin_ru" << "QObject" << "Read MAC categories";
-    QTest::newRow("mac page") << "tesk-local-mac-plugin_ru" << "MacElementWidget" << "Mandatory Access Control subsystem";
-    QTest::newRow("capabilities") << "tesk-local-capabilities-plugin_ru" << "LocalCapabilitiesUsersElement"
+    QTest::newRow("mac") << "tesk-local-mac-plugin_ru"
+                         << "LocalMacCategoriesElement"
+                         << "MAC categories";
+    QTest::newRow("mac task") << "tesk-local-mac-plugin_ru"
+                              << "QObject"
+                              << "Read MAC categories";
+    QTest::newRow("mac page") << "tesk-local-mac-plugin_ru"
+                              << "MacElementWidget"
+                              << "Mandatory Access Control subsystem";
+    QTest::newRow("capabilities") << "tesk-local-capabilities-plugin_ru"
+                                  << "LocalCapabilitiesUsersElement"
                                   << "Users with personal capabilities";
-    QTest::newRow("capabilities task") << "tesk-local-capabilities-plugin_ru" << "QObject" << "Update user capabilities";
+    QTest::newRow("capabilities task") << "tesk-local-capabilities-plugin_ru"
+                                       << "QObject"
+                                       << "Update user capabilities";
     // The page is the framework's, its texts travel with the plug-in.
-    QTest::newRow("capabilities page") << "tesk-local-capabilities-plugin_ru" << "CapabilitiesElementWidget"
+    QTest::newRow("capabilities page") << "tesk-local-capabilities-plugin_ru"
+                                       << "CapabilitiesElementWidget"
                                        << "Personal capabilities";
-    QTest::newRow("audit") << "tesk-local-audit-plugin_ru" << "LocalDefaultAuditElement" << "Default audit settings";
-    QTest::newRow("audit task") << "tesk-local-audit-plugin_ru" << "QObject" << "Update user audit settings";
-    QTest::newRow("audit page") << "tesk-local-audit-plugin_ru" << "ObjectAuditElementWidget" << "Personal settings";
-    QTest::newRow("audit event") << "tesk-local-audit-plugin_ru" << "ProcessAudit" << "Open a file";
-    QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru" << "VelcorLocalLoginWidget" << "Allowed to all";
-    QTest::newRow("memory") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement" << "Clean memory policy";
-    QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru" << "LocalPolicyCleanMemoryElement"
-                                    << QString::fromUtf8("\u0421lean memory policy");
-    QTest::newRow("memory task") << "tesk-local-memory-plugin_ru" << "QObject" << "An error occurred while updating fstab.";
+    QTest::newRow("audit") << "tesk-local-audit-plugin_ru"
+                           << "LocalDefaultAuditElement"
+                           << "Default audit settings";
+    QTest::newRow("audit task") << "tesk-local-audit-plugin_ru"
+                                << "QObject"
+                                << "Update user audit settings";
+    QTest::newRow("audit page") << "tesk-local-audit-plugin_ru"
+                                << "ObjectAuditElementWidget"
+                                << "Personal settings";
+    QTest::newRow("audit event") << "tesk-local-audit-plugin_ru"
+                                 << "ProcessAudit"
+                                 << "Open a file";
+    QTest::newRow("login policy") << "tesk-local-policy-zu-plugin_ru"
+                                  << "VelcorLocalLoginWidget"
+                                  << "Allowed to all";
+    QTest::newRow("memory") << "tesk-local-memory-plugin_ru"
+                            << "LocalPolicyCleanMemoryElement"
+                            << "Clean memory policy";
+    QTest::newRow("memory caption") << "tesk-local-memory-plugin_ru"
+                                    << "LocalPolicyCleanMemoryElement" << QString::fromUtf8("\u0421lean memory policy");
+    QTest::newRow("memory task") << "tesk-local-memory-plugin_ru"
+                                 << "QObject"
+                                 << "An error occurred while updating fstab.";
     // The About box lists every plug-in by its name (the class's context).
-    QTest::newRow("mac name") << "tesk-local-mac-plugin_ru" << "LocalMacPlugin" << "LocalMACPlugin";
-    QTest::newRow("capabilities name") << "tesk-local-capabilities-plugin_ru" << "LocalCapabilitiesPlugin"
+    QTest::newRow("mac name") << "tesk-local-mac-plugin_ru"
+                              << "LocalMacPlugin"
+                              << "LocalMACPlugin";
+    QTest::newRow("capabilities name") << "tesk-local-capabilities-plugin_ru"
+                                       << "LocalCapabilitiesPlugin"
                                        << "LocalCapabilitiesPlugin";
-    QTest::newRow("memory name") << "tesk-local-memory-plugin_ru" << "LocalMemoryPlugin" << "LocalMemoryPlugin";
-    QTest::newRow("login policy name") << "tesk-local-policy-zu-plugin_ru" << "LocalPolicyZuPlugin"
+    QTest::newRow("memory name") << "tesk-local-memory-plugin_ru"
+                                 << "LocalMemoryPlugin"
+                                 << "LocalMemoryPlugin";
+    QTest::newRow("login policy name") << "tesk-local-policy-zu-plugin_ru"
+                                       << "LocalPolicyZuPlugin"
                                        << "LocalPolicyZuPlugin";
-    QTest::newRow("device name") << "tesk-local-device-plugin_ru" << "LocalDevicePlugin" << "LocalDevicePlugin";
-    QTest::newRow("audit name") << "tesk-local-audit-plugin_ru" << "LocalAuditPlugin" << "LocalAuditPlugin";
+    QTest::newRow("device name") << "tesk-local-device-plugin_ru"
+                                 << "LocalDevicePlugin"
+                                 << "LocalDevicePlugin";
+    QTest::newRow("audit name") << "tesk-local-audit-plugin_ru"
+                                << "LocalAuditPlugin"
+                                << "LocalAuditPlugin";
     // The framework's line handler reports the plug-in's file errors.
-    QTest::newRow("memory file errors") << "tesk-local-memory-plugin_ru" << "RegExpHandler" << "Cannot read \"%1\": %2";
+    QTest::newRow("memory file errors") << "tesk-local-memory-plugin_ru"
+                                        << "RegExpHandler"
+                                        << "Cannot read \"%1\": %2";
 }
 
 void tst_Catalogs::catalogsLoad()
@@ -204,7 +242,7 @@ void tst_Catalogs::searchWordsStayAsTheyAre()
 
 void tst_Catalogs::textsShownTogetherStayApart_data()
 {
-    QTest::addColumn<QStringList>("first");  // catalog, context, source
+    QTest::addColumn<QStringList>("first"); // catalog, context, source
     QTest::addColumn<QStringList>("second");
 
     // The tree shows both under "Local computer"; the audit page's event
@@ -227,7 +265,7 @@ void tst_Catalogs::textsShownTogetherStayApart()
     for (const QStringList &text : {first, second}) {
         QTranslator translator;
         const QString dir = text.at(0) == QLatin1String("tesk-console_ru") ? QStringLiteral(TESK_CONSOLE_CATALOG_DIR)
-                                                                            : QStringLiteral(TESK_CATALOG_DIR);
+                                                                           : QStringLiteral(TESK_CATALOG_DIR);
         QVERIFY2(translator.load(text.at(0), dir), qPrintable(text.at(0)));
         texts << translator.translate(text.at(1).toLatin1().constData(), text.at(2).toUtf8().constData());
         QVERIFY2(!texts.last().isEmpty(), qPrintable(text.join(QLatin1Char(' '))));

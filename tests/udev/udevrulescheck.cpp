@@ -38,8 +38,8 @@ exec "$udevadm" "$@"
 
 QString findProgram(const QString &name)
 {
-    return QStandardPaths::findExecutable(
-        name, {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/bin"), QStringLiteral("/bin"),
+                                                 QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
 }
 
 int udevVersion(const QString &udevadm)
@@ -86,10 +86,17 @@ UdevRulesCheck::UdevRulesCheck(const QString &rulesFile, const QString &passwdFi
         m_skipReason = QStringLiteral("cannot copy %1 into a scratch folder").arg(rulesFile);
         return;
     }
-    QStringList arguments{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                          QStringLiteral("/bin/sh"), QStringLiteral("-c"), QLatin1String(script),
-                          QStringLiteral("sh"), scratch.path(), QFileInfo(passwdFile).absoluteFilePath(),
-                          QFileInfo(groupFile).absoluteFilePath(), udevadm};
+    QStringList arguments{QStringLiteral("--mount"),
+                          QStringLiteral("--propagation"),
+                          QStringLiteral("private"),
+                          QStringLiteral("/bin/sh"),
+                          QStringLiteral("-c"),
+                          QLatin1String(script),
+                          QStringLiteral("sh"),
+                          scratch.path(),
+                          QFileInfo(passwdFile).absoluteFilePath(),
+                          QFileInfo(groupFile).absoluteFilePath(),
+                          udevadm};
     if (verify)
         arguments << QStringLiteral("verify") << inside;
     else
@@ -116,8 +123,7 @@ UdevRulesCheck::UdevRulesCheck(const QString &rulesFile, const QString &passwdFi
     }
     // Every complaint starts with the file and the line: "FILE:LINE text"
     // (the lines of the simulated event start with the device's name).
-    const QRegularExpression complaint(
-        QStringLiteral("^%1:\\d+ ").arg(QRegularExpression::escape(inside)));
+    const QRegularExpression complaint(QStringLiteral("^%1:\\d+ ").arg(QRegularExpression::escape(inside)));
     for (const QString &line : m_report.split(QLatin1Char('\n'))) {
         if (complaint.match(line).hasMatch())
             m_findings.append(line);

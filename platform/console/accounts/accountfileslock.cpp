@@ -186,12 +186,12 @@ bool AccountFilesLock::lockFile(const QString &file)
     }
     ::unlink(own.constData());
     m_error = holder != 0
-        ? QCoreApplication::translate("QObject",
-                                      "\"%1\" is locked by process %2 (another tool is changing the account files); "
-                                      "nothing was changed, try again later")
-              .arg(QFile::decodeName(lock))
-              .arg(qint64(holder))
-        : QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2")
-              .arg(QFile::decodeName(lock), systemError(EEXIST));
+                  ? QCoreApplication::translate(
+                        "QObject", "\"%1\" is locked by process %2 (another tool is changing the account files); "
+                                   "nothing was changed, try again later")
+                        .arg(QFile::decodeName(lock))
+                        .arg(qint64(holder))
+                  : QCoreApplication::translate("QObject", "Cannot lock \"%1\": %2")
+                        .arg(QFile::decodeName(lock), systemError(EEXIST));
     return false;
 }

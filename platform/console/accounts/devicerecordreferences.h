@@ -26,7 +26,8 @@ public:
     QString groupRefusal(const QString &group) const;
 
 private:
-    struct Record {
+    struct Record
+    {
         QString name;
         QString user;
         QString group;

@@ -21,16 +21,16 @@ LocalAccountDeleteTask::LocalAccountDeleteTask(Element *account, LocalAccountFil
 void LocalAccountDeleteTask::run()
 {
     const LocalAccountRemoval::Outcome outcome = m_kind == LocalAccountFile::Users
-        ? LocalAccountRemoval::removeUser(m_name, m_protectedUids)
-        : LocalAccountRemoval::removeGroup(m_name);
-    const bool logged =
-        MLog::instance()->writeUserLog(m_kind == LocalAccountFile::Users ? MLog::LocalUserAccount : MLog::LocalGroupAccount,
-                                       outcome.removed, m_name, QStringLiteral("-"), QString());
+                                                     ? LocalAccountRemoval::removeUser(m_name, m_protectedUids)
+                                                     : LocalAccountRemoval::removeGroup(m_name);
+    const bool logged = MLog::instance()->writeUserLog(m_kind == LocalAccountFile::Users ? MLog::LocalUserAccount
+                                                                                         : MLog::LocalGroupAccount,
+                                                       outcome.removed, m_name, QStringLiteral("-"), QString());
     if (!outcome.removed) {
         setStatus(TaskStatus::Failed);
         setMessage(logged ? outcome.error
                           : outcome.error + QLatin1Char('\n')
-                              + QCoreApplication::translate("QObject", "Failed to add audit record"));
+                                + QCoreApplication::translate("QObject", "Failed to add audit record"));
     } else {
         m_removedGroups = outcome.removedGroups;
         setStatus(logged ? TaskStatus::Done : TaskStatus::DoneWithWarning);

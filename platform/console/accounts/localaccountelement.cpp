@@ -8,7 +8,8 @@ LocalAccountElement::LocalAccountElement(Module *module, LocalAccountFile::Kind 
     , m_icon(QIcon::fromTheme(kind == LocalAccountFile::Users ? QStringLiteral("tesk-user")
                                                               : QStringLiteral("tesk-group")))
 {
-    setParentElementName(kind == LocalAccountFile::Users ? QStringLiteral("LocalUsers") : QStringLiteral("LocalGroups"));
+    setParentElementName(kind == LocalAccountFile::Users ? QStringLiteral("LocalUsers")
+                                                         : QStringLiteral("LocalGroups"));
     setLevel(3);
     setOperationType(typeName(kind));
     setTitle(account.name);
@@ -40,6 +41,8 @@ OperationType LocalAccountElement::availableOperations() const
 QString LocalAccountElement::questionForRemove() const
 {
     return m_kind == LocalAccountFile::Users
-        ? tr("Remove the user \"%1\" from this computer?\nIts settings in every plug-in are removed too.").arg(title())
-        : tr("Remove the group \"%1\" from this computer?\nIts settings in every plug-in are removed too.").arg(title());
+               ? tr("Remove the user \"%1\" from this computer?\nIts settings in every plug-in are removed too.")
+                     .arg(title())
+               : tr("Remove the group \"%1\" from this computer?\nIts settings in every plug-in are removed too.")
+                     .arg(title());
 }

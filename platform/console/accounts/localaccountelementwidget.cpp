@@ -17,14 +17,15 @@ LocalAccountElementWidget::LocalAccountElementWidget(Module *module, LocalAccoun
 
     auto *layout = new QFormLayout(this);
     layout->addRow(kind == LocalAccountFile::Users ? tr("Login name:") : tr("Group name:"), m_name);
-    const QList<QPair<QString, QString>> fields = kind == LocalAccountFile::Users
-        ? QList<QPair<QString, QString>>{{QStringLiteral("uid"), tr("User id:")},
-                                         {QStringLiteral("gid"), tr("Primary group id:")},
-                                         {QStringLiteral("gecos"), tr("Full name:")},
-                                         {QStringLiteral("home"), tr("Home folder:")},
-                                         {QStringLiteral("shell"), tr("Shell:")}}
-        : QList<QPair<QString, QString>>{{QStringLiteral("gid"), tr("Group id:")},
-                                         {QStringLiteral("members"), tr("Members:")}};
+    const QList<QPair<QString, QString>> fields
+        = kind == LocalAccountFile::Users
+              ? QList<QPair<QString, QString>>{{QStringLiteral("uid"), tr("User id:")},
+                                               {QStringLiteral("gid"), tr("Primary group id:")},
+                                               {QStringLiteral("gecos"), tr("Full name:")},
+                                               {QStringLiteral("home"), tr("Home folder:")},
+                                               {QStringLiteral("shell"), tr("Shell:")}}
+              : QList<QPair<QString, QString>>{{QStringLiteral("gid"), tr("Group id:")},
+                                               {QStringLiteral("members"), tr("Members:")}};
     for (const auto &field : fields) {
         auto *label = new QLabel(this);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);

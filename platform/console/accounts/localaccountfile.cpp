@@ -14,7 +14,8 @@
 namespace {
 
 // A field of a line: a range of the file's bytes, not a copy.
-struct Field {
+struct Field
+{
     const char *data = nullptr;
     int size = 0;
     bool isEmpty() const { return size == 0; }
@@ -95,7 +96,12 @@ bool isBlank(const char *data, int size)
 {
     for (int i = 0; i < size; ++i) {
         switch (data[i]) {
-        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
             break;
         default:
             return false;

@@ -8,7 +8,8 @@
 class ElementData;
 
 // One account of /etc/passwd or one group of /etc/group.
-struct LocalAccount {
+struct LocalAccount
+{
     QString name;
     qint64 id = 0;      // uid, or gid for a group
     qint64 groupId = 0; // primary gid of a user
@@ -32,10 +33,7 @@ Q_DECLARE_TYPEINFO(LocalAccount, Q_MOVABLE_TYPE);
 class LocalAccountFile
 {
 public:
-    enum Kind {
-        Users,
-        Groups
-    };
+    enum Kind { Users, Groups };
 
     // The file inside the system root: /etc/passwd or /etc/group.
     static QString fileName(Kind kind);

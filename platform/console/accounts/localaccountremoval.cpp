@@ -11,14 +11,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
 // One account file: its contents as read and as they are to be written.
-struct AccountFile {
+struct AccountFile
+{
     QString path;
     bool present = false;
     QByteArray contents;
@@ -56,7 +57,8 @@ bool writeFiles(const QList<AccountFile *> &files, QString *error)
             continue;
         auto rewriter = std::make_unique<FileRewriter>(file->path);
         if (!rewriter->open() || !rewriter->write(file->rewritten)) {
-            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2").arg(file->path, rewriter->errorString());
+            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2")
+                         .arg(file->path, rewriter->errorString());
             return false;
         }
         rewriters.push_back(std::move(rewriter));
@@ -64,9 +66,12 @@ bool writeFiles(const QList<AccountFile *> &files, QString *error)
     QStringList done;
     for (const std::unique_ptr<FileRewriter> &rewriter : rewriters) {
         if (!rewriter->commit()) {
-            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2").arg(rewriter->fileName(), rewriter->errorString());
+            *error = QCoreApplication::translate("QObject", "Cannot write \"%1\": %2")
+                         .arg(rewriter->fileName(), rewriter->errorString());
             if (!done.isEmpty())
-                *error += QLatin1Char('\n') + QCoreApplication::translate("QObject", "Already changed: %1").arg(done.join(QStringLiteral(", ")));
+                *error += QLatin1Char('\n')
+                          + QCoreApplication::translate("QObject", "Already changed: %1")
+                                .arg(done.join(QStringLiteral(", ")));
             return false;
         }
         done.append(rewriter->fileName());
@@ -96,7 +101,8 @@ bool isPlainName(const QByteArray &name)
 // lines with the file's number of fields, a name and decimal ids count, as
 // for LocalAccountFile::parse(), so the checks see the accounts the lists
 // show.
-struct Entry {
+struct Entry
+{
     static constexpr int maxFields = 7;
     const char *field[maxFields] = {};
     int length[maxFields] = {};
@@ -124,8 +130,7 @@ struct Entry {
 
 // Calls visit(entry) for every well-formed line of text (fields: 7 for
 // passwd, 4 for group), until it returns false.
-template<typename Visit>
-void forEachEntry(const QByteArray &text, int fields, Visit visit)
+template<typename Visit> void forEachEntry(const QByteArray &text, int fields, Visit visit)
 {
     const char *p = text.constData();
     const char *const end = p + text.size();
@@ -159,7 +164,8 @@ void forEachEntry(const QByteArray &text, int fields, Visit visit)
     }
 }
 
-struct UserEntry {
+struct UserEntry
+{
     bool found = false;
     qint64 uid = -1;
     qint64 gid = -1;
@@ -178,7 +184,8 @@ UserEntry findUser(const QByteArray &passwd, const QByteArray &name)
     return user;
 }
 
-struct GroupEntry {
+struct GroupEntry
+{
     bool found = false;
     qint64 gid = -1;
     QByteArray members;
@@ -239,7 +246,7 @@ QByteArray LocalAccountRemoval::withoutEntry(const QByteArray &text, const QByte
         end = end < 0 ? text.size() : end + 1;
         const auto *colon = static_cast<const char *>(std::memchr(text.constData() + start, ':', size_t(end - start)));
         const bool match = colon && colon - (text.constData() + start) == name.size()
-            && std::memcmp(text.constData() + start, name.constData(), size_t(name.size())) == 0;
+                           && std::memcmp(text.constData() + start, name.constData(), size_t(name.size())) == 0;
         if (match)
             ++count;
         else
@@ -323,11 +330,15 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
         return outcome;
     }
     if (user.uid == 0) {
-        outcome.error = QCoreApplication::translate("QObject", "The user \"%1\" has the user id 0 and cannot be removed").arg(name);
+        outcome.error
+            = QCoreApplication::translate("QObject", "The user \"%1\" has the user id 0 and cannot be removed")
+                  .arg(name);
         return outcome;
     }
     if (protectedUids.contains(user.uid)) {
-        outcome.error = QCoreApplication::translate("QObject", "The user \"%1\" runs this console and cannot be removed").arg(name);
+        outcome.error
+            = QCoreApplication::translate("QObject", "The user \"%1\" runs this console and cannot be removed")
+                  .arg(name);
         return outcome;
     }
 
@@ -341,7 +352,7 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeUser(const QString &name
     // Its own group goes too, unless someone else still uses it.
     const GroupEntry own = findGroup(group.contents, key);
     const bool ownUsed = !own.found || own.gid != user.gid || (!own.members.isEmpty() && own.members != key)
-        || !primaryGroupUser(passwd.contents, own.gid, key).isEmpty();
+                         || !primaryGroupUser(passwd.contents, own.gid, key).isEmpty();
     if (!ownUsed) {
         group.rewritten = withoutEntry(group.rewritten, key);
         if (gshadow.present)
@@ -398,7 +409,8 @@ LocalAccountRemoval::Outcome LocalAccountRemoval::removeGroup(const QString &nam
     }
     const QByteArray primaryOf = primaryGroupUser(passwd.contents, found.gid, QByteArray());
     if (!primaryOf.isEmpty()) {
-        outcome.error = QCoreApplication::translate("QObject", "The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
+        outcome.error = QCoreApplication::translate(
+                            "QObject", "The group \"%1\" is the primary group of the user \"%2\" and cannot be removed")
                             .arg(name, QString::fromLocal8Bit(primaryOf));
         return outcome;
     }

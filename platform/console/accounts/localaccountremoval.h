@@ -15,8 +15,8 @@
 // rewritten under the account files' locks, taken as the system's tools
 // take them (AccountFilesLock: /etc/.pwd.lock and the link lock of each file
 // written), so no other writer can slip in between the check and the write;
-// a lock that another tool holds ends the removal with nothing changed. Every file goes through FileRewriter (owner, group and mode
-// kept); a line the removal does not change keeps its bytes.
+// a lock that another tool holds ends the removal with nothing changed. Every file goes through FileRewriter (owner,
+// group and mode kept); a line the removal does not change keeps its bytes.
 //
 // A user: its lines of passwd and shadow, its name in the member lists of
 // group (and the member and administrator lists of gshadow), and its own
@@ -28,7 +28,8 @@
 class LocalAccountRemoval
 {
 public:
-    struct Outcome {
+    struct Outcome
+    {
         bool removed = false;
         // The translated reason when not removed.
         QString error;

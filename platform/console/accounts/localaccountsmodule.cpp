@@ -4,8 +4,8 @@
 #include "localaccountelement.h"
 #include "localaccountelementwidget.h"
 #include "localaccountreadtask.h"
-#include "localaccountsreadtask.h"
 #include "localaccountselement.h"
+#include "localaccountsreadtask.h"
 #include "supplementelementselementwidget.h"
 #include "taskobserver.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 // What the module does for a request: the element's role in the module (the
 // list or an account node), the code, and the task it starts.
-struct DispatchRow {
+struct DispatchRow
+{
     bool list;
     OperationType code;
     AbstractTask *(*makeTask)(LocalAccountsModule *module, Element *element);
@@ -47,9 +48,9 @@ LocalAccountsModule::LocalAccountsModule(LocalAccountFile::Kind kind, QObject *p
             kind == LocalAccountFile::Users ? tr("Local users of the computer") : tr("Local groups of the computer"));
     appendElement(m_list);
 
-    insertElementWidget(new SupplementElementsElementWidget(
-        this, Module::isAdministrator, LocalAccountsElement::typeName(kind),
-        kind == LocalAccountFile::Users ? tr("Users") : tr("Groups")));
+    insertElementWidget(
+        new SupplementElementsElementWidget(this, Module::isAdministrator, LocalAccountsElement::typeName(kind),
+                                            kind == LocalAccountFile::Users ? tr("Users") : tr("Groups")));
     insertElementWidget(new LocalAccountElementWidget(this, kind));
     connectElementWidgets();
 }
@@ -147,8 +148,7 @@ void LocalAccountsModule::attachSupplements(const std::shared_ptr<QList<QPointer
         TaskObserver::instance(nullptr)->continueLater(this, [this, nodes, end]() { attachSupplements(nodes, end); });
 }
 
-void LocalAccountsModule::performOperation(ContextOperation *context, OperationType code, ElementData *data,
-                                           int flag)
+void LocalAccountsModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
     Element *element = context ? context->elementContext() : nullptr;
     if (element) {

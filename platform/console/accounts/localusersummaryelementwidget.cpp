@@ -154,13 +154,14 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         setSection(QStringLiteral("integrity"), QString(), {notAvailable});
     } else {
         const QString macPath = mac.value(QStringLiteral("path")).toString();
-        setSection(QStringLiteral("mac"), macPath,
-                   {tr("Levels: from %1 to %2")
-                        .arg(labelItem(mac.value(QStringLiteral("minLevel")).toObject()),
-                             labelItem(mac.value(QStringLiteral("maxLevel")).toObject())),
-                    tr("Categories of the minimum label: %1").arg(labelItems(mac.value(QStringLiteral("minCategories")))),
-                    tr("Categories of the maximum label: %1").arg(labelItems(mac.value(QStringLiteral("maxCategories")))),
-                    tr("Mandatory access control: %1").arg(onOff(mac.value(QStringLiteral("macEnabled")).toBool()))});
+        setSection(
+            QStringLiteral("mac"), macPath,
+            {tr("Levels: from %1 to %2")
+                 .arg(labelItem(mac.value(QStringLiteral("minLevel")).toObject()),
+                      labelItem(mac.value(QStringLiteral("maxLevel")).toObject())),
+             tr("Categories of the minimum label: %1").arg(labelItems(mac.value(QStringLiteral("minCategories")))),
+             tr("Categories of the maximum label: %1").arg(labelItems(mac.value(QStringLiteral("maxCategories")))),
+             tr("Mandatory access control: %1").arg(onOff(mac.value(QStringLiteral("macEnabled")).toBool()))});
         setSection(QStringLiteral("integrity"), macPath,
                    {tr("Integrity level: %1").arg(labelItem(mac.value(QStringLiteral("integrityLevel")).toObject())),
                     tr("Integrity control: %1").arg(onOff(mac.value(QStringLiteral("integrityEnabled")).toBool()))});
@@ -179,8 +180,8 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         const QJsonObject personal = audit.value(QStringLiteral("user")).toObject();
         if (!personal.isEmpty()) {
             const QString text = personal.value(QStringLiteral("personal")).toBool()
-                ? tr("Personal settings: %1").arg(masks(personal))
-                : tr("No personal settings");
+                                     ? tr("Personal settings: %1").arg(masks(personal))
+                                     : tr("No personal settings");
             lines.append(link(personal.value(QStringLiteral("path")).toString(), tr("User")) + QStringLiteral(": ")
                          + text);
         }
@@ -209,9 +210,10 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         setSection(QStringLiteral("capabilities"), capabilities.value(QStringLiteral("path")).toString(),
                    {tr("No personal capabilities")});
     } else {
-        setSection(QStringLiteral("capabilities"), capabilities.value(QStringLiteral("path")).toString(),
-                   {tr("Linux capabilities: %1").arg(names(capabilities.value(QStringLiteral("linux")), tr("none"))),
-                    tr("Velcor capabilities: %1").arg(names(capabilities.value(QStringLiteral("velcor")), tr("none")))});
+        setSection(
+            QStringLiteral("capabilities"), capabilities.value(QStringLiteral("path")).toString(),
+            {tr("Linux capabilities: %1").arg(names(capabilities.value(QStringLiteral("linux")), tr("none"))),
+             tr("Velcor capabilities: %1").arg(names(capabilities.value(QStringLiteral("velcor")), tr("none")))});
     }
 
     const QJsonObject login = document.value(QStringLiteral("login")).toObject();
@@ -219,10 +221,10 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
         setSection(QStringLiteral("login"), QString(), {notAvailable});
     } else {
         const int value = login.value(QStringLiteral("value")).toInt();
-        const QString policy = value == 1 ? tr("allowed to all")
-            : value == 2                  ? tr("allowed to administrators")
-            : value == 3                  ? tr("forbidden to all")
-                                          : tr("not set (taken as allowed to all)");
+        const QString policy = value == 1   ? tr("allowed to all")
+                               : value == 2 ? tr("allowed to administrators")
+                               : value == 3 ? tr("forbidden to all")
+                                            : tr("not set (taken as allowed to all)");
         const QString group = login.value(QStringLiteral("administratorsGroup")).toString();
         setSection(QStringLiteral("login"), login.value(QStringLiteral("path")).toString(),
                    {tr("Local login policy: %1").arg(policy),
@@ -255,8 +257,9 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
     for (const QJsonValue &value : document.value(QStringLiteral("groups")).toArray()) {
         const QJsonObject group = value.toObject();
         const QString name = group.value(QStringLiteral("name")).toString();
-        groups.append(link(group.value(QStringLiteral("path")).toString(),
-                           group.value(QStringLiteral("primary")).toBool() ? tr("%1 (primary group)").arg(name) : name));
+        groups.append(
+            link(group.value(QStringLiteral("path")).toString(),
+                 group.value(QStringLiteral("primary")).toBool() ? tr("%1 (primary group)").arg(name) : name));
     }
     setSection(QStringLiteral("groups"), document.value(QStringLiteral("groupsPath")).toString(),
                {groups.isEmpty() ? tr("none") : groups.join(QStringLiteral(", "))});

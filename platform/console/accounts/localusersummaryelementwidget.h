@@ -54,7 +54,7 @@ private:
     QMap<QString, QGroupBox *> m_boxes;
     QMap<QString, QLabel *> m_texts;
     QMap<QString, QStringList> m_sectionLinks;
-    QStringList m_links; // "#N" in a link is m_links[N]
+    QStringList m_links;  // "#N" in a link is m_links[N]
     int m_linksShown = 0; // those of the sections set so far
     QSet<quint64> m_sourceTasks;
     bool m_refreshDue = false;

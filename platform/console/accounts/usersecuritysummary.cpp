@@ -420,8 +420,8 @@ void UserSecuritySummary::build()
         mac.insert(str("maxCategorySet"), ElementDataJson::hex(maxCategories));
         mac.insert(str("minCategories"), categoryItems(categories, minCategories));
         mac.insert(str("maxCategories"), categoryItems(categories, maxCategories));
-        mac.insert(str("integrityLevel"), labelItem(fixedNode(computer, str("LocalMacILevels")),
-                                                    number(properties.value(str("maxILevel")))));
+        mac.insert(str("integrityLevel"),
+                   labelItem(fixedNode(computer, str("LocalMacILevels")), number(properties.value(str("maxILevel")))));
         document.insert(str("mac"), mac);
     } else {
         document.insert(str("mac"), QJsonValue());
@@ -468,13 +468,14 @@ void UserSecuritySummary::build()
         const QJsonObject data = m_reads.value(capabilities);
         const quint64 linuxSet = number(data.value(str("linuxCapabilities")));
         const quint64 velcorSet = number(data.value(str("velcorCapabilities")));
-        document.insert(str("capabilities"),
-                        QJsonObject{{str("path"), path(capabilities)},
-                                    {str("personal"), data.value(str("valid")).toBool(true)},
-                                    {str("linuxCapabilities"), ElementDataJson::hex(linuxSet)},
-                                    {str("linux"), capabilityNames(CapabilityNames::linuxCapabilities(), linuxSet)},
-                                    {str("velcorCapabilities"), ElementDataJson::hex(velcorSet)},
-                                    {str("velcor"), capabilityNames(CapabilityNames::velcorCapabilities(), velcorSet)}});
+        document.insert(
+            str("capabilities"),
+            QJsonObject{{str("path"), path(capabilities)},
+                        {str("personal"), data.value(str("valid")).toBool(true)},
+                        {str("linuxCapabilities"), ElementDataJson::hex(linuxSet)},
+                        {str("linux"), capabilityNames(CapabilityNames::linuxCapabilities(), linuxSet)},
+                        {str("velcorCapabilities"), ElementDataJson::hex(velcorSet)},
+                        {str("velcor"), capabilityNames(CapabilityNames::velcorCapabilities(), velcorSet)}});
     } else {
         document.insert(str("capabilities"), QJsonValue());
     }

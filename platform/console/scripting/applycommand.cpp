@@ -26,7 +26,8 @@
 namespace {
 
 // One step of the plan.
-struct Step {
+struct Step
+{
     enum Action { Create, Update, Remove, Unchanged, Skip };
     Action action = Unchanged;
     QString path;
@@ -52,7 +53,8 @@ struct Step {
 };
 
 // The parts of a settings document that apply takes.
-struct Document {
+struct Document
+{
     QJsonObject settings;
     QStringList lists;
     QString path;
@@ -108,7 +110,7 @@ bool takesUpdates(const Element *element)
     if (element->isEditable())
         return false; // editable, yet no update: a page that only shows
     return (element->kind() == Element::OrdinaryKind || element->kind() == Element::SupplementKind)
-        && qobject_cast<ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+           && qobject_cast<ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
 }
 
 // The page's view of a setting before and after it takes wanted: what an
@@ -136,13 +138,13 @@ void planUpdate(ScriptSession &session, Step *step)
     if (!page->loadElementData(*step->data, &reason)) {
         // The data may name what an earlier step creates (a label naming a
         // new category): decided once the plan's order is known.
-        step->fields = ConsoleSettings::differingFields(ElementDataJson::toJson(*before),
-                                                        ElementDataJson::toJson(*step->data));
+        step->fields
+            = ConsoleSettings::differingFields(ElementDataJson::toJson(*before), ElementDataJson::toJson(*step->data));
         step->pageRefusal = reason;
     } else {
         const std::unique_ptr<ElementData> after(page->exportElementData());
-        step->fields =
-            ConsoleSettings::differingFields(ElementDataJson::toJson(*before), ElementDataJson::toJson(*after));
+        step->fields
+            = ConsoleSettings::differingFields(ElementDataJson::toJson(*before), ElementDataJson::toJson(*after));
         // The page shows what was read again when the change is made.
         page->setUnchanged();
     }
@@ -170,8 +172,8 @@ void checkCreate(ScriptSession &session, Step *step)
     }
     QString reason;
     if (!page->loadElementData(*step->data, &reason))
-        step->pageRefusal = reason.isEmpty() ? QCoreApplication::translate("ScriptSession", "the page refused the data")
-                                             : reason;
+        step->pageRefusal
+            = reason.isEmpty() ? QCoreApplication::translate("ScriptSession", "the page refused the data") : reason;
 }
 
 // What a step's item is called where other items name it: the data's name,
@@ -377,7 +379,8 @@ bool readDocument(const QJsonObject &document, Document *read, QString *error)
 {
     const QJsonValue settings = document.value(QStringLiteral("settings"));
     if (!settings.isObject()) {
-        *error = QCoreApplication::translate("ScriptSession", "\"settings\" must be an object of settings keyed by path");
+        *error
+            = QCoreApplication::translate("ScriptSession", "\"settings\" must be an object of settings keyed by path");
         return false;
     }
     read->settings = settings.toObject();
@@ -429,9 +432,10 @@ bool coveredLists(ScriptSession &session, const Document &document, QList<Elemen
         if (!list)
             return false;
         if (top && !isUnder(list, top)) {
-            session.fail(ScriptSession::UsageError,
-                         QCoreApplication::translate("ScriptSession", "the list \"%1\" is not under the document's path \"%2\"")
-                             .arg(path, document.path));
+            session.fail(
+                ScriptSession::UsageError,
+                QCoreApplication::translate("ScriptSession", "the list \"%1\" is not under the document's path \"%2\"")
+                    .arg(path, document.path));
             return false;
         }
         lists->append(list);
@@ -477,8 +481,8 @@ void planRemovals(ScriptSession &session, Element *list, const QJsonObject &sett
         ++removed;
     }
     if (removed > 0 && removed == items) {
-        warnings->append(QCoreApplication::translate("ScriptSession", "the plan removes every item of \"%1\" (%n items)",
-                                                     nullptr, removed)
+        warnings->append(QCoreApplication::translate(
+                             "ScriptSession", "the plan removes every item of \"%1\" (%n items)", nullptr, removed)
                              .arg(ConsoleSettings::settingPath(list, &session.nodeIndex())));
     }
 }
@@ -504,7 +508,8 @@ void settlePageRefusals(ScriptSession &session, QList<Step> *steps, const QSet<Q
 }
 
 // What the command line of apply asks after the file.
-struct ApplyOptions {
+struct ApplyOptions
+{
     bool check = false;
     // --missing skip: entries of accounts this system lacks are skipped.
     bool skipMissing = false;
@@ -559,29 +564,36 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
 {
     ApplyOptions options;
     if (!parseApplyOptions(arguments, &options))
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]"));
+        return session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession",
+                                        "usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]"));
     const bool check = options.check;
 
     QFile file(arguments.first());
     if (!file.open(QIODevice::ReadOnly))
         return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "cannot read \"%1\": %2").arg(arguments.first(), file.errorString()));
+                            QCoreApplication::translate("ScriptSession", "cannot read \"%1\": %2")
+                                .arg(arguments.first(), file.errorString()));
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "\"%1\" is no JSON object: %2")
-                                                          .arg(arguments.first(), parseError.errorString()));
+        return session.fail(ScriptSession::UsageError,
+                            QCoreApplication::translate("ScriptSession", "\"%1\" is no JSON object: %2")
+                                .arg(arguments.first(), parseError.errorString()));
     const QJsonObject documentJson = json.object();
     if (documentJson.value(QStringLiteral("format")).toString() != ConsoleSettings::formatName()
         || documentJson.value(QStringLiteral("version")).toInt() != 1)
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "\"%1\" is no settings document of version 1 (made by export)").arg(arguments.first()));
+        return session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession", "\"%1\" is no settings document of version 1 (made by export)")
+                .arg(arguments.first()));
     Document document;
     QString documentError;
     if (!readDocument(documentJson, &document, &documentError))
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(arguments.first(), documentError));
+        return session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(arguments.first(), documentError));
     const QJsonObject &settings = document.settings;
 
     session.openTree();
@@ -594,12 +606,14 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
         QString error;
         std::unique_ptr<ElementData> entry(ElementDataJson::fromJson(it.value().toObject(), &error));
         if (!entry)
-            return session.fail(ScriptSession::UsageError, QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2").arg(it.key(), error));
+            return session.fail(ScriptSession::UsageError,
+                                QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2")
+                                    .arg(it.key(), error));
         data.insert(it.key(), std::move(entry));
         const QString parent = parentPath(it.key());
         if (!parent.isEmpty()
-            && ConsoleSettings::isListWithoutCreate(
-                qobject_cast<const Element *>(NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, nullptr, &session.nodeIndex()))))
+            && ConsoleSettings::isListWithoutCreate(qobject_cast<const Element *>(
+                NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, nullptr, &session.nodeIndex()))))
             items.insert(it.key());
     }
     QList<Element *> lists;
@@ -649,10 +663,14 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
             step.code = ScriptSession::UsageError;
             if (!missing.isEmpty()) {
                 step.refusal = QCoreApplication::translate("ScriptSession", "not there: %1").arg(missing);
-                step.unplaced = QCoreApplication::translate("ScriptSession", "\"%1\" is not there: %2").arg(step.path, missing);
+                step.unplaced
+                    = QCoreApplication::translate("ScriptSession", "\"%1\" is not there: %2").arg(step.path, missing);
             } else {
-                step.refusal = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items").arg(parent);
-                step.unplaced = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items").arg(step.path, parent);
+                step.refusal = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items")
+                                   .arg(parent);
+                step.unplaced
+                    = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items")
+                          .arg(step.path, parent);
             }
             if (skipMissingAccount(tops, options, &step))
                 skippedWarnings.append(QCoreApplication::translate("ScriptSession", "skipped: %1").arg(step.unplaced));
@@ -696,7 +714,8 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
             session.fail(step.code, step.unplaced);
         } else if (!refusalShown) {
             refusalShown = true;
-            session.fail(step.code, QCoreApplication::translate("ScriptSession", "\"%1\" cannot be changed: %2").arg(step.path, step.refusal));
+            session.fail(step.code, QCoreApplication::translate("ScriptSession", "\"%1\" cannot be changed: %2")
+                                        .arg(step.path, step.refusal));
         }
     }
     QJsonObject result;
@@ -706,7 +725,8 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     if (!warnings.isEmpty()) {
         result.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
         for (const QString &warning : qAsConst(warnings))
-            session.fail(ScriptSession::Success, QCoreApplication::translate("ScriptSession", "warning: %1").arg(warning));
+            session.fail(ScriptSession::Success,
+                         QCoreApplication::translate("ScriptSession", "warning: %1").arg(warning));
     }
     if (check)
         return qMax(session.finish(result), refusedCode);
@@ -727,7 +747,8 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
             failed.insert(QStringLiteral("action"), actionName(step.action));
             if (!reason.isEmpty()) {
                 failed.insert(QStringLiteral("reason"), reason);
-                session.fail(ScriptSession::TaskFailed, QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(step.path, reason));
+                session.fail(ScriptSession::TaskFailed,
+                             QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(step.path, reason));
             }
             result.insert(QStringLiteral("applied"), applied);
             result.insert(QStringLiteral("failed"), failed);

@@ -1,7 +1,7 @@
 #include "console.h"
 #include "element.h"
-#include "localaccountsmodule.h"
 #include "localaccountselement.h"
+#include "localaccountsmodule.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
 #include "usersecuritysummary.h"

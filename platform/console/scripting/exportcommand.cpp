@@ -1,5 +1,5 @@
-#include "consolesettings.h"
 #include "console.h"
+#include "consolesettings.h"
 #include "scriptcommand.h"
 #include "scriptsession.h"
 
@@ -24,7 +24,8 @@ int runExportCommand(ScriptSession &session, const QStringList &arguments)
     const QJsonObject document = ConsoleSettings::exportDocument(session, roots, path);
     if (document.value(QStringLiteral("settings")).toObject().isEmpty()) {
         session.fail(ScriptSession::Success,
-                     QCoreApplication::translate("ScriptSession", "nothing to export: no element there offers a change to this user"));
+                     QCoreApplication::translate("ScriptSession",
+                                                 "nothing to export: no element there offers a change to this user"));
     }
     return session.finish(document);
 }

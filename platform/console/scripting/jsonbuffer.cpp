@@ -25,9 +25,9 @@ inline bool narrowPlain(__m128i wide, char *out)
     const __m128i bytes = _mm_packus_epi16(wide, wide);
     // Signed: the bytes from 0x80 on are below the space too.
     const __m128i control = _mm_cmplt_epi8(bytes, _mm_set1_epi8(' '));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    const __m128i special = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
     return (_mm_movemask_epi8(_mm_or_si128(control, special)) & 0xff) == 0;
 }

@@ -37,11 +37,7 @@ public:
     }
     void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
     // A string literal, its length known when compiled.
-    template <std::size_t N>
-    void append(const char (&literal)[N])
-    {
-        append(literal, int(N - 1));
-    }
+    template<std::size_t N> void append(const char (&literal)[N]) { append(literal, int(N - 1)); }
     // The end of a line in a list or an object: after a comma but for the
     // last.
     void appendLineEnd(bool last)

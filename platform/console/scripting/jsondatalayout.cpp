@@ -27,8 +27,7 @@ JsonDataLayout::JsonDataLayout(const QStringList &keys, int count, int indent)
         m_members.append({source, head.toByteArray()});
     };
     // In the order of Source, which is the order of their keys.
-    static const QString fixedKeys[] = {QStringLiteral("kind"), QStringLiteral("name"),
-                                        QStringLiteral("properties")};
+    static const QString fixedKeys[] = {QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("properties")};
     const int fixedCount = int(std::size(fixedKeys));
     int fixed = 0;
     for (const int i : qAsConst(order)) {

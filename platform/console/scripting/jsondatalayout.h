@@ -17,7 +17,8 @@ public:
     // Where a member's value comes from: the data itself, or (0 and more)
     // the value of that index in the row.
     enum Source { Kind = -3, Name = -2, Properties = -1 };
-    struct Member {
+    struct Member
+    {
         int source;
         QByteArray head;
     };

@@ -45,10 +45,9 @@ constexpr double largestExactInteger = 9007199254740992.0; // 2^53
 
 // The types writeCell() writes itself, as ElementDataJson::variantToJson()
 // converts them.
-constexpr int plainCellTypes[] = {QMetaType::QString,  QMetaType::Int,    QMetaType::UInt,
-                                  QMetaType::Short,    QMetaType::UShort, QMetaType::UChar,
-                                  QMetaType::LongLong, QMetaType::Bool,   QMetaType::ULongLong,
-                                  QMetaType::QStringList};
+constexpr int plainCellTypes[]
+    = {QMetaType::QString, QMetaType::Int,      QMetaType::UInt, QMetaType::Short,     QMetaType::UShort,
+       QMetaType::UChar,   QMetaType::LongLong, QMetaType::Bool, QMetaType::ULongLong, QMetaType::QStringList};
 
 // The text of a node that is no element: an lvalue, so that a node's title
 // and type are written from the element, not from a copy.
@@ -284,8 +283,8 @@ void JsonStream::writeData(const ElementData &data, int indent)
     ElementDataJson::Rows &row = m_row;
     row.values.clear();
     rowWriter(data, &row);
-    const QVector<JsonDataLayout::Member> &members =
-        dataLayout(row.keys, qMin(row.keys.size(), row.values.size()), indent).members();
+    const QVector<JsonDataLayout::Member> &members
+        = dataLayout(row.keys, qMin(row.keys.size(), row.values.size()), indent).members();
     m_buffer.append('{');
     for (const JsonDataLayout::Member &member : members) {
         m_buffer.append(member.head);
@@ -312,8 +311,7 @@ const ElementDataJson::MembersWriter &JsonStream::membersWriter(const QString &k
 {
     // The same data as the kind kept is the same text (the copy kept holds
     // it): no compare of the characters for every node of a list.
-    if (!m_kindMembers.known
-        || (!kind.isSharedWith(m_kindMembers.kind) && m_kindMembers.kind != kind)) {
+    if (!m_kindMembers.known || (!kind.isSharedWith(m_kindMembers.kind) && m_kindMembers.kind != kind)) {
         m_kindMembers = {true, kind, ElementDataJson::membersWriter(kind)};
         // The keys kept in the row were another kind's.
         m_row.keys.clear();

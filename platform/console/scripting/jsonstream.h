@@ -66,10 +66,11 @@ private:
     // The text between a node's values at one depth, made once for each
     // depth: each item of a list of 100,000 was written in some 25 pieces,
     // each checked for room.
-    struct NodeHeads {
-        QByteArray open;       // "{" and the caption's key
-        QByteArray children;   // the caption's end and the children's key
-        QByteArray data;       // the end before and the data's key
+    struct NodeHeads
+    {
+        QByteArray open;     // "{" and the caption's key
+        QByteArray children; // the caption's end and the children's key
+        QByteArray data;     // the end before and the data's key
         QByteArray name;
         QByteArray operations; // up to the digits
         QByteArray title;      // from the digits' end
@@ -89,12 +90,13 @@ private:
     QTextStream &m_out;
     const NodeJson::DataOverrides &m_readData;
     QVector<QPointer<TreeNode>> m_nodes;
-    QVector<QStringList> m_lists; // of the element data being written
+    QVector<QStringList> m_lists;             // of the element data being written
     QHash<int, ElementDataJson::Rows> m_rows; // of the data read
     int m_nextRows = 0;
     // The row writer of the kind of the data written last, looked up anew
     // in each write() (a plug-in loaded in between may bring a kind).
-    struct KindMembers {
+    struct KindMembers
+    {
         bool known = false;
         QString kind;
         ElementDataJson::MembersWriter writer;
@@ -110,7 +112,8 @@ private:
     // The JSON of the last few strings of static text written (a kind, a
     // node type, the empty name of every item), by their data: such text
     // never changes nor goes away, so the same data is the same text.
-    struct StaticString {
+    struct StaticString
+    {
         const void *data = nullptr;
         QByteArray json;
     };

@@ -12,12 +12,12 @@ int runReadCommand(ScriptSession &session, const QStringList &arguments)
     auto *element = qobject_cast<Element *>(session.resolve(arguments.first(), NodePath::ReadAlongPath));
     if (!element)
         return ScriptSession::UsageError;
-    const OperationType code =
-        element->kind() == Element::ContainerKind ? Operation::ReadChildren : Operation::ReadElement;
+    const OperationType code
+        = element->kind() == Element::ContainerKind ? Operation::ReadChildren : Operation::ReadElement;
     if (!(element->availableOperations() & code)) {
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "\"%1\" offers no reading")
-                                .arg(arguments.first()));
+        return session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession", "\"%1\" offers no reading").arg(arguments.first()));
     }
     session.select(element);
     element->performOperation(code, nullptr, 0);

@@ -44,7 +44,8 @@ QString ScriptCommand::usage()
 {
     QString text;
     for (const ScriptCommand &command : commandTable) {
-        const QString head = QStringLiteral("  %1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
+        const QString head
+            = QStringLiteral("  %1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments));
         text += head.leftJustified(22) + QLatin1Char(' ') + QLatin1String(command.summary) + QLatin1Char('\n');
     }
     return text;

@@ -9,7 +9,8 @@ class ScriptSession;
 // One command of the scripting interface. Each command lives in its own
 // file (treecommand.cpp, readcommand.cpp, ...); the table in
 // scriptcommand.cpp maps the names to them.
-struct ScriptCommand {
+struct ScriptCommand
+{
     using Function = int (*)(ScriptSession &session, const QStringList &arguments);
 
     const char *name;

@@ -81,13 +81,15 @@ int ScriptSession::run(const QString &command, const QStringList &arguments)
     if (!entry)
         return fail(UsageError, tr("unknown command \"%1\"; commands:\n%2").arg(command, ScriptCommand::usage()));
     if (arguments.size() < entry->minArguments || arguments.size() > entry->maxArguments) {
-        return fail(UsageError, tr("usage: tesk-console [OPTIONS] %1 %2")
-                                    .arg(QLatin1String(entry->name), QLatin1String(entry->arguments)));
+        return fail(
+            UsageError,
+            tr("usage: tesk-console [OPTIONS] %1 %2").arg(QLatin1String(entry->name), QLatin1String(entry->arguments)));
     }
     // The commands whose first argument is a PATH ("PATH ...", "[PATH]").
     const QString argumentNames = QLatin1String(entry->arguments);
-    m_scoped = !arguments.isEmpty()
-        && (argumentNames.startsWith(QLatin1String("PATH")) || argumentNames.startsWith(QLatin1String("[PATH]")));
+    m_scoped
+        = !arguments.isEmpty()
+          && (argumentNames.startsWith(QLatin1String("PATH")) || argumentNames.startsWith(QLatin1String("[PATH]")));
     m_scopePath = m_scoped ? arguments.first() : QString();
     return entry->run(*this, arguments);
 }
@@ -163,7 +165,7 @@ std::unique_ptr<ElementData> ScriptSession::parseData(const QString &json, KindS
 }
 
 std::unique_ptr<ElementData> ScriptSession::completeData(const QString &json, const ViewEditElementWidget *page,
-                                                        std::unique_ptr<ElementData> given)
+                                                         std::unique_ptr<ElementData> given)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(json.toUtf8()).object();
     const QString kind = QStringLiteral("kind");
@@ -220,10 +222,10 @@ int ScriptSession::checkChange(const ContextOperation *editor, const Element *of
                                      .arg(NodePath::pathOf(const_cast<Element *>(offering)), operationName(code)));
     }
     if (!(offering->availableOperations() & code)) {
-        return fail(UsageError, tr("\"%1\" does not offer %2 (%3); it offers %4")
-                                    .arg(NodePath::pathOf(const_cast<Element *>(offering)), operationName(code),
-                                         ElementDataJson::hex(code),
-                                         ElementDataJson::hex(offering->availableOperations())));
+        return fail(UsageError,
+                    tr("\"%1\" does not offer %2 (%3); it offers %4")
+                        .arg(NodePath::pathOf(const_cast<Element *>(offering)), operationName(code),
+                             ElementDataJson::hex(code), ElementDataJson::hex(offering->availableOperations())));
     }
     return Success;
 }
@@ -284,10 +286,10 @@ bool ScriptSession::applyOnPage(ViewEditElementWidget *page, const ElementData &
         return false;
     int sent = 0;
     QString refused;
-    const QMetaObject::Connection started =
-        connect(TaskObserver::instance(nullptr), &TaskObserver::taskStarted, this, [&sent]() { ++sent; });
-    const QMetaObject::Connection refusals =
-        connect(page, &ViewEditElementWidget::changeRefused, this, [&refused](const QString &reason) { refused = reason; });
+    const QMetaObject::Connection started
+        = connect(TaskObserver::instance(nullptr), &TaskObserver::taskStarted, this, [&sent]() { ++sent; });
+    const QMetaObject::Connection refusals = connect(page, &ViewEditElementWidget::changeRefused, this,
+                                                     [&refused](const QString &reason) { refused = reason; });
     page->applyContentChanges();
     disconnect(started);
     disconnect(refusals);

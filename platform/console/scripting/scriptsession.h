@@ -34,12 +34,7 @@ class ScriptSession : public QObject
 {
     Q_OBJECT
 public:
-    enum ExitCode {
-        Success = 0,
-        TaskFailed = 1,
-        UsageError = 2,
-        NotEditable = 3
-    };
+    enum ExitCode { Success = 0, TaskFailed = 1, UsageError = 2, NotEditable = 3 };
 
     ScriptSession(Console &console, QTextStream &out, QTextStream &err, QObject *parent = nullptr);
     ~ScriptSession() override;
@@ -61,8 +56,8 @@ public:
     // command that finds or names many nodes (export, apply).
     NodeIndex &nodeIndex() const { return *m_index; }
     enum KindSource {
-        KindGiven,  // data without "kind" is ElementData
-        KindOfPage  // data without "kind" is of the page's kind (update)
+        KindGiven, // data without "kind" is ElementData
+        KindOfPage // data without "kind" is of the page's kind (update)
     };
     // The element data in json; null after printing the error. A member the
     // kind does not have is an error; with KindOfPage and no "kind", only

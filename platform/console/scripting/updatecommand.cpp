@@ -44,7 +44,8 @@ int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
         result.insert(QStringLiteral("node"), session.nodeJson(element));
     } else {
         result.insert(QStringLiteral("removed"), true);
-        result.insert(QStringLiteral("node"), parent ? QJsonValue(session.nodeJson(parent)) : QJsonValue(QJsonValue::Null));
+        result.insert(QStringLiteral("node"),
+                      parent ? QJsonValue(session.nodeJson(parent)) : QJsonValue(QJsonValue::Null));
     }
     return sent ? session.finish(result) : session.finishRefused(result, arguments.at(0), refusal);
 }

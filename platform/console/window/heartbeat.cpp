@@ -49,7 +49,7 @@ void Heartbeat::tick()
             m_stepLargestNs = gapNs;
         if (gapNs > reportedGapNs) {
             m_gaps += "gap " + QByteArray::number(gapNs / 1e6, 'f', 1) + " ms at "
-                + QByteArray::number(m_lastNs / 1e6, 'f', 1) + " ms\n";
+                      + QByteArray::number(m_lastNs / 1e6, 'f', 1) + " ms\n";
         }
     }
     m_lastNs = nowNs;
@@ -59,8 +59,7 @@ void Heartbeat::setStep(const QString &step)
 {
     tick();
     if (!m_step.isEmpty()) {
-        m_steps += "step " + m_step + ": longest stall " + QByteArray::number(m_stepLargestNs / 1e6, 'f', 1)
-            + " ms\n";
+        m_steps += "step " + m_step + ": longest stall " + QByteArray::number(m_stepLargestNs / 1e6, 'f', 1) + " ms\n";
     }
     m_step = step.toUtf8();
     m_stepLargestNs = 0;

@@ -3,9 +3,9 @@
 #include "console.h"
 #include "element.h"
 #include "elementwidget.h"
+#include "plugin.h"
 #include "pluginloader.h"
 #include "systemroot.h"
-#include "plugin.h"
 #include "taskobserver.h"
 #include "treefiltermodel.h"
 #include "treenodemodel.h"
@@ -31,9 +31,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -120,7 +120,8 @@ MainWindow::MainWindow(Console &console, QWidget *parent)
         expandTopNodes();
         if (!m_tree->currentIndex().isValid() && m_view->rowCount() > 0)
             m_tree->setCurrentIndex(m_view->index(0, 0));
-    });}
+    });
+}
 
 void MainWindow::setUpTree()
 {
@@ -305,9 +306,8 @@ QList<QWidget *> tabStops(QWidget *area)
     QList<QWidget *> stops;
     if (!area || !area->isVisible())
         return stops;
-    const auto takesTab = [](const QWidget *w) {
-        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
-    };
+    const auto takesTab
+        = [](const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled(); };
     if (takesTab(area))
         stops.append(area);
     for (QWidget *w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
@@ -406,7 +406,8 @@ void MainWindow::createHelpMenu()
 QString MainWindow::administratorLauncher()
 {
     const QDir programs(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {QStringLiteral(TESK_ADMIN_LAUNCHER_FROM_BINDIR), QStringLiteral("tesk-console-admin")}) {
+    for (const QString &candidate :
+         {QStringLiteral(TESK_ADMIN_LAUNCHER_FROM_BINDIR), QStringLiteral("tesk-console-admin")}) {
         const QFileInfo launcher(programs.absoluteFilePath(candidate));
         if (launcher.isFile() && launcher.isExecutable())
             return launcher.absoluteFilePath();
@@ -471,7 +472,8 @@ void MainWindow::about()
     QStringList plugins;
     for (const PluginLoader::LoadedPlugin &loaded : m_console.pluginLoader().loadedPlugins()) {
         const QString name = loaded.plugin ? loaded.plugin->name() : QString();
-        plugins << tr("<li>%1 (%2)</li>").arg(name.toHtmlEscaped(), QFileInfo(loaded.fileName).fileName().toHtmlEscaped());
+        plugins
+            << tr("<li>%1 (%2)</li>").arg(name.toHtmlEscaped(), QFileInfo(loaded.fileName).fileName().toHtmlEscaped());
     }
     const QString list = plugins.isEmpty() ? tr("<p>No plug-in is loaded.</p>")
                                            : tr("<p>Loaded plug-ins:</p><ul>%1</ul>").arg(plugins.join(QString()));
@@ -548,7 +550,8 @@ void MainWindow::expandTopNodes()
 
 void MainWindow::createActions()
 {
-    struct ActionRow {
+    struct ActionRow
+    {
         ActionId id;
         const char *text;
         const char *icon;
@@ -732,12 +735,15 @@ void MainWindow::updateActions()
         canApply = pageEditable && page->isChanged() && offers(element, Operation::Update);
     action(ApplyAction)->setEnabled(canApply);
     action(ResetAction)->setEnabled(m_creating || (page && offers(element, Operation::ReadElement)));
-    action(RefreshAction)->setEnabled(offers(element, Operation::ReadChildren) || offers(element, Operation::ReadElement));
+    action(RefreshAction)
+        ->setEnabled(offers(element, Operation::ReadChildren) || offers(element, Operation::ReadElement));
     ElementWidget *createPage = element ? element->elementWidget(CreateRole) : nullptr;
-    action(CreateAction)->setEnabled(!m_creating && createPage && createPage->isEditable()
-                                     && offers(element, Operation::Create));
-    action(RemoveAction)->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Remove));
-    action(CommitAction)->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Commit));
+    action(CreateAction)
+        ->setEnabled(!m_creating && createPage && createPage->isEditable() && offers(element, Operation::Create));
+    action(RemoveAction)
+        ->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Remove));
+    action(CommitAction)
+        ->setEnabled(!m_creating && element && element->isEditable() && offers(element, Operation::Commit));
     updateLockLine();
 }
 
@@ -793,9 +799,8 @@ void MainWindow::remove()
     Element *element = m_current.data();
     if (!element || !offers(element, Operation::Remove))
         return;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, tr("Remove"), element->questionForRemove(), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No);
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Remove"), element->questionForRemove(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes && m_current)
         m_current->performOperation(Operation::Remove, nullptr, 0);
 }
@@ -829,8 +834,8 @@ void MainWindow::taskFinished(const TaskDescription &task)
                              15000);
     if (task.status == TaskStatus::Failed) {
         // Not modal: the console goes on while the message is read.
-        auto *box = new QMessageBox(QMessageBox::Warning, tr("Task failed"),
-                                    tr("%1 failed.").arg(task.description), QMessageBox::Close, this);
+        auto *box = new QMessageBox(QMessageBox::Warning, tr("Task failed"), tr("%1 failed.").arg(task.description),
+                                    QMessageBox::Close, this);
         box->setInformativeText(task.message);
         box->setModal(false);
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -46,14 +46,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum ActionId {
-        ApplyAction,
-        ResetAction,
-        RefreshAction,
-        CreateAction,
-        RemoveAction,
-        CommitAction
-    };
+    enum ActionId { ApplyAction, ResetAction, RefreshAction, CreateAction, RemoveAction, CommitAction };
 
     explicit MainWindow(Console &console, QWidget *parent = nullptr);
     ~MainWindow() override;

@@ -86,7 +86,7 @@ bool TreeFilterModel::shows(const TreeNode *node) const
     // The title alone decides most rows, without the short name and the
     // caption that the whole text needs.
     bool shown = node->data(0, Qt::DisplayRole).toString().contains(m_filter, Qt::CaseInsensitive)
-        || displayText(node).contains(m_filter, Qt::CaseInsensitive);
+                 || displayText(node).contains(m_filter, Qt::CaseInsensitive);
     for (int i = 0; !shown && i < node->childNodes().size(); ++i)
         shown = shows(node->childNodes().at(i));
     m_shown.insert(node, shown);

@@ -28,8 +28,7 @@ void UserActionLogFilter::setType(int type)
 bool UserActionLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const QAbstractItemModel *model = sourceModel();
-    if (m_type >= 0
-        && model->index(sourceRow, 0, sourceParent).data(UserActionLogModel::TypeRole).toInt() != m_type)
+    if (m_type >= 0 && model->index(sourceRow, 0, sourceParent).data(UserActionLogModel::TypeRole).toInt() != m_type)
         return false;
     const QString text = m_text.trimmed();
     if (text.isEmpty())

@@ -13,9 +13,8 @@ UserActionLogModel::~UserActionLogModel() = default;
 
 QList<int> UserActionLogModel::knownTypes()
 {
-    return {MLog::UserMacLabel,        MLog::UserIntegrityLevel, MLog::AuditSettings,
-            MLog::Capabilities,        MLog::DeviceAccessRules,  MLog::DeviceAccessRecords,
-            MLog::LocalUserAccount,    MLog::LocalGroupAccount};
+    return {MLog::UserMacLabel,      MLog::UserIntegrityLevel,  MLog::AuditSettings,    MLog::Capabilities,
+            MLog::DeviceAccessRules, MLog::DeviceAccessRecords, MLog::LocalUserAccount, MLog::LocalGroupAccount};
 }
 
 QString UserActionLogModel::typeName(int type)

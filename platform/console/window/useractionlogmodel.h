@@ -13,14 +13,7 @@ class UserActionLogModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column {
-        TimeColumn,
-        TypeColumn,
-        ObjectColumn,
-        SettingColumn,
-        SuccessColumn,
-        ColumnCount
-    };
+    enum Column { TimeColumn, TypeColumn, ObjectColumn, SettingColumn, SuccessColumn, ColumnCount };
     // The record's type number, in every column.
     static constexpr int TypeRole = Qt::UserRole + 1;
 

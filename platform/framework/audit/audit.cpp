@@ -34,7 +34,8 @@ bool Audit::maskFromJson(const QJsonValue &value, quint64 *mask, QString *unknow
     for (const QJsonValue &item : value.toArray()) {
         quint64 bits = 0;
         const QString name = item.toString();
-        const auto event = std::find_if(known.cbegin(), known.cend(), [&name](const Event &e) { return e.name == name; });
+        const auto event
+            = std::find_if(known.cbegin(), known.cend(), [&name](const Event &e) { return e.name == name; });
         if (event != known.cend()) {
             bits = event->bit;
         } else if (!item.isString() || !ElementDataJson::toUInt64(item, &bits)) {

@@ -18,7 +18,10 @@ class TESK_FRAMEWORK_EXPORT AuditElementData : public ElementData
 {
 public:
     AuditElementData() = default;
-    explicit AuditElementData(QString name) : ElementData(std::move(name)) {}
+    explicit AuditElementData(QString name)
+        : ElementData(std::move(name))
+    {
+    }
     AuditElementData(const AuditElementData &) = default;
     AuditElementData &operator=(const AuditElementData &) = default;
 
@@ -35,12 +38,7 @@ public:
     // The fields that data from a script gives (the JSON form may leave some
     // out, and a page keeps what it shows for those). All of them for data
     // made any other way.
-    enum Field {
-        SuccessAuditField = 0x1,
-        FailAuditField = 0x2,
-        ValidField = 0x4,
-        AllFields = 0x7
-    };
+    enum Field { SuccessAuditField = 0x1, FailAuditField = 0x2, ValidField = 0x4, AllFields = 0x7 };
     int givenFields() const { return m_givenFields; }
     void setGivenFields(int fields) { m_givenFields = fields; }
 

@@ -237,9 +237,8 @@ bool ObjectAuditElementWidget::loadElementData(const ElementData &data, QString 
     const auto *audit = dynamic_cast<const AuditElementData *>(&data);
     const int fields = audit ? audit->givenFields() : 0;
     const TreeNode *root = m_successModel->rootNode();
-    const quint64 known = root && qobject_cast<const AuditEventNode *>(root)
-        ? static_cast<const AuditEventNode *>(root)->mask()
-        : 0;
+    const quint64 known
+        = root && qobject_cast<const AuditEventNode *>(root) ? static_cast<const AuditEventNode *>(root)->mask() : 0;
     QString refusal;
     quint64 unknown = 0;
     if (!audit) {

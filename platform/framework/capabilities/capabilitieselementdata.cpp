@@ -29,8 +29,8 @@ bool readSet(const QJsonObject &object, const QString &field, unsigned long long
     quint64 parsed = 0;
     if (!ElementDataJson::toUInt64(value, &parsed)) {
         if (error)
-            *error = QCoreApplication::translate(
-                         "CapabilitiesElementData", "\"%1\" must be a \"0x...\" string or a non-negative whole number")
+            *error = QCoreApplication::translate("CapabilitiesElementData",
+                                                 "\"%1\" must be a \"0x...\" string or a non-negative whole number")
                          .arg(field);
         return false;
     }

@@ -14,7 +14,10 @@ class TESK_FRAMEWORK_EXPORT CapabilitiesElementData : public ElementData
 {
 public:
     CapabilitiesElementData() = default;
-    explicit CapabilitiesElementData(QString name) : ElementData(std::move(name)) {}
+    explicit CapabilitiesElementData(QString name)
+        : ElementData(std::move(name))
+    {
+    }
     CapabilitiesElementData(const CapabilitiesElementData &) = default;
     CapabilitiesElementData &operator=(const CapabilitiesElementData &) = default;
     ~CapabilitiesElementData() override;

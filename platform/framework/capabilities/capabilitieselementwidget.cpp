@@ -64,10 +64,10 @@ CapabilitiesElementWidget::CapabilitiesElementWidget(Module *module, AccessPredi
     m_linuxChoices->setSourceModel(m_linuxModel);
     m_velcorChoices->setSourceModel(m_velcorModel);
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    m_linuxChoice = newChoice(tr("Linux capabilities"), QStringLiteral("linuxCapabilitiesChoice"), m_linuxChoices,
-                              splitter);
-    m_velcorChoice = newChoice(tr("Velcor capabilities"), QStringLiteral("velcorCapabilitiesChoice"),
-                               m_velcorChoices, splitter);
+    m_linuxChoice
+        = newChoice(tr("Linux capabilities"), QStringLiteral("linuxCapabilitiesChoice"), m_linuxChoices, splitter);
+    m_velcorChoice
+        = newChoice(tr("Velcor capabilities"), QStringLiteral("velcorCapabilitiesChoice"), m_velcorChoices, splitter);
     splitter->addWidget(m_linuxChoice);
     splitter->addWidget(m_velcorChoice);
 

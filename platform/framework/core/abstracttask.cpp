@@ -16,9 +16,7 @@ void AbstractTask::run()
     m_ran = true;
 }
 
-void AbstractTask::afterRun()
-{
-}
+void AbstractTask::afterRun() { }
 
 Element *AbstractTask::element() const
 {

@@ -55,7 +55,7 @@ public:
 
 protected:
     // Hook for the bases' own book-keeping after the after-run.
-    virtual void afterRunFinished() {}
+    virtual void afterRunFinished() { }
 
 private:
     friend class TaskObserver; // numbers the task when it takes it over

@@ -1,7 +1,7 @@
 #include "acceptormodule.h"
 
-AcceptorModule::AcceptorModule(const QString &name, int level, const QString &donorType,
-                               const QString &description, QObject *parent)
+AcceptorModule::AcceptorModule(const QString &name, int level, const QString &donorType, const QString &description,
+                               QObject *parent)
     : Module(name, parent, false)
     , m_donorType(donorType)
 {

@@ -18,10 +18,7 @@ using AccessPredicate = bool (*)(const Module &);
 class TESK_FRAMEWORK_EXPORT ContextOperation
 {
 public:
-    enum ContextType {
-        ElementContextType = 0,
-        ElementWidgetContextType = 1
-    };
+    enum ContextType { ElementContextType = 0, ElementWidgetContextType = 1 };
 
     virtual ~ContextOperation();
 

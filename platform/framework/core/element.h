@@ -16,7 +16,7 @@ class TESK_FRAMEWORK_EXPORT Element : public TreeNode, public ContextOperation
     Q_OBJECT
 public:
     enum Kind {
-        PlainKind,      // a node that only groups others: offers nothing
+        PlainKind, // a node that only groups others: offers nothing
         OrdinaryKind,
         ContainerKind,
         SupplementKind

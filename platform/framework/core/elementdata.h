@@ -15,7 +15,10 @@ class TESK_FRAMEWORK_EXPORT ElementData
 public:
     ElementData() = default;
     // By value: a list read moves the name it decoded into the data.
-    explicit ElementData(QString name) : m_name(std::move(name)) {}
+    explicit ElementData(QString name)
+        : m_name(std::move(name))
+    {
+    }
     ElementData(const ElementData &) = default;
     ElementData &operator=(const ElementData &) = default;
     virtual ~ElementData();

@@ -12,24 +12,28 @@
 
 namespace {
 
-struct KindForm {
+struct KindForm
+{
     ElementDataJson::Writer writer;
     ElementDataJson::Reader reader;
     ElementDataJson::MembersWriter members;
 };
 
-struct RowsForm {
+struct RowsForm
+{
     QString member;
     ElementDataJson::RowsWriter writer;
 };
 
-struct PropertyForm {
+struct PropertyForm
+{
     QString typeName;
     ElementDataJson::PropertyWriter writer;
     ElementDataJson::PropertyReader reader;
 };
 
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     QHash<QString, KindForm> kinds;
     QHash<QString, RowsForm> rows;
@@ -54,8 +58,7 @@ Registry::Registry()
 {
     kinds.insert(QStringLiteral("ElementData"),
                  {[](const ElementData &, QJsonObject &) {},
-                  [](const QJsonObject &, QString *) -> ElementData * { return new ElementData; },
-                  nullptr});
+                  [](const QJsonObject &, QString *) -> ElementData * { return new ElementData; }, nullptr});
     kinds.insert(QStringLiteral("MacElementData"),
                  {[](const ElementData &data, QJsonObject &object) {
                       const auto &mac = static_cast<const MacElementData &>(data);
@@ -395,9 +398,8 @@ ElementData *ElementDataJson::fromJson(const QJsonObject &object, QString *error
 
 const ElementDataJsonRegistration *tesk_element_data_json_registration()
 {
-    static const ElementDataJsonRegistration registration{&ElementDataJson::registerKind,
-                                                          &ElementDataJson::registerRows,
-                                                          &ElementDataJson::registerPropertyType};
+    static const ElementDataJsonRegistration registration{
+        &ElementDataJson::registerKind, &ElementDataJson::registerRows, &ElementDataJson::registerPropertyType};
     return &registration;
 }
 

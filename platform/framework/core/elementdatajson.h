@@ -36,7 +36,8 @@ public:
     // is a list of objects like any other, but the console's output writes
     // the rows straight from here: 100,000 rows built as QJsonObjects cost
     // several times the read that made them.
-    struct Rows {
+    struct Rows
+    {
         QStringList keys;
         QVector<QVariant> values;
     };
@@ -107,12 +108,9 @@ struct ElementDataJsonRegistration
 {
     void (*registerKind)(const QString &kind, const ElementDataJson::Writer &writer,
                          const ElementDataJson::Reader &reader);
-    void (*registerRows)(const QString &kind, const QString &member,
-                         const ElementDataJson::RowsWriter &rowsWriter);
-    void (*registerPropertyType)(int metaTypeId, const QString &typeName,
-                                 const ElementDataJson::PropertyWriter &writer,
+    void (*registerRows)(const QString &kind, const QString &member, const ElementDataJson::RowsWriter &rowsWriter);
+    void (*registerPropertyType)(int metaTypeId, const QString &typeName, const ElementDataJson::PropertyWriter &writer,
                                  const ElementDataJson::PropertyReader &reader);
 };
 
 extern "C" TESK_FRAMEWORK_EXPORT const ElementDataJsonRegistration *tesk_element_data_json_registration();
-

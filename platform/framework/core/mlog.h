@@ -23,7 +23,8 @@ public:
         LocalGroupAccount = 0x23
     };
 
-    struct Record {
+    struct Record
+    {
         int type = 0;
         bool success = false;
         QString object;
@@ -35,8 +36,7 @@ public:
     static MLog *instance();
 
     // Appends a record; false when it was not stored. Safe from any thread.
-    bool writeUserLog(MLogLogType type, bool success, const QString &object, const QString &text,
-                      const QString &extra);
+    bool writeUserLog(MLogLogType type, bool success, const QString &object, const QString &text, const QString &extra);
 
     // The stored records, oldest first. Damaged lines are skipped.
     QList<Record> records() const;

@@ -114,9 +114,9 @@ ElementWidget *Module::elementWidget(const QString &type) const
 void Module::connectElementWidgets()
 {
     for (ElementWidget *widget : elementWidgets()) {
-        connect(widget, &ElementWidget::changed, this,
-                [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); },
-                Qt::UniqueConnection);
+        connect(
+            widget, &ElementWidget::changed, this,
+            [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); }, Qt::UniqueConnection);
     }
 }
 
@@ -194,7 +194,8 @@ namespace {
 // What tells whether a file still holds what it held: a file rewritten in
 // place changes its size or its times, one put in its place (a rename)
 // its inode. (The name service's own caches check the same.)
-struct FileStamp {
+struct FileStamp
+{
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
@@ -220,8 +221,8 @@ struct FileStamp {
     bool operator==(const FileStamp &other) const
     {
         return exists == other.exists && device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
@@ -233,7 +234,8 @@ struct FileStamp {
 // the last look is a tenth of a second old: a tree of 10,000 users asks some
 // 60,000 times. Without it every node of a list read both files through for
 // a user who is not root.
-struct KnownVerdict {
+struct KnownVerdict
+{
     bool valid = false;
     uid_t user = 0;
     std::string root; // as the environment gives it: no text made per ask

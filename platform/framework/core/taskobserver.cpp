@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 QPointer<TaskObserver> theObserver;
@@ -59,7 +59,8 @@ void TaskObserver::performTask(AbstractTask *task)
             delete task;
             return;
         }
-        QMetaObject::invokeMethod(self.data(), [self, task]() { self->taskRan(task); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(), [self, task]() { self->taskRan(task); }, Qt::QueuedConnection);
     });
 }
 

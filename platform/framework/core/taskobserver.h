@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
-#include <QTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -65,7 +65,8 @@ private:
     int m_pending = 0;
     quint64 m_lastSerial = 0;
     // A task whose run() ended, or a step continueLater() was given.
-    struct Due {
+    struct Due
+    {
         AbstractTask *task;
         QPointer<QObject> context;
         std::function<void()> step;

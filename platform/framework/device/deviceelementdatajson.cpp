@@ -31,7 +31,8 @@ bool readBool(const QJsonObject &object, const char *key, bool *value, QString *
     if (json.isUndefined())
         return true;
     if (!json.isBool())
-        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be true or false")).arg(QLatin1String(key)));
+        return fail(error,
+                    text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be true or false")).arg(QLatin1String(key)));
     *value = json.toBool();
     return true;
 }
@@ -53,10 +54,14 @@ bool readStrings(const QJsonObject &object, const char *key, QStringList *values
     if (json.isUndefined())
         return true;
     if (!json.isArray())
-        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
+        return fail(
+            error,
+            text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
     for (const QJsonValue &item : json.toArray()) {
         if (!item.isString())
-            return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
+            return fail(
+                error,
+                text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a list of texts")).arg(QLatin1String(key)));
         values->append(item.toString());
     }
     return true;
@@ -69,7 +74,8 @@ bool readInt(const QJsonObject &object, const char *key, int *value, QString *er
         return true;
     const double number = json.toDouble(-1.5);
     if (!json.isDouble() || number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
-        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a whole number")).arg(QLatin1String(key)));
+        return fail(
+            error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a whole number")).arg(QLatin1String(key)));
     *value = int(number);
     return true;
 }
@@ -82,7 +88,8 @@ bool readMode(const QJsonObject &object, int *mode, QString *error)
         bool ok = false;
         const uint value = json.toString().toUInt(&ok, 8);
         if (!ok || json.toString().isEmpty() || json.toString().front() == QLatin1Char('+'))
-            return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"mode\" must be a number or a text of octal digits")));
+            return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson",
+                                                      "\"mode\" must be a number or a text of octal digits")));
         *mode = int(value);
         return true;
     }
@@ -95,7 +102,8 @@ bool readMask(const QJsonObject &object, const char *key, quint64 *value, QStrin
     if (json.isUndefined())
         return true;
     if (!ElementDataJson::toUInt64(json, value))
-        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a \"0x...\" text or a number")).arg(QLatin1String(key)));
+        return fail(error, text(QT_TRANSLATE_NOOP("ElementDataJson", "\"%1\" must be a \"0x...\" text or a number"))
+                               .arg(QLatin1String(key)));
     return true;
 }
 
@@ -186,10 +194,9 @@ bool readRuleHeavyOwn(const QJsonObject &object, RuleHeavyElementData *data, QSt
     return true;
 }
 
-template <class Data>
-using Reader = bool (*)(const QJsonObject &, Data *, QString *);
+template<class Data> using Reader = bool (*)(const QJsonObject &, Data *, QString *);
 
-template <class Data>
+template<class Data>
 ElementData *make(const QJsonObject &object, QString *error, std::initializer_list<Reader<Data>> readers)
 {
     auto data = std::make_unique<Data>();
@@ -208,8 +215,8 @@ bool readDeviceHeavyOwn(const QJsonObject &object, DeviceHeavyElementData *data,
     quint64 failure = 0;
     QStringList rules;
     if (!readInt(object, "level", &level, error) || !readMask(object, "categories", &categories, error)
-        || !readAuditMask(object, "successAudit", &success, error) || !readAuditMask(object, "failAudit", &failure, error)
-        || !readStrings(object, "rules", &rules, error))
+        || !readAuditMask(object, "successAudit", &success, error)
+        || !readAuditMask(object, "failAudit", &failure, error) || !readStrings(object, "rules", &rules, error))
         return false;
     data->setLevel(level);
     data->setCategories(categories);
@@ -265,13 +272,14 @@ struct Registration
                 object.insert(QStringLiteral("rules"), QJsonArray::fromStringList(device.rules()));
             },
             [](const QJsonObject &object, QString *error) {
-                return make<DeviceHeavyElementData>(
-                    object, error,
-                    {[](const QJsonObject &o, DeviceHeavyElementData *d, QString *e) { return readDeviceLight(o, d, e); },
-                     [](const QJsonObject &o, DeviceHeavyElementData *d, QString *e) {
-                         return readRuleHeavyOwn(o, d, e);
-                     },
-                     &readDeviceHeavyOwn});
+                return make<DeviceHeavyElementData>(object, error,
+                                                    {[](const QJsonObject &o, DeviceHeavyElementData *d, QString *e) {
+                                                         return readDeviceLight(o, d, e);
+                                                     },
+                                                     [](const QJsonObject &o, DeviceHeavyElementData *d, QString *e) {
+                                                         return readRuleHeavyOwn(o, d, e);
+                                                     },
+                                                     &readDeviceHeavyOwn});
             });
     }
 };

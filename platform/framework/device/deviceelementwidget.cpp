@@ -24,8 +24,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeView>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -294,10 +294,10 @@ void DeviceElementWidget::setControlsEnabled(bool enabled)
     // Enabling a table or a list re-announces its rows; that is no edit.
     const bool filling = m_filling;
     m_filling = true;
-    for (QWidget *control : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_enabled),
-                             static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_user),
-                             static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_mode),
-                             static_cast<QWidget *>(m_level)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_enabled), static_cast<QWidget *>(m_description),
+          static_cast<QWidget *>(m_user), static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_mode),
+          static_cast<QWidget *>(m_level)})
         control->setEnabled(enabled);
     m_expressionTable->setEditEnabled(enabled);
     m_ruleChoices->setCheckable(enabled);
@@ -496,8 +496,8 @@ bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reas
     };
     const auto *record = dynamic_cast<const DeviceHeavyElementData *>(&data);
     if (!record)
-        return refuse(tr("The page of a device access control record takes DeviceHeavyElementData, not %1.")
-                          .arg(data.kind()));
+        return refuse(
+            tr("The page of a device access control record takes DeviceHeavyElementData, not %1.").arg(data.kind()));
     if (!m_tabs || isEditBlocked())
         return refuse(tr("The record cannot be changed now."));
     for (const auto &account : {qMakePair(record->user(), qMakePair(m_userModel, m_readUser)),
@@ -510,9 +510,9 @@ bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reas
     }
     if (record->mode() < m_mode->minimum() || record->mode() > m_mode->maximum())
         // A negative mode in octal would read as a huge number, not as given.
-        return refuse(tr("The access mode %1 is outside the range 0 to 07777.")
-                          .arg(record->mode() < 0 ? QString::number(record->mode())
-                                                  : QString::number(record->mode(), 8)));
+        return refuse(
+            tr("The access mode %1 is outside the range 0 to 07777.")
+                .arg(record->mode() < 0 ? QString::number(record->mode()) : QString::number(record->mode(), 8)));
     for (const QString &text : expressionTexts(*record)) {
         const std::unique_ptr<ExpressionRecord> parsed(ExpressionRecord::fromString(text));
         if (!parsed)

@@ -6,13 +6,12 @@
 namespace {
 
 // The match keys without a name in braces, and those that need one.
-const char *const plainKeys[] = {"ACTION", "DEVPATH", "KERNEL", "KERNELS", "NAME", "SYMLINK", "SUBSYSTEM",
-                                 "SUBSYSTEMS", "DRIVER", "DRIVERS", "TAG", "TAGS"};
+const char *const plainKeys[] = {"ACTION",    "DEVPATH",    "KERNEL", "KERNELS", "NAME", "SYMLINK",
+                                 "SUBSYSTEM", "SUBSYSTEMS", "DRIVER", "DRIVERS", "TAG",  "TAGS"};
 const char *const namedKeys[] = {"ATTR", "ATTRS", "ENV", "CONST"};
 const char *const constNames[] = {"arch", "virt"};
 
-template <std::size_t N>
-bool isOneOf(const QString &key, const char *const (&keys)[N])
+template<std::size_t N> bool isOneOf(const QString &key, const char *const (&keys)[N])
 {
     for (const char *known : keys) {
         if (key == QLatin1String(known))

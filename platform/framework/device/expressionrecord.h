@@ -24,10 +24,7 @@
 class TESK_FRAMEWORK_EXPORT ExpressionRecord : public Record
 {
 public:
-    enum Operator {
-        Equal,
-        NotEqual
-    };
+    enum Operator { Equal, NotEqual };
 
     // An empty row (for a table's new row).
     ExpressionRecord();

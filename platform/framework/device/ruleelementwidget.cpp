@@ -1,10 +1,10 @@
 #include "ruleelementwidget.h"
 
+#include "devicelightelementdata.h"
+#include "element.h"
 #include "expressionrecord.h"
 #include "recordmodel.h"
 #include "recordwidget.h"
-#include "devicelightelementdata.h"
-#include "element.h"
 #include "ruleheavyelementdata.h"
 
 #include <QCheckBox>
@@ -161,15 +161,15 @@ bool RuleElementWidget::loadElementData(const ElementData &data, QString *reason
     };
     const auto *rule = dynamic_cast<const RuleHeavyElementData *>(&data);
     if (!rule || dynamic_cast<const DeviceLightElementData *>(&data))
-        return refuse(tr("The page of a device access control rule takes RuleHeavyElementData, not %1.")
-                          .arg(data.kind()));
+        return refuse(
+            tr("The page of a device access control rule takes RuleHeavyElementData, not %1.").arg(data.kind()));
     if (!m_name || isEditBlocked())
         return refuse(tr("The rule cannot be changed now."));
     for (const Record *record : rule->expressions()) {
         const auto *expression = dynamic_cast<const ExpressionRecord *>(record);
         if (!expression || !expression->isValid())
-            return refuse(tr("The expression \"%1\" is not valid.")
-                              .arg(expression ? expression->toString() : QString()));
+            return refuse(
+                tr("The expression \"%1\" is not valid.").arg(expression ? expression->toString() : QString()));
     }
     showData(*rule);
     changeContent();

@@ -68,10 +68,7 @@ public:
 
     QString key() const override { return QStringLiteral("VornOverlayIcon"); }
 
-    bool isNull() const
-    {
-        return QIcon::fromTheme(m_base).isNull() && m_fallback.isNull();
-    }
+    bool isNull() const { return QIcon::fromTheme(m_base).isNull() && m_fallback.isNull(); }
 
     void virtual_hook(int id, void *data) override
     {

@@ -7,4 +7,3 @@ MacCategoriesElement::MacCategoriesElement(Module *module, AccessPredicate acces
 }
 
 MacCategoriesElement::~MacCategoriesElement() = default;
-

@@ -2,7 +2,8 @@
 
 #include "ui_maccategoryelementwidget.h"
 
-MacCategoryElementWidget::MacCategoryElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent)
+MacCategoryElementWidget::MacCategoryElementWidget(Module *module, AccessPredicate access, Element *container,
+                                                   QWidget *parent)
     : MacItemElementWidget(module, access, container, parent)
     , m_ui(new Ui::MacCategoryElementWidget)
 {

@@ -4,7 +4,8 @@
 
 #include <QPalette>
 
-MacILevelElementWidget::MacILevelElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent)
+MacILevelElementWidget::MacILevelElementWidget(Module *module, AccessPredicate access, Element *container,
+                                               QWidget *parent)
     : MacItemElementWidget(module, access, container, parent)
     , m_ui(new Ui::MacILevelElementWidget)
 {
@@ -13,7 +14,8 @@ MacILevelElementWidget::MacILevelElementWidget(Module *module, AccessPredicate a
     setItemReadOnly(true);
     m_ui->m_nameLineEdit->setToolTip(tr("The name the system gives the level"));
     // Shown as text, not as fields that take typing and ignore it.
-    for (QWidget *field : {static_cast<QWidget *>(m_ui->m_valueSpinBox), static_cast<QWidget *>(m_ui->m_nameLineEdit)}) {
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_ui->m_valueSpinBox), static_cast<QWidget *>(m_ui->m_nameLineEdit)}) {
         field->setFocusPolicy(Qt::NoFocus);
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));

@@ -9,8 +9,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-MacItemElementWidget::MacItemElementWidget(Module *module, AccessPredicate access, Element *container,
-                                           QWidget *parent)
+MacItemElementWidget::MacItemElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent)
     : ViewEditElementWidget(module, access, parent)
     , m_container(container)
 {
@@ -172,7 +171,9 @@ bool MacItemElementWidget::loadElementData(const ElementData &data, QString *rea
     else if (isCreating() && (item->value() < m_valueBox->minimum() || item->value() > m_valueBox->maximum()))
         refusal = valueOutOfRangeText(item->value(), m_valueBox->minimum(), m_valueBox->maximum());
     else if (!isCreating() && item->value() != m_data.value())
-        refusal = tr("The number of an existing item cannot be changed (%1, not %2).").arg(m_data.value()).arg(item->value());
+        refusal = tr("The number of an existing item cannot be changed (%1, not %2).")
+                      .arg(m_data.value())
+                      .arg(item->value());
     if (!refusal.isEmpty()) {
         if (reason)
             *reason = refusal;

@@ -2,7 +2,8 @@
 
 #include "ui_maclevelelementwidget.h"
 
-MacLevelElementWidget::MacLevelElementWidget(Module *module, AccessPredicate access, Element *container, QWidget *parent)
+MacLevelElementWidget::MacLevelElementWidget(Module *module, AccessPredicate access, Element *container,
+                                             QWidget *parent)
     : MacItemElementWidget(module, access, container, parent)
     , m_ui(new Ui::MacLevelElementWidget)
 {

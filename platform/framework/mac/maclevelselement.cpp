@@ -7,4 +7,3 @@ MacLevelsElement::MacLevelsElement(Module *module, AccessPredicate access)
 }
 
 MacLevelsElement::~MacLevelsElement() = default;
-

@@ -11,10 +11,10 @@
 #include "ui_usermacelementwidget.h"
 
 #include <QHeaderView>
-#include <limits>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <limits>
 
 namespace {
 
@@ -127,8 +127,8 @@ UserMacElementWidget::UserMacElementWidget(Module *module, AccessPredicate acces
     // The boxes are refilled whenever their list changes (the lists are read
     // at the same time as the label, in any order).
     for (TreeNodeModel *model : {m_levelsModel, m_iLevelsModel}) {
-        const auto refill = model == m_levelsModel ? &UserMacElementWidget::fillLevelBoxes
-                                                   : &UserMacElementWidget::fillILevelBox;
+        const auto refill
+            = model == m_levelsModel ? &UserMacElementWidget::fillLevelBoxes : &UserMacElementWidget::fillILevelBox;
         connect(model, &QAbstractItemModel::modelReset, this, refill);
         connect(model, &QAbstractItemModel::rowsInserted, this, refill);
         connect(model, &QAbstractItemModel::rowsRemoved, this, refill);
@@ -226,8 +226,8 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
     const QString user = userName();
     const QVariant givenName = data.property(QStringLiteral("name"));
     if (givenName.isValid() && givenName.toString() != user)
-        return refuse(tr("The data is for the user \"%1\", but this is the label of \"%2\".")
-                          .arg(givenName.toString(), user));
+        return refuse(
+            tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(givenName.toString(), user));
     if (!data.name().isEmpty() && data.name() != user)
         return refuse(tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(data.name(), user));
 
@@ -273,13 +273,15 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
             return refuse(tr("\"maxILevel\" must be a whole number."));
         const int highest = highestIntegrityLevel();
         if (level != m_readILevel && (level < 0 || level > highest))
-            return refuse(highest < 0 ? tr("Integrity level %1 cannot be set: the integrity levels are not known.").arg(level)
-                                      : tr("Integrity level %1 is outside the range 0 to %2.").arg(level).arg(highest));
+            return refuse(highest < 0
+                              ? tr("Integrity level %1 cannot be set: the integrity levels are not known.").arg(level)
+                              : tr("Integrity level %1 is outside the range 0 to %2.").arg(level).arg(highest));
         iLevel = int(level);
     }
 
     const bool labelChanged = levels[0] != m_minLevel || levels[1] != m_maxLevel
-        || masks[0] != m_minCategoriesModel->checkedMask() || masks[1] != m_categoriesModel->checkedMask();
+                              || masks[0] != m_minCategoriesModel->checkedMask()
+                              || masks[1] != m_categoriesModel->checkedMask();
     if (labelChanged && !(m_controlsEnabled && m_macEnabled))
         return refuse(tr("The label cannot be changed while mandatory access control is off."));
     if (iLevel != m_iLevel && (m_mode != LabelAndIntegrityMode || !(m_controlsEnabled && m_micEnabled)))
@@ -323,9 +325,8 @@ bool UserMacElementWidget::hasAnotherHighMicAdmin()
                        .arg(user);
     if (!readable)
         text.prepend(tr("The integrity levels of the other users could not be read.") + QLatin1Char('\n'));
-    return QMessageBox::question(this, tr("Integrity level"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-        == QMessageBox::Yes;
+    return QMessageBox::question(this, tr("Integrity level"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void UserMacElementWidget::setMacControlsEnabled(bool enabled)
@@ -360,8 +361,7 @@ void UserMacElementWidget::updateControls()
 
 bool UserMacElementWidget::isLabelValid() const
 {
-    return m_minLevel <= m_maxLevel
-        && (m_minCategoriesModel->checkedMask() & ~m_categoriesModel->checkedMask()) == 0;
+    return m_minLevel <= m_maxLevel && (m_minCategoriesModel->checkedMask() & ~m_categoriesModel->checkedMask()) == 0;
 }
 
 void UserMacElementWidget::updateWarning()
@@ -463,8 +463,8 @@ void UserMacElementWidget::fillBox(QComboBox *box, const TreeNodeModel *model, i
             continue;
         listed = true;
         const QString text = item->synonym().isEmpty()
-            ? QString::number(item->value())
-            : tr("%1 \u2013 %2", "level number and name").arg(item->value()).arg(item->synonym());
+                                 ? QString::number(item->value())
+                                 : tr("%1 \u2013 %2", "level number and name").arg(item->value()).arg(item->synonym());
         box->addItem(text, item->value());
         if (item->value() == value && current < 0)
             current = box->count() - 1;

@@ -40,8 +40,7 @@ public:
     // of this model: the source's row-by-row signals are held back, so a view
     // over this model takes the new rows at once (a header sized to its
     // contents would measure every text again for each row).
-    void resetSource(const std::function<void()> &fill, const QSet<QString> &checked,
-                     const QSet<QString> &blocked);
+    void resetSource(const std::function<void()> &fill, const QSet<QString> &checked, const QSet<QString> &blocked);
 
     // Whether the checks may be toggled at all (blocked ones never).
     bool isCheckable() const { return m_checkable; }

@@ -10,14 +10,12 @@ ComboBoxDelegate::ComboBoxDelegate(QObject *parent)
 
 ComboBoxDelegate::~ComboBoxDelegate() = default;
 
-QWidget *ComboBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                        const QModelIndex &) const
+QWidget *ComboBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     auto *combo = new QComboBox(parent);
     combo->setFrame(false);
-    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, combo]() {
-        emit const_cast<ComboBoxDelegate *>(this)->commitData(combo);
-    });
+    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, combo]() { emit const_cast<ComboBoxDelegate *>(this)->commitData(combo); });
     return combo;
 }
 

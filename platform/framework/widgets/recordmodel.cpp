@@ -4,8 +4,7 @@
 
 #include <iterator>
 
-RecordModel::RecordModel(ColumnCountFunction columnCount, HeaderFunction header, RowFactory rowFactory,
-                         QObject *parent)
+RecordModel::RecordModel(ColumnCountFunction columnCount, HeaderFunction header, RowFactory rowFactory, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columnCount(columnCount)
     , m_header(header)
@@ -83,8 +82,7 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_header && section >= 0
-        && section < columnCount())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_header && section >= 0 && section < columnCount())
         return m_header(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -218,14 +218,16 @@ bool RegExpHandler::rewriteSystemConfigureFile(const QString &path, RegExpHandle
         return false;
     // The file must exist before the lock file is made beside it.
     if (!QFile::exists(fileName)) {
-        appendError(errorText, RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        appendError(
+            errorText,
+            RegExpHandler::tr("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(std::strerror(ENOENT))));
         return false;
     }
     const FileLock lock(fileName);
     if (!lock.isLocked()) {
-        appendError(errorText, RegExpHandler::tr("Cannot lock \"%1\": %2")
-                                   .arg(fileName + QStringLiteral(".lock"),
-                                        QString::fromLocal8Bit(std::strerror(lock.error()))));
+        appendError(errorText,
+                    RegExpHandler::tr("Cannot lock \"%1\": %2")
+                        .arg(fileName + QStringLiteral(".lock"), QString::fromLocal8Bit(std::strerror(lock.error()))));
         return false;
     }
 

@@ -59,7 +59,8 @@ public:
     enum class QuickMatch { Unknown, NoMatch, Match };
     // Where a capture lies in the line: its first byte and its length; a
     // capture that took no part in the match has start -1.
-    struct Span {
+    struct Span
+    {
         int start = -1;
         int length = 0;
     };

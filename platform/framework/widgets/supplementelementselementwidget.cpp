@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 SupplementElementsElementWidget::SupplementElementsElementWidget(Module *module, AccessPredicate access,
-                                                                 const QString &elementType,
-                                                                 const QString &title, QWidget *parent)
+                                                                 const QString &elementType, const QString &title,
+                                                                 QWidget *parent)
     : ViewEditElementWidget(module, access, parent)
     , m_title(title)
     , m_titleLabel(new QLabel(title, this))

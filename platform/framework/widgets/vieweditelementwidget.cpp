@@ -36,9 +36,7 @@ void ViewEditElementWidget::afterSuccessfulRead(Element *element, ElementData *d
     blockEditWidget(!isEditable());
 }
 
-void ViewEditElementWidget::afterSuccessfulUpdate()
-{
-}
+void ViewEditElementWidget::afterSuccessfulUpdate() { }
 
 ElementData *ViewEditElementWidget::exportElementData() const
 {
@@ -112,8 +110,9 @@ void ViewEditElementWidget::sendChange(OperationType code, ElementData *data)
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     QSet<quint64> started;
-    const QMetaObject::Connection watch = connect(observer, &TaskObserver::taskStarted, this,
-                                                  [&started](const TaskDescription &task) { started.insert(task.serial); });
+    const QMetaObject::Connection watch
+        = connect(observer, &TaskObserver::taskStarted, this,
+                  [&started](const TaskDescription &task) { started.insert(task.serial); });
     if (code == Operation::Create)
         performOperation(Operation::Create, data, 0);
     else if (Element *element = currentElement())

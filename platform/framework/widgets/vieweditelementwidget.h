@@ -98,7 +98,7 @@ protected:
     // See setCurrentElement().
     void setShowsOneObject(bool one) { m_showsOneObject = one; }
     // Clears the controls of a page that shows one object at a time.
-    virtual void clearShownObject() {}
+    virtual void clearShownObject() { }
     // Whether a read's element is no longer the one shown: its data is a
     // late answer for the previous object and is dropped.
     bool isStaleRead(const Element *element) const;

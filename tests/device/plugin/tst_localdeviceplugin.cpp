@@ -64,7 +64,8 @@ void tst_LocalDevicePlugin::modules_data()
                             << "Support access user group list to LocalDeviceModule";
     QTest::newRow("MAC") << 2 << "LocalMacDeviceAcceptorModule" << 3 << "LocalMacModule"
                          << "Support access MAC attributes to LocalDeviceModule";
-    QTest::newRow("device") << 3 << "LocalDeviceModule" << 2 << "" << "Support device access control records and rules";
+    QTest::newRow("device") << 3 << "LocalDeviceModule" << 2 << ""
+                            << "Support device access control records and rules";
 }
 
 void tst_LocalDevicePlugin::modules()

@@ -1,8 +1,8 @@
 #include "filerewrite.h"
 #include "filerewriter.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -197,10 +197,9 @@ void tst_FileRewriter::extendedAttributesAreKept_data()
     QTest::addColumn<QList<QStringList>>("setUp"); // commands, %F the file, %D its folder
 
     QTest::newRow("user attribute") << QList<QStringList>{{"setfattr", "-n", "user.origin", "-v", "sample", "%F"}};
-    QTest::newRow("several namespaces")
-        << QList<QStringList>{{"setfattr", "-n", "user.origin", "-v", "sample", "%F"},
-                              {"setfattr", "-n", "trusted.tesk", "-v", "0x00ff", "%F"},
-                              {"setfattr", "-n", "security.tesk", "-v", "label", "%F"}};
+    QTest::newRow("several namespaces") << QList<QStringList>{{"setfattr", "-n", "user.origin", "-v", "sample", "%F"},
+                                                              {"setfattr", "-n", "trusted.tesk", "-v", "0x00ff", "%F"},
+                                                              {"setfattr", "-n", "security.tesk", "-v", "label", "%F"}};
     QTest::newRow("access ACL") << QList<QStringList>{{"setfacl", "-m", "u:nobody:r,g:nogroup:rw", "%F"}};
     // The new file would take the folder's default ACL, which the old one
     // did not have.

@@ -1,5 +1,5 @@
-#include "systemroot.h"
 #include "sysroot.h"
+#include "systemroot.h"
 
 #include <QtTest>
 
@@ -25,10 +25,17 @@ void tst_SystemRoot::path_data()
     QTest::addColumn<QString>("absolute");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("unset") << QString() << "/etc/passwd" << "/etc/passwd";
-    QTest::newRow("slash") << "/" << "/etc/passwd" << "/etc/passwd";
-    QTest::newRow("dir") << "/tmp/r" << "/etc/fstab" << "/tmp/r/etc/fstab";
-    QTest::newRow("trailing slashes") << "/tmp/r//" << "/etc/fstab" << "/tmp/r/etc/fstab";
+    QTest::newRow("unset") << QString() << "/etc/passwd"
+                           << "/etc/passwd";
+    QTest::newRow("slash") << "/"
+                           << "/etc/passwd"
+                           << "/etc/passwd";
+    QTest::newRow("dir") << "/tmp/r"
+                         << "/etc/fstab"
+                         << "/tmp/r/etc/fstab";
+    QTest::newRow("trailing slashes") << "/tmp/r//"
+                                      << "/etc/fstab"
+                                      << "/tmp/r/etc/fstab";
 }
 
 void tst_SystemRoot::path()
@@ -63,21 +70,24 @@ void tst_SystemRoot::linksStayInsideTheRoot_data()
 {
     QTest::addColumn<QStringList>("links"); // "name target" pairs made in the root
     QTest::addColumn<QString>("absolute");
-    QTest::addColumn<QString>("expected");  // inside the root; empty: fails (ELOOP)
+    QTest::addColumn<QString>("expected"); // inside the root; empty: fails (ELOOP)
 
-    QTest::newRow("absolute link to a file") << QStringList{"var/lib/velcor/aud /var/lib/velcor/aud.real"}
-                                             << "/var/lib/velcor/aud" << "/var/lib/velcor/aud.real";
-    QTest::newRow("absolute link to a folder") << QStringList{"etc/velcor /opt/velcor"}
-                                               << "/etc/velcor/velcor.conf" << "/opt/velcor/velcor.conf";
+    QTest::newRow("absolute link to a file")
+        << QStringList{"var/lib/velcor/aud /var/lib/velcor/aud.real"} << "/var/lib/velcor/aud"
+        << "/var/lib/velcor/aud.real";
+    QTest::newRow("absolute link to a folder") << QStringList{"etc/velcor /opt/velcor"} << "/etc/velcor/velcor.conf"
+                                               << "/opt/velcor/velcor.conf";
     QTest::newRow("relative link") << QStringList{"var/lib/velcor/cap cap.real"} << "/var/lib/velcor/cap"
                                    << "/var/lib/velcor/cap.real";
     QTest::newRow("relative link climbing past the root")
-        << QStringList{"etc/passwd ../../../../../../etc/passwd.real"} << "/etc/passwd" << "/etc/passwd.real";
-    QTest::newRow("dot dot past the root") << QStringList() << "/../../etc/fstab" << "/etc/fstab";
+        << QStringList{"etc/passwd ../../../../../../etc/passwd.real"} << "/etc/passwd"
+        << "/etc/passwd.real";
+    QTest::newRow("dot dot past the root") << QStringList() << "/../../etc/fstab"
+                                           << "/etc/fstab";
     QTest::newRow("dangling absolute link") << QStringList{"etc/fstab /nowhere/fstab"} << "/etc/fstab"
                                             << "/nowhere/fstab";
-    QTest::newRow("chain of links") << QStringList{"etc/a /etc/b", "etc/b c", "etc/c /var/lib/velcor/mac"}
-                                    << "/etc/a" << "/var/lib/velcor/mac";
+    QTest::newRow("chain of links") << QStringList{"etc/a /etc/b", "etc/b c", "etc/c /var/lib/velcor/mac"} << "/etc/a"
+                                    << "/var/lib/velcor/mac";
     QTest::newRow("loop") << QStringList{"etc/a /etc/b", "etc/b /etc/a"} << "/etc/a" << QString();
 }
 
@@ -101,7 +111,8 @@ void tst_SystemRoot::linksStayInsideTheRoot()
     }
     for (const QString &link : links) {
         const QStringList parts = link.split(QLatin1Char(' '));
-        QVERIFY(::symlink(parts.at(1).toLocal8Bit().constData(), root.filePath(parts.at(0)).toLocal8Bit().constData()) == 0);
+        QVERIFY(::symlink(parts.at(1).toLocal8Bit().constData(), root.filePath(parts.at(0)).toLocal8Bit().constData())
+                == 0);
     }
     qputenv("TESK_SYSROOT", root.path().toLocal8Bit());
     const QByteArray encoded = absolute.toLocal8Bit();
@@ -135,10 +146,13 @@ void tst_SystemRoot::programLinkStaysInsideTheRoot()
     program.close();
     QVERIFY(program.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner));
     // The host has a /bin/true; the root's "true" names it absolutely.
-    QVERIFY(::symlink("/opt/klov/klov-adm", root.filePath(QStringLiteral("usr/sbin/klov-adm")).toLocal8Bit().constData()) == 0);
+    QVERIFY(
+        ::symlink("/opt/klov/klov-adm", root.filePath(QStringLiteral("usr/sbin/klov-adm")).toLocal8Bit().constData())
+        == 0);
     QVERIFY(::symlink("/bin/true", root.filePath(QStringLiteral("usr/sbin/true")).toLocal8Bit().constData()) == 0);
     SystemRoot::setRoot(root.path());
-    QCOMPARE(SystemRoot::program(QStringLiteral("/usr/sbin/klov-adm")), root.filePath(QStringLiteral("opt/klov/klov-adm")));
+    QCOMPARE(SystemRoot::program(QStringLiteral("/usr/sbin/klov-adm")),
+             root.filePath(QStringLiteral("opt/klov/klov-adm")));
     QCOMPARE(SystemRoot::program(root.filePath(QStringLiteral("usr/sbin/klov-adm"))),
              root.filePath(QStringLiteral("opt/klov/klov-adm")));
     QCOMPARE(SystemRoot::program(QStringLiteral("klov-adm")), root.filePath(QStringLiteral("opt/klov/klov-adm")));

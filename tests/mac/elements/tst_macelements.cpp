@@ -47,8 +47,8 @@ bool writeAccounts(const MacTestRoot &root, bool administrator)
         || !root.writeFile("/etc/group", administrator ? "orvel-admin:x:900:tester\n" : "orvel-admin:x:900:\n"))
         return false;
     // Group too: an account taken on by root keeps root's group.
-    const QFileDevice::Permissions readable =
-        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions readable
+        = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     for (const QString &path : {root.path(), root.path() + "/etc"}) {
         if (!QFile::setPermissions(path, QFile::permissions(path) | readable))
             return false;
@@ -157,19 +157,41 @@ void tst_MacElements::identity_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("LocalMac") << "LocalMac" << "LocalMac" << "LocalComputer" << 2 << "MAIC"
+    QTest::newRow("LocalMac") << "LocalMac"
+                              << "LocalMac"
+                              << "LocalComputer" << 2 << "MAIC"
                               << "Mandatory access & integrity control";
-    QTest::newRow("LocalMacCategories") << "LocalMacCategories" << "LocalMacCategories" << "LocalMac" << 3
-                                        << "Categories" << "MAC categories";
-    QTest::newRow("LocalMacLevels") << "LocalMacLevels" << "LocalMacLevels" << "LocalMac" << 3 << "Levels"
+    QTest::newRow("LocalMacCategories") << "LocalMacCategories"
+                                        << "LocalMacCategories"
+                                        << "LocalMac" << 3 << "Categories"
+                                        << "MAC categories";
+    QTest::newRow("LocalMacLevels") << "LocalMacLevels"
+                                    << "LocalMacLevels"
+                                    << "LocalMac" << 3 << "Levels"
                                     << "MAC levels";
-    QTest::newRow("LocalMacILevels") << "LocalMacILevels" << "LocalMacILevels" << "LocalMac" << 3
-                                     << "Integrity levels" << "MIC integrity levels";
-    QTest::newRow("LocalMacCategory") << "LocalMacCategory" << "" << "" << 0 << "3" << "MAC category: 3:Secret";
-    QTest::newRow("LocalMacLevel") << "LocalMacLevel" << "" << "" << 0 << "2" << "MAC level: 2:Confidential";
-    QTest::newRow("LocalMacILevel") << "LocalMacILevel" << "" << "" << 0 << "63" << "MIC integrity level: 63:High";
-    QTest::newRow("LocalUserMac") << "LocalUserMac" << "" << "" << 0 << "alice" << "MAC label user: alice";
-    QTest::newRow("Mac") << "Mac" << "Mac" << "LocalComputer" << 2 << "Mandatory access control"
+    QTest::newRow("LocalMacILevels") << "LocalMacILevels"
+                                     << "LocalMacILevels"
+                                     << "LocalMac" << 3 << "Integrity levels"
+                                     << "MIC integrity levels";
+    QTest::newRow("LocalMacCategory") << "LocalMacCategory"
+                                      << ""
+                                      << "" << 0 << "3"
+                                      << "MAC category: 3:Secret";
+    QTest::newRow("LocalMacLevel") << "LocalMacLevel"
+                                   << ""
+                                   << "" << 0 << "2"
+                                   << "MAC level: 2:Confidential";
+    QTest::newRow("LocalMacILevel") << "LocalMacILevel"
+                                    << ""
+                                    << "" << 0 << "63"
+                                    << "MIC integrity level: 63:High";
+    QTest::newRow("LocalUserMac") << "LocalUserMac"
+                                  << ""
+                                  << "" << 0 << "alice"
+                                  << "MAC label user: alice";
+    QTest::newRow("Mac") << "Mac"
+                         << "Mac"
+                         << "LocalComputer" << 2 << "Mandatory access control"
                          << "Mandatory access control settings";
 }
 

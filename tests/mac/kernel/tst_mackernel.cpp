@@ -159,21 +159,20 @@ void tst_MacKernel::stateTable_data()
     const QString willOn = "Subsystem is disabled, but it will be <b>enabled after reboot</b>";
     const QString willOff = "Subsystem is enabled, but it will be <b>disabled after reboot</b>";
 
-    QTest::newRow("running, on at boot") << QByteArray("ACTIVE\n") << QByteArray("ENABLED\n")
-                                         << Status::Enabled << on << true;
-    QTest::newRow("stopped, off at boot") << QByteArray("INACTIVE\n") << QByteArray("DISABLED\n")
-                                          << Status::Disabled << off << false;
-    QTest::newRow("stopped, on at boot") << QByteArray("INACTIVE\n") << QByteArray("ENABLED\n")
-                                         << Status::WillBeEnabled << willOn << true;
-    QTest::newRow("running, off at boot") << QByteArray("ACTIVE\n") << QByteArray("DISABLED\n")
-                                          << Status::WillBeDisabled << willOff << false;
+    QTest::newRow("running, on at boot") << QByteArray("ACTIVE\n") << QByteArray("ENABLED\n") << Status::Enabled << on
+                                         << true;
+    QTest::newRow("stopped, off at boot")
+        << QByteArray("INACTIVE\n") << QByteArray("DISABLED\n") << Status::Disabled << off << false;
+    QTest::newRow("stopped, on at boot") << QByteArray("INACTIVE\n") << QByteArray("ENABLED\n") << Status::WillBeEnabled
+                                         << willOn << true;
+    QTest::newRow("running, off at boot")
+        << QByteArray("ACTIVE\n") << QByteArray("DISABLED\n") << Status::WillBeDisabled << willOff << false;
     QTest::newRow("words inside longer answers")
-        << QByteArray("mac: INACTIVE since boot\n") << QByteArray("boot=ENABLEMENT_SET")
-        << Status::WillBeEnabled << willOn << true;
-    QTest::newRow("search is case sensitive") << QByteArray("inactive\n") << QByteArray("enabled\n")
-                                              << Status::WillBeDisabled << willOff << false;
-    QTest::newRow("no answers") << QByteArray() << QByteArray()
-                                << Status::WillBeDisabled << willOff << false;
+        << QByteArray("mac: INACTIVE since boot\n") << QByteArray("boot=ENABLEMENT_SET") << Status::WillBeEnabled
+        << willOn << true;
+    QTest::newRow("search is case sensitive")
+        << QByteArray("inactive\n") << QByteArray("enabled\n") << Status::WillBeDisabled << willOff << false;
+    QTest::newRow("no answers") << QByteArray() << QByteArray() << Status::WillBeDisabled << willOff << false;
 }
 
 void tst_MacKernel::stateTable()
@@ -229,8 +228,7 @@ void tst_MacKernel::signalsOnlyOnChange()
     kernel->update();
     kernel->update();
     QCOMPARE(events, QStringList({"status 1 (1, Subsystem is <b>enabled</b>)",
-                                  "description Subsystem is <b>enabled</b>",
-                                  "enabled 1"}));
+                                  "description Subsystem is <b>enabled</b>", "enabled 1"}));
     QCOMPARE(takeCalls().size(), 4);
 
     // enabledChanged comes with every change of state, also when the flag
@@ -249,15 +247,15 @@ void tst_MacKernel::switching_data()
     QTest::addColumn<QStringList>("runs");
     QTest::addColumn<QStringList>("warnings");
 
-    QTest::newRow("enable while will be enabled") << Status::WillBeEnabled << true << QStringList()
-                                                  << QStringList("MAC enabling already planned after reboot.");
+    QTest::newRow("enable while will be enabled")
+        << Status::WillBeEnabled << true << QStringList() << QStringList("MAC enabling already planned after reboot.");
     QTest::newRow("enable while enabled") << Status::Enabled << true << QStringList("enable") << QStringList();
     QTest::newRow("enable while disabled") << Status::Disabled << true << QStringList("enable") << QStringList();
     QTest::newRow("disable while will be disabled") << Status::WillBeDisabled << false << QStringList()
                                                     << QStringList("MAC disabling already planned after reboot.");
     QTest::newRow("disable while disabled") << Status::Disabled << false << QStringList("disable") << QStringList();
-    QTest::newRow("disable while will be enabled") << Status::WillBeEnabled << false << QStringList("disable")
-                                                   << QStringList();
+    QTest::newRow("disable while will be enabled")
+        << Status::WillBeEnabled << false << QStringList("disable") << QStringList();
 }
 
 void tst_MacKernel::switching()
@@ -331,10 +329,11 @@ void tst_MacKernel::failedRun_data()
     // Only the first 64 KiB of each stream go into the message, each with
     // the note that it was cut.
     const QString note = QStringLiteral("(only the first 64 KiB of the output are shown)");
-    QTest::newRow("long output cut")
-        << QStringList{"status.out", "status.err", "status.exit"}
-        << QByteArrayList{QByteArray(100000, 'y'), QByteArray(70000, 'x'), "1"} << QStringList{"status"}
-        << "%P status returned 1:\n" + QString(65536, 'y') + "\n" + note + "\n" + QString(65536, 'x') + "\n" + note;
+    QTest::newRow("long output cut") << QStringList{"status.out", "status.err", "status.exit"}
+                                     << QByteArrayList{QByteArray(100000, 'y'), QByteArray(70000, 'x'), "1"}
+                                     << QStringList{"status"}
+                                     << "%P status returned 1:\n" + QString(65536, 'y') + "\n" + note + "\n"
+                                            + QString(65536, 'x') + "\n" + note;
 }
 
 void tst_MacKernel::failedRun()
@@ -463,12 +462,16 @@ void tst_MacKernel::queuedListenerInAnotherThread()
     QObject page;
     QList<Status> statuses;
     QStringList descriptions;
-    connect(kernel, &MacKernel::statusChanged, &page, [&](Status status) {
-        QCOMPARE(QThread::currentThread(), page.thread());
-        statuses << status;
-    }, Qt::QueuedConnection);
-    connect(kernel, &MacKernel::statusDescriptionChanged, &page,
-            [&](const QString &description) { descriptions << description; }, Qt::QueuedConnection);
+    connect(
+        kernel, &MacKernel::statusChanged, &page,
+        [&](Status status) {
+            QCOMPARE(QThread::currentThread(), page.thread());
+            statuses << status;
+        },
+        Qt::QueuedConnection);
+    connect(
+        kernel, &MacKernel::statusDescriptionChanged, &page,
+        [&](const QString &description) { descriptions << description; }, Qt::QueuedConnection);
 
     setAnswers("ACTIVE\n", "ENABLED\n");
     std::unique_ptr<QThread> worker(QThread::create([kernel] { kernel->update(); }));

@@ -62,8 +62,7 @@ void tst_MacKernelControl::bootCycle()
     kernel->enable();
     kernel->update();
     QCOMPARE(kernel->status(), Status::WillBeEnabled);
-    QCOMPARE(kernel->statusDescription(),
-             QString("Subsystem is disabled, but it will be <b>enabled after reboot</b>"));
+    QCOMPARE(kernel->statusDescription(), QString("Subsystem is disabled, but it will be <b>enabled after reboot</b>"));
     QVERIFY(!OrvelSafepolicy::isEnabled("orvel-mac-control"));
 
     reboot();

@@ -1,6 +1,6 @@
 #include "localmaccategoryelement.h"
-#include "localmaclevelelement.h"
 #include "localmacilevelelement.h"
+#include "localmaclevelelement.h"
 #include "localmacmodule.h"
 #include "localusermacelement.h"
 #include "localusermacmodule.h"
@@ -261,23 +261,29 @@ void tst_LocalMacModules::dispatch_data()
     const QString macModule("MacModule");
     const QString own("context");
 
-    QTest::newRow("category page, create") << mac << page << "LocalMacCategory" << quint64(4)
-                                           << "Create MAC category" << "LocalMacCategoryCreateTask"
+    QTest::newRow("category page, create") << mac << page << "LocalMacCategory" << quint64(4) << "Create MAC category"
+                                           << "LocalMacCategoryCreateTask"
                                            << "LocalMacCategories";
     QTest::newRow("level page, create") << mac << page << "LocalMacLevel" << quint64(4) << "Create MAC level"
-                                        << "LocalMacLevelCreateTask" << "LocalMacLevels";
-    QTest::newRow("integrity level page, create") << mac << page << "LocalMacILevel" << quint64(4) << "" << ""
+                                        << "LocalMacLevelCreateTask"
+                                        << "LocalMacLevels";
+    QTest::newRow("integrity level page, create") << mac << page << "LocalMacILevel" << quint64(4) << ""
+                                                  << ""
                                                   << "";
-    QTest::newRow("category page, update") << mac << page << "LocalMacCategory" << quint64(64) << "" << "" << "";
-    QTest::newRow("categories, read") << mac << element << "LocalMacCategories" << quint64(8)
-                                      << "Read MAC categories" << "LocalMacCategoriesReadTask" << own;
+    QTest::newRow("category page, update") << mac << page << "LocalMacCategory" << quint64(64) << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("categories, read") << mac << element << "LocalMacCategories" << quint64(8) << "Read MAC categories"
+                                      << "LocalMacCategoriesReadTask" << own;
     QTest::newRow("category, read") << mac << element << "LocalMacCategory" << quint64(32) << "Read MAC category"
                                     << "LocalMacCategoryReadTask" << own;
-    QTest::newRow("category, update") << mac << element << "LocalMacCategory" << quint64(64)
-                                      << "Update MAC category" << "LocalMacCategoryUpdateTask" << own;
-    QTest::newRow("category, remove") << mac << element << "LocalMacCategory" << quint64(128)
-                                      << "Remove MAC category" << "LocalMacCategoryDeleteTask" << own;
-    QTest::newRow("category, create") << mac << element << "LocalMacCategory" << quint64(4) << "" << "" << "";
+    QTest::newRow("category, update") << mac << element << "LocalMacCategory" << quint64(64) << "Update MAC category"
+                                      << "LocalMacCategoryUpdateTask" << own;
+    QTest::newRow("category, remove") << mac << element << "LocalMacCategory" << quint64(128) << "Remove MAC category"
+                                      << "LocalMacCategoryDeleteTask" << own;
+    QTest::newRow("category, create") << mac << element << "LocalMacCategory" << quint64(4) << ""
+                                      << ""
+                                      << "";
     QTest::newRow("levels, read") << mac << element << "LocalMacLevels" << quint64(8) << "Read MAC levels"
                                   << "LocalMacLevelsReadTask" << own;
     QTest::newRow("level, read") << mac << element << "LocalMacLevel" << quint64(32) << "Read MAC level"
@@ -286,34 +292,49 @@ void tst_LocalMacModules::dispatch_data()
                                    << "LocalMacLevelUpdateTask" << own;
     QTest::newRow("level, remove") << mac << element << "LocalMacLevel" << quint64(128) << "Remove MAC level"
                                    << "LocalMacLevelDeleteTask" << own;
-    QTest::newRow("integrity levels, read") << mac << element << "LocalMacILevels" << quint64(8)
-                                            << "Read MIC levels" << "LocalMacILevelsReadTask" << own;
-    QTest::newRow("integrity level, read") << mac << element << "LocalMacILevel" << quint64(32)
-                                           << "Read MIC levels" << "LocalMacILevelReadTask" << own;
-    QTest::newRow("integrity level, update") << mac << element << "LocalMacILevel" << quint64(64) << "" << ""
+    QTest::newRow("integrity levels, read") << mac << element << "LocalMacILevels" << quint64(8) << "Read MIC levels"
+                                            << "LocalMacILevelsReadTask" << own;
+    QTest::newRow("integrity level, read") << mac << element << "LocalMacILevel" << quint64(32) << "Read MIC levels"
+                                           << "LocalMacILevelReadTask" << own;
+    QTest::newRow("integrity level, update") << mac << element << "LocalMacILevel" << quint64(64) << ""
+                                             << ""
                                              << "";
-    QTest::newRow("integrity level, remove") << mac << element << "LocalMacILevel" << quint64(128) << "" << ""
+    QTest::newRow("integrity level, remove") << mac << element << "LocalMacILevel" << quint64(128) << ""
+                                             << ""
                                              << "";
-    QTest::newRow("categories, read one") << mac << element << "LocalMacCategories" << quint64(32) << "" << ""
+    QTest::newRow("categories, read one") << mac << element << "LocalMacCategories" << quint64(32) << ""
+                                          << ""
                                           << "";
-    QTest::newRow("MAC node, read") << mac << element << "LocalMac" << quint64(32) << "" << "" << "";
+    QTest::newRow("MAC node, read") << mac << element << "LocalMac" << quint64(32) << ""
+                                    << ""
+                                    << "";
 
     QTest::newRow("user removed") << user << element << "LocalUser" << quint64(128) << "Remove user MAC label"
                                   << "LocalUserMacDeleteTask" << own;
-    QTest::newRow("user updated") << user << element << "LocalUser" << quint64(64) << "" << "" << "";
+    QTest::newRow("user updated") << user << element << "LocalUser" << quint64(64) << ""
+                                  << ""
+                                  << "";
     QTest::newRow("label, read") << user << element << "LocalUserMac" << quint64(32) << "Read user MAC label"
                                  << "LocalUserMacReadTask" << own;
     QTest::newRow("label, update") << user << element << "LocalUserMac" << quint64(64) << "Update user MAC label"
                                    << "LocalUserMacUpdateTask" << own;
-    QTest::newRow("label, remove") << user << element << "LocalUserMac" << quint64(128) << "" << "" << "";
-    QTest::newRow("label page, update") << user << page << "LocalUserMac" << quint64(64) << "" << "" << "";
+    QTest::newRow("label, remove") << user << element << "LocalUserMac" << quint64(128) << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("label page, update") << user << page << "LocalUserMac" << quint64(64) << ""
+                                        << ""
+                                        << "";
 
-    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "MAC read" << "MacReadTask"
-                               << own;
+    QTest::newRow("Mac, read") << macModule << element << "Mac" << quint64(32) << "MAC read"
+                               << "MacReadTask" << own;
     QTest::newRow("Mac, update") << macModule << element << "Mac" << quint64(64) << "MAC update"
                                  << "MacUpdateTask" << own;
-    QTest::newRow("Mac, remove") << macModule << element << "Mac" << quint64(128) << "" << "" << "";
-    QTest::newRow("Mac page, update") << macModule << page << "Mac" << quint64(64) << "" << "" << "";
+    QTest::newRow("Mac, remove") << macModule << element << "Mac" << quint64(128) << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("Mac page, update") << macModule << page << "Mac" << quint64(64) << ""
+                                      << ""
+                                      << "";
 }
 
 void tst_LocalMacModules::dispatch()
@@ -360,8 +381,10 @@ void tst_LocalMacModules::createFromPageTargetsList_data()
     QTest::addColumn<QString>("pageType");
     QTest::addColumn<QString>("listType");
 
-    QTest::newRow("category") << "LocalMacCategory" << "LocalMacCategories";
-    QTest::newRow("level") << "LocalMacLevel" << "LocalMacLevels";
+    QTest::newRow("category") << "LocalMacCategory"
+                              << "LocalMacCategories";
+    QTest::newRow("level") << "LocalMacLevel"
+                           << "LocalMacLevels";
 }
 
 void tst_LocalMacModules::createFromPageTargetsList()

@@ -126,16 +126,17 @@ void tst_LocalMacPlugin::modules_data()
     QTest::addColumn<QStringList>("elements");
     QTest::addColumn<QStringList>("pages");
 
-    QTest::newRow("LocalMacModule")
-        << 0 << "LocalMacModule" << "LocalComputerModule" << 2 << "Support MAC attributes"
-        << QStringList{"LocalMac", "LocalMacCategories", "LocalMacLevels", "LocalMacILevels"}
-        << QStringList{"LocalMacCategory", "LocalMacLevel", "LocalMacILevel", "LocalMacCategories", "LocalMacLevels",
-                       "LocalMacILevels"};
-    QTest::newRow("LocalUserMacModule") << 1 << "LocalUserMacModule" << "LocalUserModule" << 3
-                                        << "Support user MAC attributes" << QStringList()
+    QTest::newRow("LocalMacModule") << 0 << "LocalMacModule"
+                                    << "LocalComputerModule" << 2 << "Support MAC attributes"
+                                    << QStringList{"LocalMac", "LocalMacCategories", "LocalMacLevels",
+                                                   "LocalMacILevels"}
+                                    << QStringList{"LocalMacCategory",   "LocalMacLevel",  "LocalMacILevel",
+                                                   "LocalMacCategories", "LocalMacLevels", "LocalMacILevels"};
+    QTest::newRow("LocalUserMacModule") << 1 << "LocalUserMacModule"
+                                        << "LocalUserModule" << 3 << "Support user MAC attributes" << QStringList()
                                         << QStringList{"LocalUserMac"};
-    QTest::newRow("MacModule") << 2 << "MacModule" << "" << 1 << "Mandatory access control" << QStringList{"Mac"}
-                               << QStringList{"Mac"};
+    QTest::newRow("MacModule") << 2 << "MacModule"
+                               << "" << 1 << "Mandatory access control" << QStringList{"Mac"} << QStringList{"Mac"};
 }
 
 void tst_LocalMacPlugin::modules()

@@ -66,11 +66,7 @@ private slots:
 
 private:
     QByteArray rebootLog() const;
-    template <class T>
-    T *child(const char *name) const
-    {
-        return m_page->findChild<T *>(QString::fromLatin1(name));
-    }
+    template<class T> T *child(const char *name) const { return m_page->findChild<T *>(QString::fromLatin1(name)); }
     // The services list as the user sees it: the view takes its model when
     // the page is shown.
     QAbstractItemModel *shownServices() const
@@ -279,9 +275,11 @@ void tst_MacElementWidget::failedStateIsShown()
     ElementData data = readData({});
     m_page->afterSuccessfulRead(m_element.get(), &data);
     QVERIFY(QFile::rename(control + ".away", control));
-    QTRY_VERIFY2(child<QLabel>("m_statusLabel")->text().startsWith(
-                     "The state of the subsystem is <b>unknown</b>:<br>" + control + " status could not be started"),
-                 qPrintable(child<QLabel>("m_statusLabel")->text()));
+    QTRY_VERIFY2(
+        child<QLabel>("m_statusLabel")
+            ->text()
+            .startsWith("The state of the subsystem is <b>unknown</b>:<br>" + control + " status could not be started"),
+        qPrintable(child<QLabel>("m_statusLabel")->text()));
     QVERIFY(!child<QGroupBox>("m_macGroupBox")->isChecked());
     // A text of several lines keeps the caption at the top.
     QVERIFY(child<QLabel>("m_statusTitleLabel")->alignment() & Qt::AlignTop);

@@ -59,26 +59,23 @@ void tst_MacServices::readAndWrite_data()
     QTest::addColumn<bool>("on");
     QTest::addColumn<QByteArray>("output");
 
-    QTest::newRow("commented out, switched on")
-        << QByteArray("Listen 80\n#OrvelMode off\nTimeout 5\n") << false << true
-        << QByteArray("Listen 80\nOrvelMode on\nTimeout 5\n");
-    QTest::newRow("commented out with a blank, on") << QByteArray("# OrvelMode on\n") << false << false
-                                                    << QByteArray("OrvelMode off\n");
-    QTest::newRow("twice: first wins, both rewritten")
-        << QByteArray("OrvelMode off\nX 1\n  OrvelMode on\n") << false << true
-        << QByteArray("OrvelMode on\nX 1\nOrvelMode on\n");
-    QTest::newRow("indented, tab separated") << QByteArray("  OrvelMode\ton\n") << true << false
-                                             << QByteArray("OrvelMode off\n");
+    QTest::newRow("commented out, switched on") << QByteArray("Listen 80\n#OrvelMode off\nTimeout 5\n") << false << true
+                                                << QByteArray("Listen 80\nOrvelMode on\nTimeout 5\n");
+    QTest::newRow("commented out with a blank, on")
+        << QByteArray("# OrvelMode on\n") << false << false << QByteArray("OrvelMode off\n");
+    QTest::newRow("twice: first wins, both rewritten") << QByteArray("OrvelMode off\nX 1\n  OrvelMode on\n") << false
+                                                       << true << QByteArray("OrvelMode on\nX 1\nOrvelMode on\n");
+    QTest::newRow("indented, tab separated")
+        << QByteArray("  OrvelMode\ton\n") << true << false << QByteArray("OrvelMode off\n");
     QTest::newRow("missing: appended") << QByteArray("Listen 80\n") << false << true
                                        << QByteArray("Listen 80\n\nOrvelMode on\n");
-    QTest::newRow("missing, no final line break") << QByteArray("Listen 80") << false << false
-                                                  << QByteArray("Listen 80\nOrvelMode off\n");
+    QTest::newRow("missing, no final line break")
+        << QByteArray("Listen 80") << false << false << QByteArray("Listen 80\nOrvelMode off\n");
     QTest::newRow("empty file") << QByteArray() << false << true << QByteArray("\nOrvelMode on\n");
     QTest::newRow("blank lines before go with it")
-        << QByteArray("A 1\n\n\n   \nOrvelMode off\nB 2\n") << false << true
-        << QByteArray("A 1\nOrvelMode on\nB 2\n");
-    QTest::newRow("rest of the line kept") << QByteArray("OrvelMode off # set by hand\n") << false << true
-                                           << QByteArray("OrvelMode on # set by hand\n");
+        << QByteArray("A 1\n\n\n   \nOrvelMode off\nB 2\n") << false << true << QByteArray("A 1\nOrvelMode on\nB 2\n");
+    QTest::newRow("rest of the line kept")
+        << QByteArray("OrvelMode off # set by hand\n") << false << true << QByteArray("OrvelMode on # set by hand\n");
     QTest::newRow("longer directive is another one")
         << QByteArray("OrvelModeExtra on\n") << false << true << QByteArray("OrvelModeExtra on\n\nOrvelMode on\n");
     QTest::newRow("value word must end") << QByteArray("OrvelMode onward\nOrvelMode on\n") << true << true
@@ -86,18 +83,17 @@ void tst_MacServices::readAndWrite_data()
     // The rewrite wants the word end that the read wants: "offline" is
     // neither value, so the directive is appended rather than turned into
     // "online".
-    QTest::newRow("value word must end for the rewrite") << QByteArray("OrvelMode offline\n") << false << true
-                                                         << QByteArray("OrvelMode offline\n\nOrvelMode on\n");
-    QTest::newRow("value word must end, no line break") << QByteArray("OrvelMode ono") << false << true
-                                                        << QByteArray("OrvelMode ono\nOrvelMode on\n");
-    QTest::newRow("carriage return ends the value") << QByteArray("OrvelMode off\roff\n") << false << true
-                                                    << QByteArray("OrvelMode on\roff\n");
+    QTest::newRow("value word must end for the rewrite")
+        << QByteArray("OrvelMode offline\n") << false << true << QByteArray("OrvelMode offline\n\nOrvelMode on\n");
+    QTest::newRow("value word must end, no line break")
+        << QByteArray("OrvelMode ono") << false << true << QByteArray("OrvelMode ono\nOrvelMode on\n");
+    QTest::newRow("carriage return ends the value")
+        << QByteArray("OrvelMode off\roff\n") << false << true << QByteArray("OrvelMode on\roff\n");
     // Bytes of any encoding stay as they were on the lines not replaced.
     QTest::newRow("latin-1 byte kept") << QByteArray("# Caf\xe9\nOrvelMode off\n\xff\xfe\n") << false << true
                                        << QByteArray("# Caf\xe9\nOrvelMode on\n\xff\xfe\n");
-    QTest::newRow("other text untouched")
-        << QByteArray("# caf\xc3\xa9\r\nOrvelMode on\r\nEnd\r\n") << true << false
-        << QByteArray("# caf\xc3\xa9\r\nOrvelMode off\r\nEnd\r\n");
+    QTest::newRow("other text untouched") << QByteArray("# caf\xc3\xa9\r\nOrvelMode on\r\nEnd\r\n") << true << false
+                                          << QByteArray("# caf\xc3\xa9\r\nOrvelMode off\r\nEnd\r\n");
 }
 
 void tst_MacServices::readAndWrite()

@@ -1,6 +1,6 @@
+#include "mackernel.h"
 #include "macreadtask.h"
 #include "macupdatetask.h"
-#include "mackernel.h"
 #include "serviceinfo.h"
 
 #include <QDir>
@@ -84,8 +84,7 @@ void tst_MacUpdateTask::initTestCase()
     Mac::ServiceInfo::registerTypes();
     const QString programs = qEnvironmentVariable("TESK_BUILD_DIR") + "/sample-root/usr/bin";
     QVERIFY(QFileInfo(programs + "/systemctl").isExecutable());
-    const QString fakeControl =
-        qEnvironmentVariable("TESK_SOURCE_DIR") + "/tests/mac/kernel/fake-orvel-mac-control";
+    const QString fakeControl = qEnvironmentVariable("TESK_SOURCE_DIR") + "/tests/mac/kernel/fake-orvel-mac-control";
     // Programs are taken from inside the root only.
     QVERIFY(QDir().mkpath(m_root.path() + "/usr/bin") && QDir().mkpath(m_root.path() + "/usr/sbin"));
     QVERIFY(QFile::copy(programs + "/systemctl", m_root.path() + "/usr/bin/systemctl"));
@@ -179,11 +178,9 @@ void tst_MacUpdateTask::kernelSwitch_data()
     QTest::newRow("enable") << true << QString() << QByteArray() << 2 << QString();
     QTest::newRow("warning") << false << "disable.err" << QByteArray("boot setting kept\n") << 3
                              << "boot setting kept\n";
-    QTest::newRow("error") << true << "enable.crash" << QByteArray() << 1
-                           << "%P enable returned ";
+    QTest::newRow("error") << true << "enable.crash" << QByteArray() << 1 << "%P enable returned ";
     // A failure code fails the task also without a word on standard error.
-    QTest::newRow("exit code") << false << "disable.exit" << QByteArray("1") << 1
-                               << "%P disable returned 1:";
+    QTest::newRow("exit code") << false << "disable.exit" << QByteArray("1") << 1 << "%P disable returned 1:";
 }
 
 void tst_MacUpdateTask::kernelSwitch()
@@ -224,7 +221,8 @@ void tst_MacUpdateTask::writeFailureFails()
     const QByteArray path = QFile::encodeName(conf);
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
         QSKIP("bind mounts are not allowed here");
-    struct Unmount {
+    struct Unmount
+    {
         QByteArray path;
         ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
     } unmount{path};

@@ -56,7 +56,7 @@ bool MacTaskRoot::write(const QString &absolute, const QByteArray &content)
     const QString name = path(absolute);
     QFile file(name);
     return QDir().mkpath(QFileInfo(name).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size();
+           && file.write(content) == content.size();
 }
 
 bool MacTaskRoot::remove(const QString &absolute)
@@ -74,6 +74,7 @@ bool MacTaskRoot::makeUnreadable(const QString &absolute)
 bool MacTaskRoot::installProgram(const QString &absolute, const QByteArray &script)
 {
     return write(absolute, script)
-        && QFile::setPermissions(path(absolute), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                     | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+           && QFile::setPermissions(path(absolute), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                        | QFileDevice::ExeGroup);
 }

@@ -91,7 +91,8 @@ void tst_LocalMacCategoryTasks::listHoldsCategoriesWithTheirUsers()
     QCOMPARE(task.status(), TaskStatus::Done);
     QVERIFY(task.hasRun());
     QCOMPARE(int(task.items().size()), 4);
-    struct Expected {
+    struct Expected
+    {
         int value;
         const char *synonym;
         QStringList users;
@@ -181,8 +182,7 @@ void tst_LocalMacCategoryTasks::update_data()
                                      << unchanged;
     QTest::newRow("name with separator") << 1 << "a:b" << 1 << "Internal error: putcatent_r() != 0\nInvalid argument"
                                          << unchanged;
-    QTest::newRow("empty name") << 1 << "" << 1 << "Internal error: putcatent_r() != 0\nInvalid argument"
-                                << unchanged;
+    QTest::newRow("empty name") << 1 << "" << 1 << "Internal error: putcatent_r() != 0\nInvalid argument" << unchanged;
     QTest::newRow("name with NUL") << 1 << QString::fromLatin1("Research\0x", 10) << 1
                                    << "Internal error: putcatent_r() != 0\nInvalid argument" << unchanged;
 }
@@ -215,14 +215,14 @@ void tst_LocalMacCategoryTasks::create_data()
     QTest::newRow("new") << 3 << "Legal" << 2 << ""
                          << QByteArray("0:Personnel\n1:Finance\n2:Engineering\n3:Legal\n5:Research\n");
     // One entry with both: the name is tested first.
-    QTest::newRow("name and digit taken") << 5 << "Research" << 1 << "Category name \"Research\" already exists"
-                                          << unchanged;
+    QTest::newRow("name and digit taken")
+        << 5 << "Research" << 1 << "Category name \"Research\" already exists" << unchanged;
     QTest::newRow("name taken") << 3 << "Finance" << 1 << "Category name \"Finance\" already exists" << unchanged;
     QTest::newRow("digit taken") << 2 << "Legal" << 1 << "Category digit \"2\" already exists" << unchanged;
     QTest::newRow("name with separator") << 3 << "a:b" << 1 << "Internal error: putcatent_r() != 0\nInvalid argument"
                                          << unchanged;
-    QTest::newRow("name with line break") << 3 << "a\n4:b" << 1
-                                          << "Internal error: putcatent_r() != 0\nInvalid argument" << unchanged;
+    QTest::newRow("name with line break")
+        << 3 << "a\n4:b" << 1 << "Internal error: putcatent_r() != 0\nInvalid argument" << unchanged;
 }
 
 void tst_LocalMacCategoryTasks::create()

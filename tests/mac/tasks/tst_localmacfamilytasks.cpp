@@ -25,26 +25,22 @@ namespace {
 
 enum Family { Categories, Levels, ILevels };
 
-template <class Item>
-Element *makeItem(Module *module)
+template<class Item> Element *makeItem(Module *module)
 {
     return new Item(module, &Module::isAdministrator);
 }
 
-template <class Task>
-AbstractTask *makeListRead(Element *list)
+template<class Task> AbstractTask *makeListRead(Element *list)
 {
     return new Task(list, nullptr);
 }
 
-template <class Task>
-std::size_t itemCount(const AbstractTask *task)
+template<class Task> std::size_t itemCount(const AbstractTask *task)
 {
     return static_cast<const Task *>(task)->items().size();
 }
 
-template <class Task>
-AbstractTask *makeChange(Element *element, const ElementData *data)
+template<class Task> AbstractTask *makeChange(Element *element, const ElementData *data)
 {
     return new Task(element, data);
 }
@@ -132,14 +128,14 @@ void tst_LocalMacFamilyTasks::listFailures_data()
     // The users list comes first: with both broken, its message wins.
     QTest::newRow("categories: passwd") << int(Categories) << QStringList{"/etc/passwd", "/var/lib/velcor/cat"}
                                         << QStringList() << "Unable to read user list";
-    QTest::newRow("categories: no passwd") << int(Categories) << QStringList() << QStringList{"/etc/passwd"}
-                                           << "Unable to read user list";
-    QTest::newRow("categories: user labels") << int(Categories) << QStringList{"/var/lib/velcor/mac"}
-                                             << QStringList() << "Unable to read user list";
+    QTest::newRow("categories: no passwd")
+        << int(Categories) << QStringList() << QStringList{"/etc/passwd"} << "Unable to read user list";
+    QTest::newRow("categories: user labels")
+        << int(Categories) << QStringList{"/var/lib/velcor/mac"} << QStringList() << "Unable to read user list";
     QTest::newRow("categories: database") << int(Categories) << QStringList{"/var/lib/velcor/cat"} << QStringList()
                                           << "Internal error: opencatdb_r() == 0\nIs a directory";
-    QTest::newRow("levels: passwd") << int(Levels) << QStringList{"/etc/passwd", "/var/lib/velcor/lev"}
-                                    << QStringList() << "Unable to read user list";
+    QTest::newRow("levels: passwd") << int(Levels) << QStringList{"/etc/passwd", "/var/lib/velcor/lev"} << QStringList()
+                                    << "Unable to read user list";
     QTest::newRow("levels: no passwd") << int(Levels) << QStringList() << QStringList{"/etc/passwd"}
                                        << "Unable to read user list";
     QTest::newRow("levels: user labels") << int(Levels) << QStringList{"/var/lib/velcor/mac"} << QStringList()
@@ -192,12 +188,12 @@ void tst_LocalMacFamilyTasks::listAfterRunReplacesItems_data()
     const QStringList iLevels{"0", "63"};
     for (const bool paranoid : {false, true}) {
         const char *mode = paranoid ? "paranoid true" : "paranoid false";
-        QTest::addRow("categories, %s", mode) << int(Categories) << paranoid << "Read MAC categories" << categories
-                                              << "Research" << QStringList{"carol"};
-        QTest::addRow("levels, %s", mode) << int(Levels) << paranoid << "Read MAC levels" << levels << "Secret"
-                                          << QStringList{"alice"};
-        QTest::addRow("integrity levels, %s", mode) << int(ILevels) << paranoid << "Read MIC levels" << iLevels
-                                                    << "High" << QStringList();
+        QTest::addRow("categories, %s", mode)
+            << int(Categories) << paranoid << "Read MAC categories" << categories << "Research" << QStringList{"carol"};
+        QTest::addRow("levels, %s", mode)
+            << int(Levels) << paranoid << "Read MAC levels" << levels << "Secret" << QStringList{"alice"};
+        QTest::addRow("integrity levels, %s", mode)
+            << int(ILevels) << paranoid << "Read MIC levels" << iLevels << "High" << QStringList();
     }
 }
 
@@ -241,12 +237,18 @@ void tst_LocalMacFamilyTasks::updateAfterRun_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("category, done") << int(Categories) << false << 1 << "Finance" << "Accounts" << 2 << "Accounts";
-    QTest::newRow("category, failed") << int(Categories) << false << 1 << "Finance" << "Research" << 1 << "Finance";
-    QTest::newRow("category, paranoid") << int(Categories) << true << 1 << "Finance" << "Accounts" << 2 << "Finance";
-    QTest::newRow("level, done") << int(Levels) << false << 3 << "Secret" << "Top secret" << 2 << "Top secret";
-    QTest::newRow("level, failed") << int(Levels) << false << 3 << "Secret" << "Restricted" << 1 << "Secret";
-    QTest::newRow("level, paranoid") << int(Levels) << true << 3 << "Secret" << "Top secret" << 2 << "Secret";
+    QTest::newRow("category, done") << int(Categories) << false << 1 << "Finance"
+                                    << "Accounts" << 2 << "Accounts";
+    QTest::newRow("category, failed") << int(Categories) << false << 1 << "Finance"
+                                      << "Research" << 1 << "Finance";
+    QTest::newRow("category, paranoid") << int(Categories) << true << 1 << "Finance"
+                                        << "Accounts" << 2 << "Finance";
+    QTest::newRow("level, done") << int(Levels) << false << 3 << "Secret"
+                                 << "Top secret" << 2 << "Top secret";
+    QTest::newRow("level, failed") << int(Levels) << false << 3 << "Secret"
+                                   << "Restricted" << 1 << "Secret";
+    QTest::newRow("level, paranoid") << int(Levels) << true << 3 << "Secret"
+                                     << "Top secret" << 2 << "Secret";
 }
 
 void tst_LocalMacFamilyTasks::updateAfterRun()

@@ -29,11 +29,16 @@ void tst_LocalMacILevelTasks::textTable_data()
 {
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("lowest") << "0" << "Low";
-    QTest::newRow("highest") << "63" << "High";
-    QTest::newRow("other") << "7" << "7";
-    QTest::newRow("named") << "High" << "High";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("lowest") << "0"
+                            << "Low";
+    QTest::newRow("highest") << "63"
+                             << "High";
+    QTest::newRow("other") << "7"
+                           << "7";
+    QTest::newRow("named") << "High"
+                           << "High";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_LocalMacILevelTasks::textTable()

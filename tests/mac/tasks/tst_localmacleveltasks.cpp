@@ -21,8 +21,8 @@ const QByteArray unchanged = "0:Unclassified\n1:Restricted\n2:Confidential\n3:Se
 // as told.
 QByteArray initScript(int exitCode, const QByteArray &standardError = QByteArray())
 {
-    QByteArray script = "#!/bin/sh\nmkdir -p \"$TESK_SYSROOT/var/lib/qim\"\necho run >> \"$TESK_SYSROOT" + initRuns.toUtf8()
-        + "\"\n";
+    QByteArray script
+        = "#!/bin/sh\nmkdir -p \"$TESK_SYSROOT/var/lib/qim\"\necho run >> \"$TESK_SYSROOT" + initRuns.toUtf8() + "\"\n";
     if (!standardError.isEmpty())
         script += "printf '" + standardError + "' >&2\n";
     return script + "exit " + QByteArray::number(exitCode) + "\n";
@@ -158,13 +158,13 @@ void tst_LocalMacLevelTasks::create_data()
     QTest::addColumn<QByteArray>("levels");
     QTest::newRow("new") << 7 << "Top" << 2 << ""
                          << QByteArray("0:Unclassified\n1:Restricted\n2:Confidential\n3:Secret\n7:Top\n");
-    QTest::newRow("name and value taken") << 1 << "Restricted" << 1 << "Level name \"Restricted\" already exists"
-                                          << unchanged;
+    QTest::newRow("name and value taken")
+        << 1 << "Restricted" << 1 << "Level name \"Restricted\" already exists" << unchanged;
     QTest::newRow("name taken") << 7 << "Secret" << 1 << "Level name \"Secret\" already exists" << unchanged;
     QTest::newRow("value taken") << 2 << "Top" << 1 << "Level value \"2\" already exists" << unchanged;
     // Stored in 8 bits, 258 would replace level 2.
-    QTest::newRow("value wrapping onto a level") << 258 << "Top" << 1 << "Level value \"258\" already exists"
-                                                 << unchanged;
+    QTest::newRow("value wrapping onto a level")
+        << 258 << "Top" << 1 << "Level value \"258\" already exists" << unchanged;
     QTest::newRow("refused name") << 7 << "" << 1 << "Internal error: putlevent_r() != 0\nInvalid argument"
                                   << unchanged;
 }

@@ -17,7 +17,8 @@ namespace {
 const QString macFile = QStringLiteral("/var/lib/velcor/mac");
 const QString micFile = QStringLiteral("/var/lib/velcor/mic");
 
-struct LogLine {
+struct LogLine
+{
     int type;
     bool success;
     QString object;
@@ -36,7 +37,8 @@ QString describe(const QList<LogLine> &lines)
 {
     QStringList parts;
     for (const LogLine &line : lines)
-        parts.append(QStringLiteral("0x%1 %2 %3 %4").arg(line.type, 0, 16).arg(line.success).arg(line.object, line.text));
+        parts.append(
+            QStringLiteral("0x%1 %2 %3 %4").arg(line.type, 0, 16).arg(line.success).arg(line.object, line.text));
     return parts.join(QStringLiteral("; "));
 }
 
@@ -166,20 +168,23 @@ void tst_LocalUserMacTasks::update_data()
     QTest::addColumn<QByteArray>("micLine");
 
     const QVariantList label{0, 3, 0x0ULL, 0x5ULL, 63};
-    QTest::newRow("stored") << "bob" << label << 2 << "" << "0x83 1 bob 0:3:0x0:0x5; 0x93 1 bob 0:63"
-                            << QByteArray("\nbob:0:0x0:3:0x5\n") << QByteArray("\nbob:63\n");
-    QTest::newRow("user without entries") << "dave" << label << 2 << "" << "0x83 1 dave 0:3:0x0:0x5; 0x93 1 dave 0:63"
-                              << QByteArray("\ndave:0:0x0:3:0x5\n") << QByteArray("\ndave:63\n");
+    QTest::newRow("stored") << "bob" << label << 2 << ""
+                            << "0x83 1 bob 0:3:0x0:0x5; 0x93 1 bob 0:63" << QByteArray("\nbob:0:0x0:3:0x5\n")
+                            << QByteArray("\nbob:63\n");
+    QTest::newRow("user without entries") << "dave" << label << 2 << ""
+                                          << "0x83 1 dave 0:3:0x0:0x5; 0x93 1 dave 0:63"
+                                          << QByteArray("\ndave:0:0x0:3:0x5\n") << QByteArray("\ndave:63\n");
     // The widest label the fields hold: nothing may be cut on the way.
-    QTest::newRow("highest values") << "dave" << QVariantList{255, 255, 0xffffffffffffffffULL, 0xffffffffffffffffULL, 255}
-                                    << 2 << ""
+    QTest::newRow("highest values") << "dave"
+                                    << QVariantList{255, 255, 0xffffffffffffffffULL, 0xffffffffffffffffULL, 255} << 2
+                                    << ""
                                     << "0x83 1 dave 255:255:0xffffffffffffffff:0xffffffffffffffff; 0x93 1 dave 0:255"
                                     << QByteArray("\ndave:255:0xffffffffffffffff:255:0xffffffffffffffff\n")
                                     << QByteArray("\ndave:255\n");
     // The account is gone (removed by another console meanwhile): no entry
     // may outlive it, nothing is stored or logged.
-    QTest::newRow("user without an account") << "erin" << label << 1 << "The user \"erin\" does not exist" << ""
-                                             << QByteArray("\nbob:1:0x0:2:0x5\n") << QByteArray("\nbob:8\n");
+    QTest::newRow("user without an account") << "erin" << label << 1 << "The user \"erin\" does not exist"
+                                             << "" << QByteArray("\nbob:1:0x0:2:0x5\n") << QByteArray("\nbob:8\n");
     // A refused label is logged as failed; the integrity level is not
     // touched then.
     QTest::newRow("refused name") << "er:in" << label << 1 << "Internal error: putmacent_r() == -1\nInvalid argument"
@@ -255,33 +260,39 @@ void tst_LocalUserMacTasks::remove_data()
     QTest::addColumn<bool>("integrityLeft");
 
     const QString notStored = QStringLiteral("\nFailed to add audit record");
-    QTest::newRow("label and integrity level") << "alice" << "" << true << 2 << ""
+    QTest::newRow("label and integrity level") << "alice"
+                                               << "" << true << 2 << ""
                                                << "0x83 1 alice -:-:-:-; 0x93 1 alice -:-" << false << false;
-    QTest::newRow("label only") << "carol" << "" << true << 2 << "" << "0x83 1 carol -:-:-:-" << false << false;
-    QTest::newRow("no entries") << "dave" << "" << true << 2 << "" << "" << false << false;
+    QTest::newRow("label only") << "carol"
+                                << "" << true << 2 << ""
+                                << "0x83 1 carol -:-:-:-" << false << false;
+    QTest::newRow("no entries") << "dave"
+                                << "" << true << 2 << ""
+                                << "" << false << false;
     // A failed removal is logged as failed and stops before the integrity
     // level.
     QTest::newRow("label removal fails") << "alice" << macFile + ".lock" << true << 1
                                          << "Internal error: rmmacnam_r() != 0\nIs a directory"
                                          << "0x83 0 alice -:-:-:-" << true << true;
-    QTest::newRow("refused name") << "al:ice" << "" << true << 1
-                                  << "Internal error: rmmacnam_r() != 0\nInvalid argument" << "0x83 0 al:ice -:-:-:-"
-                                  << false << false;
-    QTest::newRow("integrity levels unreadable") << "alice" << micFile << true << 1
-                                                 << "Internal error: openmicdb_r() == NULL\nIs a directory"
-                                                 << "0x83 1 alice -:-:-:-" << false << true;
-    QTest::newRow("integrity removal fails") << "alice" << micFile + ".lock" << true << 1
-                                             << "Internal error: rmmicnam_r() != 0\nIs a directory"
-                                             << "0x83 1 alice -:-:-:-; 0x93 0 alice -:-" << false << true;
+    QTest::newRow("refused name") << "al:ice"
+                                  << "" << true << 1 << "Internal error: rmmacnam_r() != 0\nInvalid argument"
+                                  << "0x83 0 al:ice -:-:-:-" << false << false;
+    QTest::newRow("integrity levels unreadable")
+        << "alice" << micFile << true << 1 << "Internal error: openmicdb_r() == NULL\nIs a directory"
+        << "0x83 1 alice -:-:-:-" << false << true;
+    QTest::newRow("integrity removal fails")
+        << "alice" << micFile + ".lock" << true << 1 << "Internal error: rmmicnam_r() != 0\nIs a directory"
+        << "0x83 1 alice -:-:-:-; 0x93 0 alice -:-" << false << true;
     // The removal stays when its records cannot be stored; the status tells.
-    QTest::newRow("removed, log unwritable") << "alice" << "" << false << 3 << "Failed to add audit record" << ""
-                                             << false << false;
+    QTest::newRow("removed, log unwritable") << "alice"
+                                             << "" << false << 3 << "Failed to add audit record"
+                                             << "" << false << false;
     QTest::newRow("label removal fails, log unwritable")
-        << "alice" << macFile + ".lock" << false << 1
-        << "Internal error: rmmacnam_r() != 0\nIs a directory" + notStored << "" << true << true;
+        << "alice" << macFile + ".lock" << false << 1 << "Internal error: rmmacnam_r() != 0\nIs a directory" + notStored
+        << "" << true << true;
     QTest::newRow("integrity removal fails, log unwritable")
-        << "alice" << micFile + ".lock" << false << 1
-        << "Internal error: rmmicnam_r() != 0\nIs a directory" + notStored << "" << false << true;
+        << "alice" << micFile + ".lock" << false << 1 << "Internal error: rmmicnam_r() != 0\nIs a directory" + notStored
+        << "" << false << true;
 }
 
 void tst_LocalUserMacTasks::remove()

@@ -55,21 +55,20 @@ void tst_UserListReader::cutsLinesAndIds_data()
     QTest::newRow("empty lines, carriage returns")
         << QByteArray("\n\nalice:x:1000:1000::/home/alice:/bin/sh\r\n\r\nbob:x:1001:1001::/:\n\n")
         << QStringList{"alice", "bob"};
-    QTest::newRow("NUL cuts the fields")
-        << QByteArray("alice:x:1000:1000:Al\0ice:/home/alice:/bin/sh\nbob:x:1001:1001::/home/bob:/bin/sh\0x\n",
-                      82)
-        << QStringList{"bob"};
+    QTest::newRow("NUL cuts the fields") << QByteArray(
+        "alice:x:1000:1000:Al\0ice:/home/alice:/bin/sh\nbob:x:1001:1001::/home/bob:/bin/sh\0x\n", 82)
+                                         << QStringList{"bob"};
     QTest::newRow("no name") << QByteArray(":x:1000:1000::/:\nbob:x:1001:1001::/:\n") << QStringList{"bob"};
-    QTest::newRow("ids Qt accepts")
-        << QByteArray("a:x:+1000:0::/:\nb:x: 1001:0::/:\nc:x:1002 :0::/:\nd:x:0001003:0::/:\n"
-                      "e:x:1000000000:0::/:\nf:x:2147483647:0::/:\n")
-        << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("ids Qt accepts") << QByteArray(
+        "a:x:+1000:0::/:\nb:x: 1001:0::/:\nc:x:1002 :0::/:\nd:x:0001003:0::/:\n"
+        "e:x:1000000000:0::/:\nf:x:2147483647:0::/:\n")
+                                    << QStringList{"a", "b", "c", "d", "e", "f"};
     QTest::newRow("ids Qt refuses or no person")
         << QByteArray("a:x::0::/:\nb:x:2147483648:0::/:\nc:x:10 00:0::/:\nd:x:-1000:0::/:\n"
                       "e:x:1000x:0::/:\nf:x:999:0::/:\ng:x:65534:0::/:\nh:x:0x3e8:0::/:\n")
         << QStringList();
-    QTest::newRow("names beyond ASCII")
-        << QByteArray("j\xc3\xbcrgen:x:1000:1000::/:\n") << QStringList{QString::fromLocal8Bit("j\xc3\xbcrgen")};
+    QTest::newRow("names beyond ASCII") << QByteArray("j\xc3\xbcrgen:x:1000:1000::/:\n")
+                                        << QStringList{QString::fromLocal8Bit("j\xc3\xbcrgen")};
 }
 
 void tst_UserListReader::cutsLinesAndIds()

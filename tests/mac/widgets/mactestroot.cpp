@@ -13,7 +13,7 @@ MacTestRoot::MacTestRoot()
     const QString program = QStringLiteral("/usr/sbin/orvel-mac-control");
     const QString built = qEnvironmentVariable("TESK_BUILD_DIR") + QStringLiteral("/sample-root") + program;
     m_programCopied = QFileInfo(built).isExecutable() && QDir().mkpath(path(QStringLiteral("/usr/sbin")))
-        && QFile::copy(built, path(program));
+                      && QFile::copy(built, path(program));
 }
 
 bool MacTestRoot::setMacEnabled(bool enabled) const

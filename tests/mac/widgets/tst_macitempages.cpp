@@ -257,11 +257,15 @@ void tst_MacItemPages::createHints_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("free") << 7 << "Top" << "";
-    QTest::newRow("digit taken") << 5 << "Top" << "Digit 5 is already used by \"Research\".";
+    QTest::newRow("free") << 7 << "Top"
+                          << "";
+    QTest::newRow("digit taken") << 5 << "Top"
+                                 << "Digit 5 is already used by \"Research\".";
     // Like the create task, the name is reported before the digit.
-    QTest::newRow("name and digit taken") << 5 << "Research" << "The name \"Research\" is already used.";
-    QTest::newRow("name taken") << 7 << "Finance" << "The name \"Finance\" is already used.";
+    QTest::newRow("name and digit taken") << 5 << "Research"
+                                          << "The name \"Research\" is already used.";
+    QTest::newRow("name taken") << 7 << "Finance"
+                                << "The name \"Finance\" is already used.";
 }
 
 void tst_MacItemPages::createHints()

@@ -143,17 +143,15 @@ void tst_UserMacPages::init()
 // group), bob (no administrator), and a group-only member "ghost".
 void tst_UserMacPages::writeAccounts()
 {
-    QVERIFY(m_root.writeFile("/etc/passwd",
-                             "root:x:0:0:root:/root:/bin/sh\n"
-                             "daemon:x:1:1:daemon:/:/bin/false\n"
-                             "alice:x:1000:1000:Alice:/home/alice:/bin/sh\n"
-                             "bob:x:1001:1001:Bob:/home/bob:/bin/sh\n"
-                             "erin:x:1002:990:Erin:/home/erin:/bin/sh\n"
-                             "broken line\n"));
-    QVERIFY(m_root.writeFile("/etc/group",
-                             "root:x:0:\n"
-                             "users:x:100:alice,bob\n"
-                             "orvel-admin:x:990:alice, ghost\n"));
+    QVERIFY(m_root.writeFile("/etc/passwd", "root:x:0:0:root:/root:/bin/sh\n"
+                                            "daemon:x:1:1:daemon:/:/bin/false\n"
+                                            "alice:x:1000:1000:Alice:/home/alice:/bin/sh\n"
+                                            "bob:x:1001:1001:Bob:/home/bob:/bin/sh\n"
+                                            "erin:x:1002:990:Erin:/home/erin:/bin/sh\n"
+                                            "broken line\n"));
+    QVERIFY(m_root.writeFile("/etc/group", "root:x:0:\n"
+                                           "users:x:100:alice,bob\n"
+                                           "orvel-admin:x:990:alice, ghost\n"));
 }
 
 void tst_UserMacPages::linkFindsListsInOrder()
@@ -241,10 +239,10 @@ void tst_UserMacPages::exportsChosenLabel_data()
     QTest::addColumn<qulonglong>("minCategory");
     QTest::addColumn<qulonglong>("maxCategory");
     QTest::newRow("nothing chosen") << 0 << 0 << QList<int>() << QList<int>() << 0 << 0x0ULL << 0x0ULL;
-    QTest::newRow("range 0 to 3, categories 0 and 5") << 0 << 3 << QList<int>() << QList<int>{0, 5} << 63 << 0x0ULL
-                                                      << 0x21ULL;
-    QTest::newRow("both labels with categories") << 1 << 3 << QList<int>{1} << QList<int>{0, 1} << 0 << 0x2ULL
-                                                 << 0x3ULL;
+    QTest::newRow("range 0 to 3, categories 0 and 5")
+        << 0 << 3 << QList<int>() << QList<int>{0, 5} << 63 << 0x0ULL << 0x21ULL;
+    QTest::newRow("both labels with categories")
+        << 1 << 3 << QList<int>{1} << QList<int>{0, 1} << 0 << 0x2ULL << 0x3ULL;
 }
 
 void tst_UserMacPages::exportsChosenLabel()
@@ -277,8 +275,8 @@ void tst_UserMacPages::exportsChosenLabel()
 
     const std::unique_ptr<ElementData> data(page.exportElementData());
     QCOMPARE(data->kind(), QString("ElementData"));
-    QCOMPARE(data->properties().keys(), QStringList({"maxCategory", "maxILevel", "maxLevel", "minCategory",
-                                                     "minLevel", "name"}));
+    QCOMPARE(data->properties().keys(),
+             QStringList({"maxCategory", "maxILevel", "maxLevel", "minCategory", "minLevel", "name"}));
     QCOMPARE(data->name(), QString("alice"));
     QCOMPARE(data->property("name").toString(), QString("alice"));
     QCOMPARE(data->property("minLevel").type(), QVariant::Int);
@@ -383,8 +381,7 @@ void tst_UserMacPages::controlsFollowSwitches()
     QCOMPARE(page.findChild<QComboBox *>("m_minLevelComboBox")->isEnabled(), mac);
     QCOMPARE(page.findChild<QComboBox *>("m_maxLevelComboBox")->isEnabled(), mac);
     QCOMPARE(page.categoriesModel()->isCheckable(), mac);
-    QCOMPARE(page.categoriesModel()->flags(page.categoriesModel()->index(0, 0)).testFlag(Qt::ItemIsUserCheckable),
-             mac);
+    QCOMPARE(page.categoriesModel()->flags(page.categoriesModel()->index(0, 0)).testFlag(Qt::ItemIsUserCheckable), mac);
     QCOMPARE(page.minCategoriesModel()->isCheckable(), mac);
     QCOMPARE(check(page.categoriesModel(), 1, true), mac);
     QVERIFY2(page.findChild<QTreeView *>("m_maxCategoriesTreeView")->isEnabled(), "the list still scrolls");
@@ -472,15 +469,14 @@ void tst_UserMacPages::lastHighMicAdmin_data()
     QTest::newRow("another administrator holds it") << twoAdmins << "alice" << 63 << 0 << 0 << false << true;
     QTest::newRow("root holds it too") << (oneAdmin + "root:63\n") << "alice" << 63 << 0 << 0 << false << true;
     QTest::newRow("last one, refused") << oneAdmin << "alice" << 63 << 0 << int(QMessageBox::No) << true << false;
-    QTest::newRow("last one, confirmed") << oneAdmin << "alice" << 63 << 3 << int(QMessageBox::Yes) << true
-                                         << true;
+    QTest::newRow("last one, confirmed") << oneAdmin << "alice" << 63 << 3 << int(QMessageBox::Yes) << true << true;
     QTest::newRow("a user who is no administrator") << oneAdmin << "bob" << 63 << 0 << 0 << false << true;
     QTest::newRow("level kept") << oneAdmin << "alice" << 63 << 63 << 0 << false << true;
     QTest::newRow("did not hold it") << oneAdmin << "erin" << 3 << 0 << 0 << false << true;
     // A null database stands for one that cannot be read (a folder in its
     // place): nobody else is known to hold the level.
-    QTest::newRow("unreadable database, refused") << QByteArray() << "alice" << 63 << 0 << int(QMessageBox::No)
-                                                  << true << false;
+    QTest::newRow("unreadable database, refused")
+        << QByteArray() << "alice" << 63 << 0 << int(QMessageBox::No) << true << false;
 }
 
 void tst_UserMacPages::lastHighMicAdmin()

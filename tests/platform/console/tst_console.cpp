@@ -4,25 +4,25 @@
 #include "element.h"
 #include "elementdata.h"
 #include "localaccountelementwidget.h"
-#include "localaccountsmodule.h"
 #include "localaccountselement.h"
+#include "localaccountsmodule.h"
 #include "mainwindow.h"
-#include "useractionlogmodel.h"
-#include "useractionlogwidget.h"
 #include "module.h"
 #include "nodepath.h"
 #include "plugin.h"
 #include "pluginloader.h"
 #include "systemroot.h"
 #include "taskobserver.h"
+#include "useractionlogmodel.h"
+#include "useractionlogwidget.h"
 
 #include <QAction>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -122,8 +122,7 @@ void tst_Console::hangsPluginElementsByParentName()
     QCOMPARE(m_console->topNodes().size(), 1);
     Element *computer = m_console->localComputer();
     QCOMPARE(computer->elementName(), QStringLiteral("LocalComputer"));
-    QCOMPARE(titles(computer->childNodes()),
-             (QStringList{"Security", "Account policy", "Users", "Groups"}));
+    QCOMPARE(titles(computer->childNodes()), (QStringList{"Security", "Account policy", "Users", "Groups"}));
     QCOMPARE(NodePath::pathOf(at(*m_console, QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"))),
              QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting"));
     QVERIFY(at(*m_console, QStringLiteral("LocalComputer/LocalSecurity/TestItems")));
@@ -150,7 +149,8 @@ void tst_Console::supplementsFollowTheAccountNodes()
         // the console's own summary node.
         QCOMPARE(user->childNodes().size(), 2);
         QCOMPARE(qobject_cast<Element *>(user->childNodes().first())->title(), qobject_cast<Element *>(user)->title());
-        QCOMPARE(qobject_cast<Element *>(user->childNodes().last())->operationType(), QStringLiteral("LocalUserSummary"));
+        QCOMPARE(qobject_cast<Element *>(user->childNodes().last())->operationType(),
+                 QStringLiteral("LocalUserSummary"));
     }
     for (TreeNode *groupNode : m_console->groupModule()->listElement()->childNodes())
         QVERIFY(groupNode->childNodes().isEmpty());
@@ -160,8 +160,8 @@ void tst_Console::supplementsFollowTheAccountNodes()
     // A re-read drops every supplement node (code 2) before the user nodes
     // go, and attaches fresh ones to the new nodes.
     QPointer<TreeNode> oldAlice = users->childNodes().at(1);
-    QVERIFY(writeFile(m_root->filePath(QStringLiteral("etc/passwd")),
-                      passwd + "carol:x:1002:1002::/home/carol:/bin/sh\n"));
+    QVERIFY(
+        writeFile(m_root->filePath(QStringLiteral("etc/passwd")), passwd + "carol:x:1002:1002::/home/carol:/bin/sh\n"));
     users->performOperation(Operation::ReadChildren, nullptr, 0);
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
     QVERIFY(!oldAlice);
@@ -322,7 +322,8 @@ void tst_Console::windowFollowsTheCurrentElement()
 
     // The test setting's page warns in a modal box when the value is empty;
     // selecting it reads it.
-    auto *setting = qobject_cast<Element *>(at(*m_console, QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
+    auto *setting
+        = qobject_cast<Element *>(at(*m_console, QStringLiteral("LocalComputer/LocalPolicyAccount/TestSetting")));
     window.setCurrentNode(setting);
     QVERIFY(TaskObserver::instance(nullptr)->waitForIdle(10000));
     QCOMPARE(watcher.dialogs().size(), 1);

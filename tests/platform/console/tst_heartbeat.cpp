@@ -53,10 +53,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         QMap<QString, double> steps;
-        QRegularExpressionMatchIterator lines =
-            QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
-                               QRegularExpression::MultilineOption)
-                .globalMatch(text);
+        QRegularExpressionMatchIterator lines
+            = QRegularExpression(QStringLiteral("^step (.+): longest stall ([0-9.]+) ms$"),
+                                 QRegularExpression::MultilineOption)
+                  .globalMatch(text);
         while (lines.hasNext()) {
             const QRegularExpressionMatch line = lines.next();
             steps.insert(line.captured(1), line.captured(2).toDouble());

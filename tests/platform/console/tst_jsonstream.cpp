@@ -165,7 +165,8 @@ void JsonStreamTest::writesWhatQtWrites_data()
             numbers << number << -number;
     }
     QTest::newRow("numbers") << QJsonObject{{"numbers", numbers}};
-    QTest::newRow("escapes") << QJsonObject{{"q", "say \"hi\"\\"}, {"ws", "a\tb\nc\rd\be\ff"},
+    QTest::newRow("escapes") << QJsonObject{{"q", "say \"hi\"\\"},
+                                            {"ws", "a\tb\nc\rd\be\ff"},
                                             {"ctl", QString(QChar(1)) + QChar(0x1f) + QChar(0x7f)},
                                             {"key \"with\" quote", 1}};
     QTest::newRow("non-ASCII") << QJsonObject{{"ru", QStringLiteral("Пользователь")},
@@ -183,8 +184,8 @@ void JsonStreamTest::writesWhatQtWrites_data()
     // length around that, plain and with a character that must not stand
     // as it is (or one at the edge of those that may) at every place, as
     // values and as keys.
-    const QVector<ushort> specials{'"', '\\', 0x00, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xe9, 0xff,
-                                   0x100, 0x41f, 0x7fff, 0x8000, 0xd800, 0xffff};
+    const QVector<ushort> specials{'"',  '\\', 0x00,  0x1f,  0x20,   0x7e,   0x7f,   0x80,
+                                   0xe9, 0xff, 0x100, 0x41f, 0x7fff, 0x8000, 0xd800, 0xffff};
     QJsonObject lengths;
     QJsonObject keys;
     for (int size = 0; size <= 20; ++size) {
@@ -221,8 +222,8 @@ void JsonStreamTest::writesWhatQtWrites_data()
     for (const int at : {4094, 4095, 4096, 8191}) {
         surrogates.insert(QStringLiteral("pair at %1").arg(at),
                           QStringLiteral("ж") + QString(at - 1, QChar(0x44b)) + pair + QStringLiteral("\n"));
-        surrogates.insert(QStringLiteral("high at %1").arg(at),
-                          QStringLiteral("ж") + QString(at - 1, QLatin1Char('x')) + QChar(0xd83d) + QStringLiteral("x"));
+        surrogates.insert(QStringLiteral("high at %1").arg(at), QStringLiteral("ж") + QString(at - 1, QLatin1Char('x'))
+                                                                    + QChar(0xd83d) + QStringLiteral("x"));
     }
     QTest::newRow("surrogates") << surrogates;
     QTest::newRow("empty strings") << QJsonObject{{"", ""}, {"list", QJsonArray{"", QJsonArray{""}}}};
@@ -236,8 +237,8 @@ void JsonStreamTest::writesWhatQtWrites_data()
     // A value larger than the buffer holds is written whole, the buffer
     // written out around it at line ends only.
     const QString longPlain(300000, QLatin1Char('p'));
-    const QString longMixed =
-        QString(100000, QLatin1Char('m')) + QStringLiteral("\"\\\n ключ ") + QString(100000, QChar(0x41f));
+    const QString longMixed
+        = QString(100000, QLatin1Char('m')) + QStringLiteral("\"\\\n ключ ") + QString(100000, QChar(0x41f));
     QTest::newRow("values longer than the buffer")
         << QJsonObject{{"plain", longPlain}, {"mixed", longMixed}, {"list", QJsonArray{longPlain, longMixed, 1}}};
 }
@@ -335,10 +336,10 @@ void JsonStreamTest::elementsAreWrittenAsTheirJson_data()
         QTest::addRow("%sno members of its own", form) << asRow << QJsonObject() << QVariantMap();
         // Sorted in among "kind", "name" and "properties".
         QTest::addRow("%smembers before, between and after", form)
-            << asRow
-            << parse(R"({"a": 1, "level": "x", "none": null, "mask": "0xff", "zz": [true, {"b": []}], "Z": {},
+            << asRow << parse(R"({"a": 1, "level": "x", "none": null, "mask": "0xff", "zz": [true, {"b": []}], "Z": {},
                          "ключ": "значение \"в кавычках\""})")
-            << QVariantMap{{"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
+            << QVariantMap{
+                   {"on", true}, {"mask", QVariant::fromValue<qulonglong>(255)}, {"list", QStringList{"a", "b"}}};
         // Properties of the types the stream writes itself, and others.
         QTest::addRow("%sproperties of every common type", form)
             << asRow << QJsonObject()
@@ -471,8 +472,10 @@ void JsonStreamTest::rowsAreWrittenInPlace_data()
     const QStringList keys{"name", "count", "on", "Big", "ключ"};
     QTest::newRow("one row of each type")
         << keys << QVariantList{QStringLiteral("a \"b\"\t"), -12, true, QVariant::fromValue<qulonglong>(255), 1.5} << 1;
-    QTest::newRow("non-ASCII and empty")
-        << keys << QVariantList{QStringLiteral("Пользователь"), 0, false, QString(), QVariant()} << 2;
+    QTest::newRow("non-ASCII and empty") << keys
+                                         << QVariantList{QStringLiteral("Пользователь"), 0, false, QString(),
+                                                         QVariant()}
+                                         << 2;
     QTest::newRow("larger than one flush")
         << QStringList{"device", "cleanCount"} << QVariantList{QStringLiteral("/dev/sda1"), 2147483647} << 5000;
     QTest::newRow("no rows") << keys << QVariantList() << 1;
@@ -502,9 +505,9 @@ void JsonStreamTest::rowsAreWrittenInPlace()
     const QJsonObject data{{"kind", "X"}, {"records", stream.rows(given)}};
     QCOMPARE(stream.resolved(data), QJsonValue(QJsonObject{{"kind", "X"}, {"records", list}}));
     stream.write(QJsonObject{{"data", data}, {"tasks", QJsonArray()}});
-    QCOMPARE(buffer.data(), written(QJsonObject{{"data", QJsonObject{{"kind", "X"}, {"records", list}}},
-                                                {"tasks", QJsonArray()}},
-                                    "UTF-8"));
+    QCOMPARE(buffer.data(),
+             written(QJsonObject{{"data", QJsonObject{{"kind", "X"}, {"records", list}}}, {"tasks", QJsonArray()}},
+                     "UTF-8"));
 }
 
 // The stream writes the common types of properties and rows itself, but

@@ -37,15 +37,14 @@ void tst_LocalAccountFile::parseUsers_data()
                                   << QStringList{"alice"} << 1;
     QTest::newRow("uid not a number") << QByteArray("bob:x:10a1:1001::/home/bob:/bin/sh\n") + good
                                       << QStringList{"alice"} << 1;
-    QTest::newRow("negative uid") << QByteArray("bob:x:-1:1001::/home/bob:/bin/sh\n") + good
-                                  << QStringList{"alice"} << 1;
+    QTest::newRow("negative uid") << QByteArray("bob:x:-1:1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"}
+                                  << 1;
     QTest::newRow("empty uid") << QByteArray("bob:x::1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"} << 1;
     QTest::newRow("uid beyond 32 bits") << QByteArray("bob:x:4294967296:1001::/home/bob:/bin/sh\n") + good
                                         << QStringList{"alice"} << 1;
     QTest::newRow("gid not a number") << QByteArray("bob:x:1001:staff::/home/bob:/bin/sh\n") + good
                                       << QStringList{"alice"} << 1;
-    QTest::newRow("empty name") << QByteArray(":x:1001:1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"}
-                                << 1;
+    QTest::newRow("empty name") << QByteArray(":x:1001:1001::/home/bob:/bin/sh\n") + good << QStringList{"alice"} << 1;
     QTest::newRow("compat line") << QByteArray("+::::::\n") + good << QStringList{"alice"} << 1;
     QTest::newRow("second line of a name") << good + "alice:x:2000:2000::/tmp:/bin/sh\n" << QStringList{"alice"} << 1;
     QTest::newRow("only garbage") << QByteArray("garbage\n:::\n") << QStringList{} << 2;
@@ -92,8 +91,7 @@ void tst_LocalAccountFile::parseGroups_data()
         << QByteArray("orvel-admin:x:900:alice,bob\nalice:x:1000:\n") << QStringList{"orvel-admin", "alice"} << 0;
     QTest::newRow("three fields") << QByteArray("users:x:100\nalice:x:1000:\n") << QStringList{"alice"} << 1;
     QTest::newRow("five fields") << QByteArray("users:x:100:a:b\nalice:x:1000:\n") << QStringList{"alice"} << 1;
-    QTest::newRow("gid not a number") << QByteArray("users:x:one:alice\nalice:x:1000:\n") << QStringList{"alice"}
-                                      << 1;
+    QTest::newRow("gid not a number") << QByteArray("users:x:one:alice\nalice:x:1000:\n") << QStringList{"alice"} << 1;
     QTest::newRow("user line in the group file")
         << QByteArray("bob:x:1001:1001::/home/bob:/bin/sh\nalice:x:1000:\n") << QStringList{"alice"} << 1;
 }

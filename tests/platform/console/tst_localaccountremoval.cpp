@@ -101,7 +101,8 @@ void tst_LocalAccountRemoval::refusedWhileARecordNamesIt_data()
     QTest::newRow("group named") << false << "carol"
                                  << "The group \"carol\" is named by the device access control records \"Disk\", "
                                     "\"Scanner\"; change or remove them first";
-    QTest::newRow("user named by no record") << true << "bob" << "";
+    QTest::newRow("user named by no record") << true << "bob"
+                                             << "";
 }
 
 void tst_LocalAccountRemoval::refusedWhileARecordNamesIt()
@@ -113,14 +114,15 @@ void tst_LocalAccountRemoval::refusedWhileARecordNamesIt()
     qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
     const QByteArray passwd = "root:x:0:0::/root:/bin/sh\nalice:x:1000:1000::/:/bin/sh\n"
                               "bob:x:1001:1001::/:/bin/sh\ncarol:x:1002:1002::/:/bin/sh\n";
-    const QByteArray group = "root:x:0:\nalice:x:1000:\nbob:x:1001:\n" + QByteArray(user ? "carol:x:1002:\n" : "carol:x:1500:\n");
+    const QByteArray group
+        = "root:x:0:\nalice:x:1000:\nbob:x:1001:\n" + QByteArray(user ? "carol:x:1002:\n" : "carol:x:1500:\n");
     QVERIFY(writeFile(root.filePath(QStringLiteral("etc/passwd")), passwd));
     QVERIFY(writeFile(root.filePath(QStringLiteral("etc/group")), group));
     QVERIFY(writeFile(root.filePath(QStringLiteral("var/lib/klov/devices")),
                       "[device]\nname=Printer\nuser=alice\n\n[device]\nname=Scanner\ngroup=carol\n\n"
                       "[device]\nname=Disk\nenabled=yes\ngroup=carol\n"));
-    const LocalAccountRemoval::Outcome outcome =
-        user ? LocalAccountRemoval::removeUser(name, {}) : LocalAccountRemoval::removeGroup(name);
+    const LocalAccountRemoval::Outcome outcome
+        = user ? LocalAccountRemoval::removeUser(name, {}) : LocalAccountRemoval::removeGroup(name);
     qunsetenv("TESK_SYSROOT");
     QCOMPARE(outcome.error, error);
     QCOMPARE(outcome.removed, error.isEmpty());

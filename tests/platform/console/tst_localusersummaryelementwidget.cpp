@@ -121,20 +121,24 @@ void tst_LocalUserSummaryElementWidget::sectionsShowThePluginsNodes()
     const QList<TreeNode *> categories = node(str("LocalComputer/LocalMac/LocalMacCategories"))->childNodes();
     QVERIFY(!categories.isEmpty());
     for (TreeNode *category : categories) {
-        const QString name =
-            ElementDataJson::toJson(*qobject_cast<Element *>(category)->elementData()).value(str("synonym")).toString();
+        const QString name = ElementDataJson::toJson(*qobject_cast<Element *>(category)->elementData())
+                                 .value(str("synonym"))
+                                 .toString();
         QVERIFY2(!name.isEmpty() && mac.contains(name), qPrintable(name + str(": ") + mac));
     }
     QVERIFY2(mac.contains(str("Secret (3)")), qPrintable(mac));
-    QVERIFY2(page->sectionText(str("integrity")).contains(str("High (63)")), qPrintable(page->sectionText(str("integrity"))));
+    QVERIFY2(page->sectionText(str("integrity")).contains(str("High (63)")),
+             qPrintable(page->sectionText(str("integrity"))));
     const QString capabilities = page->sectionText(str("capabilities"));
     QVERIFY2(capabilities.contains(str("cap_net_admin")), qPrintable(capabilities));
-    QVERIFY2(page->sectionText(str("login")).contains(str("Local login is allowed")), qPrintable(page->sectionText(str("login"))));
+    QVERIFY2(page->sectionText(str("login")).contains(str("Local login is allowed")),
+             qPrintable(page->sectionText(str("login"))));
     const QString devices = page->sectionText(str("devices"));
     for (const char *record : {"Office printer", "USB storage", "Old scanner"})
         QVERIFY2(devices.contains(QLatin1String(record)), qPrintable(devices));
     QVERIFY2(!devices.contains(str("Engineering vault disk")), qPrintable(devices));
-    QVERIFY2(page->sectionText(str("groups")).contains(str("orvel-admin")), qPrintable(page->sectionText(str("groups"))));
+    QVERIFY2(page->sectionText(str("groups")).contains(str("orvel-admin")),
+             qPrintable(page->sectionText(str("groups"))));
 
     // A user with nothing of her own.
     page = showSummary(str("oscar"));
@@ -143,7 +147,8 @@ void tst_LocalUserSummaryElementWidget::sectionsShowThePluginsNodes()
              qPrintable(page->sectionText(str("capabilities"))));
     QVERIFY2(page->sectionText(str("login")).contains(str("Local login is not allowed")),
              qPrintable(page->sectionText(str("login"))));
-    QVERIFY2(!page->sectionText(str("devices")).contains(str("Office printer")), qPrintable(page->sectionText(str("devices"))));
+    QVERIFY2(!page->sectionText(str("devices")).contains(str("Office printer")),
+             qPrintable(page->sectionText(str("devices"))));
     // With no record to name, the section still links to the records.
     QCOMPARE(page->sectionLinks(str("devices")), QStringList{str("LocalComputer/LocalDevice/LocalDeviceDevices")});
 }
@@ -189,9 +194,8 @@ void tst_LocalUserSummaryElementWidget::changeElsewhereIsShown()
     data.setValid(true);
     capabilities->performOperation(Operation::Update, &data, 0);
     QVERIFY(waitIdle());
-    QTRY_VERIFY_WITH_TIMEOUT(page->sectionText(str("capabilities"))
-                                 .contains(CapabilityNames::linuxCapabilities().first().name),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        page->sectionText(str("capabilities")).contains(CapabilityNames::linuxCapabilities().first().name), 5000);
     QCOMPARE(m_window->currentPage(), page);
 }
 

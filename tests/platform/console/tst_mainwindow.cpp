@@ -169,8 +169,7 @@ private slots:
 private:
     Element *at(const QString &path) const
     {
-        return qobject_cast<Element *>(
-            NodePath::resolve(m_console->topNodes(), path, NodePath::ReadAlongPath));
+        return qobject_cast<Element *>(NodePath::resolve(m_console->topNodes(), path, NodePath::ReadAlongPath));
     }
     QString settingFile() const { return m_root->filePath(QStringLiteral("etc/tesk-test/setting")); }
     // Shows the test setting in window and types text into its page.
@@ -253,11 +252,12 @@ void tst_MainWindow::pendingChangesAskFirst_data()
     // not; the node then chosen, with the filter or after it, asks once.
     const QStringList leaves{"select", "refresh", "close", "filter, select", "filter, clear, select"};
     for (const QString &leave : leaves) {
-        QTest::addRow("%s, apply", qPrintable(leave)) << leave << int(QMessageBox::Apply) << false << QByteArray("on\n");
-        QTest::addRow("%s, discard", qPrintable(leave)) << leave << int(QMessageBox::Discard) << false
-                                                        << QByteArray("off\n");
-        QTest::addRow("%s, cancel", qPrintable(leave)) << leave << int(QMessageBox::Cancel) << true
-                                                       << QByteArray("off\n");
+        QTest::addRow("%s, apply", qPrintable(leave))
+            << leave << int(QMessageBox::Apply) << false << QByteArray("on\n");
+        QTest::addRow("%s, discard", qPrintable(leave))
+            << leave << int(QMessageBox::Discard) << false << QByteArray("off\n");
+        QTest::addRow("%s, cancel", qPrintable(leave))
+            << leave << int(QMessageBox::Cancel) << true << QByteArray("off\n");
     }
 }
 
@@ -493,9 +493,12 @@ void tst_MainWindow::removeUnderTheFilter_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("filter");
 
-    QTest::newRow("an item") << "LocalComputer/LocalSecurity/TestItems/first" << "fir";
-    QTest::newRow("an item, the filter matching its list") << "LocalComputer/LocalSecurity/TestItems/first" << "i";
-    QTest::newRow("a user") << "LocalComputer/LocalUsers/albert" << "al";
+    QTest::newRow("an item") << "LocalComputer/LocalSecurity/TestItems/first"
+                             << "fir";
+    QTest::newRow("an item, the filter matching its list") << "LocalComputer/LocalSecurity/TestItems/first"
+                                                           << "i";
+    QTest::newRow("a user") << "LocalComputer/LocalUsers/albert"
+                            << "al";
 }
 
 void tst_MainWindow::removeUnderTheFilter()
@@ -676,7 +679,8 @@ void tst_MainWindow::launcherRunsTheConsoleThroughPkexec()
     run.start(launcher, {QStringLiteral("--root"), QStringLiteral("/tmp/a copy; rm -rf x")});
     QVERIFY(run.waitForFinished(10000));
     QCOMPARE(run.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(QFileInfo(lines.at(0)).fileName(), QStringLiteral("tesk-console"));
     QVERIFY(QFileInfo(lines.at(0)).isAbsolute());

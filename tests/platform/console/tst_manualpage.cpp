@@ -77,7 +77,8 @@ void tst_ManualPage::describesEveryOption()
     seen.removeDuplicates();
     QVERIFY(seen.contains(QStringLiteral("--root")));
     for (const QString &name : qAsConst(seen))
-        QVERIFY2(options.contains(QStringLiteral(".TP\n.B ") + name) || options.contains(QStringLiteral(".TP\n.BI ") + name)
+        QVERIFY2(options.contains(QStringLiteral(".TP\n.B ") + name)
+                     || options.contains(QStringLiteral(".TP\n.BI ") + name)
                      || options.contains(QStringLiteral(".TP\n.BR -h \", \" ") + name),
                  qPrintable(name));
 }

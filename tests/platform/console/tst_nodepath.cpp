@@ -47,7 +47,8 @@ public:
             return;
         element()->clearDelete();
         for (const char *name : {"one", "two", "three"})
-            element()->append(new Item(element()->module(), QString(), QStringLiteral("ListItem"), QLatin1String(name)));
+            element()->append(
+                new Item(element()->module(), QString(), QStringLiteral("ListItem"), QLatin1String(name)));
         ReadContentTask::afterRun();
     }
 
@@ -202,7 +203,8 @@ void tst_NodePath::unknownPaths_data()
 
     QTest::newRow("empty") << QString() << false << QStringLiteral("empty path");
     QTest::newRow("only slashes") << QStringLiteral("//") << false << QStringLiteral("empty path");
-    QTest::newRow("unknown top") << QStringLiteral("Nowhere/List") << false << QStringLiteral("no top node \"Nowhere\"");
+    QTest::newRow("unknown top") << QStringLiteral("Nowhere/List") << false
+                                 << QStringLiteral("no top node \"Nowhere\"");
     QTest::newRow("unknown child") << QStringLiteral("Top/List/four") << false
                                    << QStringLiteral("no node \"four\" under \"Top/List\"");
     QTest::newRow("below a leaf") << QStringLiteral("Top/List/one/deeper") << false

@@ -41,14 +41,16 @@ void tst_PluginLoader::refusesWhatIsNotAConsolePlugin_data()
 
     QTest::newRow("text file") << QString() << QStringLiteral("README") << QByteArray("not a plug-in\n")
                                << QStringLiteral("not a library");
-    QTest::newRow("damaged library") << QString() << QStringLiteral("libbroken.so") << QByteArray("\x7f" "ELF garbage")
+    QTest::newRow("damaged library") << QString() << QStringLiteral("libbroken.so")
+                                     << QByteArray("\x7f"
+                                                   "ELF garbage")
                                      << QStringLiteral("load error: ");
     QTest::newRow("other interface id") << QStringLiteral(TESK_WRONG_IID_PLUGIN) << QStringLiteral("libwrongiid.so")
                                         << QByteArray()
                                         << QStringLiteral("wrong interface id \"vorn-admin-other/1.0\"");
-    QTest::newRow("root object not a Plugin") << QStringLiteral(TESK_PLAIN_OBJECT_PLUGIN)
-                                              << QStringLiteral("libplain.so") << QByteArray()
-                                              << QStringLiteral("root object PlainObjectPlugin is not a Plugin");
+    QTest::newRow("root object not a Plugin")
+        << QStringLiteral(TESK_PLAIN_OBJECT_PLUGIN) << QStringLiteral("libplain.so") << QByteArray()
+        << QStringLiteral("root object PlainObjectPlugin is not a Plugin");
 }
 
 void tst_PluginLoader::refusesWhatIsNotAConsolePlugin()

@@ -73,7 +73,8 @@ void tst_ScriptSession::tasksAreListedInHandOverOrder()
     observer->performTask(new ProbeTask(QStringLiteral("later"), []() {}));
     QCOMPARE(session.finish(QJsonObject()), int(ScriptSession::Success));
 
-    const QJsonArray tasks = QJsonDocument::fromJson(f.output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();
+    const QJsonArray tasks
+        = QJsonDocument::fromJson(f.output.toUtf8()).object().value(QStringLiteral("tasks")).toArray();
     QCOMPARE(tasks.size(), 2);
     QCOMPARE(tasks.at(0).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("earlier"));
     QCOMPARE(tasks.at(1).toObject().value(QStringLiteral("description")).toString(), QStringLiteral("later"));

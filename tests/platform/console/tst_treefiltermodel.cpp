@@ -59,7 +59,8 @@ private slots:
 private:
     // A tree as the console's: a root, a users list whose users each have a
     // child node, and a groups list. Module-owned nodes are the fixed ones.
-    struct Tree {
+    struct Tree
+    {
         Module module{QStringLiteral("TestModule"), nullptr};
         std::unique_ptr<Item> root;
         Item *users = nullptr;
@@ -121,8 +122,7 @@ void tst_TreeFilterModel::changesUnderTheFilter_data()
             }
             return listRows;
         };
-        QTest::addRow("%s: delete a shown user", qPrintable(models))
-            << models << "delete alice" << rows(filteredTree);
+        QTest::addRow("%s: delete a shown user", qPrintable(models)) << models << "delete alice" << rows(filteredTree);
         QTest::addRow("%s: remove a shown user, delete it later", qPrintable(models))
             << models << "remove alice" << rows(filteredTree);
         QTest::addRow("%s: delete a hidden user", qPrintable(models))
@@ -141,8 +141,7 @@ void tst_TreeFilterModel::changesUnderTheFilter_data()
                      "computer/users/bob", "computer/users/bob/alan", "computer/groups", "computer/groups/alice"});
         QTest::addRow("%s: re-read the list", qPrintable(models))
             << models << "reread"
-            << rows({"computer", "computer/users", "computer/users/alma", "computer/groups",
-                     "computer/groups/alice"});
+            << rows({"computer", "computer/users", "computer/users/alma", "computer/groups", "computer/groups/alice"});
     }
 }
 
@@ -228,9 +227,9 @@ void tst_TreeFilterModel::filterChangesKeepTheModelSound()
         // Every label holds an "a".
         {"a", everything},
         {"alb", {"computer", "computer/users", "computer/users/albert", "computer/users/albert/albert label"}},
-        {"al", {"computer", "computer/users", "computer/users/alice", "computer/users/alice/alice label",
-                "computer/users/albert", "computer/users/albert/albert label", "computer/groups",
-                "computer/groups/alice"}},
+        {"al",
+         {"computer", "computer/users", "computer/users/alice", "computer/users/alice/alice label",
+          "computer/users/albert", "computer/users/albert/albert label", "computer/groups", "computer/groups/alice"}},
         {"", everything},
         {"BOB LABEL", {"computer", "computer/users", "computer/users/bob", "computer/users/bob/bob label"}},
         {"nothing", {}},

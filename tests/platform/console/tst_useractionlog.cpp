@@ -36,8 +36,10 @@ void tst_UserActionLog::init()
     QVERIFY(m_root->isValid());
     SystemRoot::setRoot(m_root->path());
     MLog *log = MLog::instance();
-    QVERIFY(log->writeUserLog(MLog::UserMacLabel, true, QStringLiteral("alice"), QStringLiteral("0:3:0x0:0x5"), QString()));
-    QVERIFY(log->writeUserLog(MLog::UserIntegrityLevel, false, QStringLiteral("alice"), QStringLiteral("0:63"), QString()));
+    QVERIFY(
+        log->writeUserLog(MLog::UserMacLabel, true, QStringLiteral("alice"), QStringLiteral("0:3:0x0:0x5"), QString()));
+    QVERIFY(
+        log->writeUserLog(MLog::UserIntegrityLevel, false, QStringLiteral("alice"), QStringLiteral("0:63"), QString()));
     QVERIFY(log->writeUserLog(MLog::Capabilities, true, QStringLiteral("bob"), QStringLiteral("0x3"), QString()));
     QVERIFY(log->writeUserLog(MLog::MLogLogType(0x42), true, QStringLiteral("dev0"), QStringLiteral("x"), QString()));
 }
@@ -61,8 +63,10 @@ void tst_UserActionLog::newestFirstWithTypeNames()
     QCOMPARE(cell(3, UserActionLogModel::TypeColumn), QStringLiteral("User MAC label"));
     QCOMPARE(cell(3, UserActionLogModel::SettingColumn), QStringLiteral("0:3:0x0:0x5"));
     QCOMPARE(cell(3, UserActionLogModel::SuccessColumn), QStringLiteral("Yes"));
-    QVERIFY(QDateTime::fromString(cell(3, UserActionLogModel::TimeColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
-    QCOMPARE(model.headerData(UserActionLogModel::SettingColumn, Qt::Horizontal).toString(), QStringLiteral("New setting"));
+    QVERIFY(QDateTime::fromString(cell(3, UserActionLogModel::TimeColumn), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                .isValid());
+    QCOMPARE(model.headerData(UserActionLogModel::SettingColumn, Qt::Horizontal).toString(),
+             QStringLiteral("New setting"));
 }
 
 void tst_UserActionLog::filters_data()

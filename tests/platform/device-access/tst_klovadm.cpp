@@ -8,7 +8,8 @@ namespace {
 
 const QString rulesFile = QStringLiteral("/etc/udev/rules.d/70-klov-device-access.rules");
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString standardError;
 };
@@ -21,8 +22,10 @@ public:
     {
         const QString fixture = qEnvironmentVariable("TESK_SOURCE_DIR") + QStringLiteral("/tests/fixtures/device");
         m_valid = m_dir.isValid()
-            && QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), fixture + QStringLiteral("/."), m_dir.path()}) == 0
-            && QDir().mkpath(path(QStringLiteral("/etc/udev/rules.d")));
+                  && QProcess::execute(QStringLiteral("cp"),
+                                       {QStringLiteral("-a"), fixture + QStringLiteral("/."), m_dir.path()})
+                         == 0
+                  && QDir().mkpath(path(QStringLiteral("/etc/udev/rules.d")));
     }
     bool isValid() const { return m_valid; }
     QString path(const QString &absolute) const { return m_dir.path() + absolute; }
@@ -124,20 +127,22 @@ void tst_KlovAdm::udevTakesEveryLine_data()
                                  << QByteArray("SUBSYSTEM==\"block\", SUBSYSTEMS==\"usb\", GROUP=\"plugdev\"");
     // udev substitutes "$..." and "%..." in OWNER and GROUP; doubled, they
     // stand for themselves.
-    QTest::newRow("names with $ and %")
-        << QByteArray("pc01$:x:1500:1500::/:/bin/sh\n") << QByteArray("g%k:x:1501:\n")
-        << QByteArray("[device]\nname=Machine\nenabled=yes\nuser=pc01$\ngroup=g%k\nmode=0600\n"
-                      "expression=KERNEL==\"ttyS9\"\n")
-        << QByteArray("KERNEL==\"ttyS9\", OWNER=\"pc01$$\", GROUP=\"g%%k\", MODE=\"0600\"");
+    QTest::newRow("names with $ and %") << QByteArray("pc01$:x:1500:1500::/:/bin/sh\n") << QByteArray("g%k:x:1501:\n")
+                                        << QByteArray(
+                                               "[device]\nname=Machine\nenabled=yes\nuser=pc01$\ngroup=g%k\nmode=0600\n"
+                                               "expression=KERNEL==\"ttyS9\"\n")
+                                        << QByteArray(
+                                               "KERNEL==\"ttyS9\", OWNER=\"pc01$$\", GROUP=\"g%%k\", MODE=\"0600\"");
     // Every key an expression may have, as udev takes it in a match.
     QTest::newRow("every key")
         << QByteArray() << QByteArray()
-        << QByteArray("[device]\nname=Keys\nenabled=yes\nmode=0600\nexpression=ACTION==\"add\"\n"
-                      "expression=DEVPATH==\"/devices/*\"\nexpression=KERNEL==\"sd*\"\nexpression=KERNELS==\"1-1\"\n"
-                      "expression=NAME!=\"x\"\nexpression=SYMLINK!=\"disk/*\"\nexpression=SUBSYSTEM==\"block\"\n"
-                      "expression=SUBSYSTEMS==\"usb\"\nexpression=DRIVER!=\"loop\"\nexpression=DRIVERS==\"usb-storage\"\n"
-                      "expression=TAG!=\"seat\"\nexpression=TAGS!=\"uaccess\"\nexpression=ATTR{size}!=\"0\"\n"
-                      "expression=ATTRS{idVendor}==\"0781|0951\"\nexpression=ENV{ID_BUS}==\"usb\"\n")
+        << QByteArray(
+               "[device]\nname=Keys\nenabled=yes\nmode=0600\nexpression=ACTION==\"add\"\n"
+               "expression=DEVPATH==\"/devices/*\"\nexpression=KERNEL==\"sd*\"\nexpression=KERNELS==\"1-1\"\n"
+               "expression=NAME!=\"x\"\nexpression=SYMLINK!=\"disk/*\"\nexpression=SUBSYSTEM==\"block\"\n"
+               "expression=SUBSYSTEMS==\"usb\"\nexpression=DRIVER!=\"loop\"\nexpression=DRIVERS==\"usb-storage\"\n"
+               "expression=TAG!=\"seat\"\nexpression=TAGS!=\"uaccess\"\nexpression=ATTR{size}!=\"0\"\n"
+               "expression=ATTRS{idVendor}==\"0781|0951\"\nexpression=ENV{ID_BUS}==\"usb\"\n")
         << QByteArray("ATTRS{idVendor}==\"0781|0951\", ENV{ID_BUS}==\"usb\", MODE=\"0600\"");
     QTest::newRow("constants") << QByteArray() << QByteArray()
                                << QByteArray("[device]\nname=Virtual\nenabled=yes\nmode=0600\n"
@@ -169,9 +174,12 @@ void tst_KlovAdm::refusals_data()
     QTest::addColumn<QString>("error");
     const QString devices = QStringLiteral("/var/lib/klov/devices");
     const QString rules = QStringLiteral("/var/lib/klov/rules");
-    QTest::newRow("missing user") << devices << QByteArray("[device]\nname=X\nenabled=yes\nuser=carol\nexpression=KERNEL==\"x\"\n")
+    QTest::newRow("missing user") << devices
+                                  << QByteArray("[device]\nname=X\nenabled=yes\nuser=carol\nexpression=KERNEL==\"x\"\n")
                                   << QStringLiteral("klov-adm: record \"X\": there is no user \"carol\"");
-    QTest::newRow("missing group") << devices << QByteArray("[device]\nname=X\nenabled=yes\ngroup=disk\nexpression=KERNEL==\"x\"\n")
+    QTest::newRow("missing group") << devices
+                                   << QByteArray(
+                                          "[device]\nname=X\nenabled=yes\ngroup=disk\nexpression=KERNEL==\"x\"\n")
                                    << QStringLiteral("klov-adm: record \"X\": there is no group \"disk\"");
     QTest::newRow("missing rule") << devices << QByteArray("[device]\nname=X\nenabled=yes\nrule=Gone rule\n")
                                   << QStringLiteral("klov-adm: record \"X\": there is no rule \"Gone rule\"");
@@ -190,8 +198,7 @@ void tst_KlovAdm::refusals_data()
                                         << QStringLiteral("klov-adm: %1/var/lib/klov/rules, line %2: the block "
                                                           "without a name is damaged");
     QTest::newRow("rule expression not valid")
-        << rules << QByteArray("[rule]\nname=USB disks 2\nenabled=yes\nexpression=RUN+=\"x\"\n")
-        << QString();
+        << rules << QByteArray("[rule]\nname=USB disks 2\nenabled=yes\nexpression=RUN+=\"x\"\n") << QString();
 }
 
 void tst_KlovAdm::refusals()
@@ -206,8 +213,8 @@ void tst_KlovAdm::refusals()
     QVERIFY(root.append(file, appended));
     if (error.isEmpty()) {
         // A record that uses the broken rule.
-        QVERIFY(root.append(QStringLiteral("/var/lib/klov/devices"),
-                            "[device]\nname=Y\nenabled=yes\nrule=USB disks 2\n"));
+        QVERIFY(
+            root.append(QStringLiteral("/var/lib/klov/devices"), "[device]\nname=Y\nenabled=yes\nrule=USB disks 2\n"));
         error = QStringLiteral("klov-adm: rule \"USB disks 2\": the expression \"RUN+=\"x\"\" is not valid");
     }
     if (error.contains(QLatin1String("%1")))

@@ -220,7 +220,8 @@ void tst_KlovStorage::nameClash()
     // A rule's clash is told in words, naming the rule.
     QCOMPARE(thrown([&] { rules.add(rule("r")); }), QByteArray("Device access control rule \"r\" already exists."));
     rules.add(rule("s"));
-    QCOMPARE(thrown([&] { rules.update("s", rule("r")); }), QByteArray("Device access control rule \"r\" already exists."));
+    QCOMPARE(thrown([&] { rules.update("s", rule("r")); }),
+             QByteArray("Device access control rule \"r\" already exists."));
 }
 
 // A list read loads the table and empties it; a create right after it must
@@ -271,13 +272,27 @@ void tst_KlovStorage::refused()
     const std::string text = value.toStdString();
     KLOV::Dev dev = record("new");
     switch (field) {
-    case 0: dev.setName(text); break;
-    case 1: dev.expressions().push_back(text); break;
-    case 2: dev.setUser(text); break;
-    case 3: dev.setGroup(text); break;
-    case 4: dev.rules().push_back(text); break;
-    case 5: dev.setDescription(text); break;
-    case 6: dev.setMode(std::stoi(text, nullptr, 8)); break;
+    case 0:
+        dev.setName(text);
+        break;
+    case 1:
+        dev.expressions().push_back(text);
+        break;
+    case 2:
+        dev.setUser(text);
+        break;
+    case 3:
+        dev.setGroup(text);
+        break;
+    case 4:
+        dev.rules().push_back(text);
+        break;
+    case 5:
+        dev.setDescription(text);
+        break;
+    case 6:
+        dev.setMode(std::stoi(text, nullptr, 8));
+        break;
     }
     bool refusedAdd = false;
     try {

@@ -9,7 +9,8 @@
 namespace {
 
 // A plug-in's own property type.
-struct Span {
+struct Span
+{
     int from = 0;
     int to = 0;
 };
@@ -144,8 +145,8 @@ void tst_ElementDataJson::badInput_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("unknown kind") << QJsonObject{{"kind", "NoSuchData"}} << "unknown data kind \"NoSuchData\"";
-    QTest::newRow("MAC value not a number") << QJsonObject{{"kind", "MacElementData"}, {"value", "three"}}
-                                            << "\"value\" must be a number";
+    QTest::newRow("MAC value not a number")
+        << QJsonObject{{"kind", "MacElementData"}, {"value", "three"}} << "\"value\" must be a number";
     QTest::newRow("property of a registered type, wrong form")
         << QJsonObject{{"properties", QJsonObject{{"span", QJsonObject{{"type", "Span"}, {"value", "wide"}}}}}}
         << "property \"span\" has a wrong value";

@@ -88,7 +88,8 @@ void tst_MLog::recordCutShortDoesNotSpoilTheNext()
     const QByteArray mountPoint = QFile::encodeName(logDir);
     if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
         QSKIP("mounting a small tmpfs is not allowed here");
-    struct Unmount {
+    struct Unmount
+    {
         QByteArray dir;
         ~Unmount() { ::umount2(dir.constData(), MNT_DETACH); }
     } unmount{mountPoint};
@@ -122,9 +123,10 @@ void tst_MLog::lastLineWithoutLineFeed()
     QVERIFY(QDir().mkpath(QFileInfo(MLog::logFileName()).absolutePath()));
     QFile file(MLog::logFileName());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{\"type\":131,\"success\":true,\"object\":\"a\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}{\"type\":115,"
-               "\"success\":true,\"object\":\"b\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}\n"
-               "{\"type\":99,\"success\":false,\"object\":\"c\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}");
+    file.write(
+        "{\"type\":131,\"success\":true,\"object\":\"a\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}{\"type\":115,"
+        "\"success\":true,\"object\":\"b\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}\n"
+        "{\"type\":99,\"success\":false,\"object\":\"c\",\"text\":\"\",\"extra\":\"\",\"time\":\"\"}");
     file.close();
     QCOMPARE(MLog::instance()->records().size(), 3);
     QVERIFY(MLog::instance()->writeUserLog(MLog::Capabilities, true, QStringLiteral("d"), QString(), QString()));

@@ -63,7 +63,7 @@ void tst_Module::initTestCase()
     // Readable by the account the test takes on, which keeps root's group.
     for (const QString &path : {m_root.path(), m_root.filePath(QStringLiteral("etc"))})
         QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther));
     SystemRoot::setRoot(m_root.path());
 }
 
@@ -103,15 +103,13 @@ void tst_Module::administratorByGroup_data()
 
     const QByteArray people = "root:x:0:0:root:/root:/bin/bash\nalice:x:1000:1000::/home/alice:/bin/sh\n";
     const QByteArray tester = people + "tester:x:%1:%1::/home/tester:/bin/sh\n";
-    QTest::newRow("member by name") << tester << QByteArray("orvel-admin:x:900:alice, tester\ntester:x:%1:\n")
-                                    << true;
+    QTest::newRow("member by name") << tester << QByteArray("orvel-admin:x:900:alice, tester\ntester:x:%1:\n") << true;
     QTest::newRow("not a member") << tester << QByteArray("orvel-admin:x:900:alice\ntester:x:%1:\n") << false;
-    QTest::newRow("member of another group") << tester << QByteArray("orvel-admin:x:900:\nwheel:x:10:tester\n")
-                                             << false;
+    QTest::newRow("member of another group")
+        << tester << QByteArray("orvel-admin:x:900:\nwheel:x:10:tester\n") << false;
     QTest::newRow("primary group") << people + "tester:x:%1:900::/home/tester:/bin/sh\n"
                                    << QByteArray("orvel-admin:x:900:\n") << true;
-    QTest::newRow("malformed account") << people + "tester:x:%1\n" << QByteArray("orvel-admin:x:900:tester\n")
-                                       << false;
+    QTest::newRow("malformed account") << people + "tester:x:%1\n" << QByteArray("orvel-admin:x:900:tester\n") << false;
     QTest::newRow("unknown to the root") << people << QByteArray("orvel-admin:x:900:tester\n") << false;
 }
 
@@ -149,8 +147,10 @@ void tst_Module::verdictFollowsTheAccountFiles()
             QFile next(group + QStringLiteral(".next"));
             written = next.open(QIODevice::WriteOnly) && next.write(text) == text.size();
             next.close();
-            written = written && std::rename(QFile::encodeName(next.fileName()).constData(),
-                                             QFile::encodeName(group).constData()) == 0;
+            written
+                = written
+                  && std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(group).constData())
+                         == 0;
         }
         if (self != testUser() && ::seteuid(testUser()) != 0)
             qFatal("cannot take on the test account");

@@ -12,8 +12,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QSemaphore>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -26,7 +26,8 @@ bool always(const Module &)
     return true;
 }
 
-struct Request {
+struct Request
+{
     QString type;
     OperationType code;
     int flag;
@@ -119,8 +120,7 @@ private:
     std::function<void()> m_afterRun;
 };
 
-template<typename Base>
-class StatusTask : public Base
+template<typename Base> class StatusTask : public Base
 {
 public:
     template<typename... Args>
@@ -144,7 +144,7 @@ class ForgetfulReadTask : public StatusTask<ReadContentTask>
 {
 public:
     using StatusTask<ReadContentTask>::StatusTask;
-    void afterRun() override {}
+    void afterRun() override { }
 };
 
 TaskObserver *observer()
@@ -184,11 +184,11 @@ void tst_TaskObserver::runOnAWorkerAfterRunInTheGuiThread()
     // The task is shown once, as handed over, before it runs.
     QList<const AbstractTask *> accepted;
     bool ranBeforeAccepted = false;
-    const QMetaObject::Connection connection =
-        connect(observer(), &TaskObserver::taskAccepted, this, [&](const AbstractTask *task) {
-            accepted.append(task);
-            ranBeforeAccepted = ranBeforeAccepted || task->hasRun() || runThread;
-        });
+    const QMetaObject::Connection connection
+        = connect(observer(), &TaskObserver::taskAccepted, this, [&](const AbstractTask *task) {
+              accepted.append(task);
+              ranBeforeAccepted = ranBeforeAccepted || task->hasRun() || runThread;
+          });
     auto *task = new ProbeTask(
         &item, [&runThread]() { runThread = QThread::currentThread(); },
         [&afterRunThread]() { afterRunThread = QThread::currentThread(); });
@@ -249,7 +249,8 @@ void tst_TaskObserver::tasksAreNumberedInHandOverOrder()
     QSemaphore secondDone;
     QSignalSpy started(observer(), &TaskObserver::taskStarted);
     QSignalSpy finished(observer(), &TaskObserver::taskFinished);
-    auto *first = new ProbeTask(&item, [&secondDone]() { secondDone.acquire(); }, nullptr);
+    auto *first = new ProbeTask(
+        &item, [&secondDone]() { secondDone.acquire(); }, nullptr);
     first->setDescription(QStringLiteral("first"));
     auto *second = new ProbeTask(&item, nullptr, [&secondDone]() { secondDone.release(); });
     second->setDescription(QStringLiteral("second"));
@@ -273,9 +274,10 @@ void tst_TaskObserver::waitingSleepsUntilATaskEnds()
     Item item(&module);
     int wakeUps = 0;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection counting =
-        connect(dispatcher, &QAbstractEventDispatcher::awake, [&wakeUps]() { ++wakeUps; });
-    observer()->performTask(new ProbeTask(&item, []() { QThread::msleep(300); }, nullptr));
+    const QMetaObject::Connection counting
+        = connect(dispatcher, &QAbstractEventDispatcher::awake, [&wakeUps]() { ++wakeUps; });
+    observer()->performTask(new ProbeTask(
+        &item, []() { QThread::msleep(300); }, nullptr));
     QVERIFY(observer()->waitForIdle(10000));
     disconnect(counting);
     // The task's end and a few events of the loop itself; a loop polling
@@ -284,7 +286,8 @@ void tst_TaskObserver::waitingSleepsUntilATaskEnds()
 
     // The time limit still ends the wait when a task takes longer.
     QSemaphore release;
-    observer()->performTask(new ProbeTask(&item, [&release]() { release.acquire(); }, nullptr));
+    observer()->performTask(new ProbeTask(
+        &item, [&release]() { release.acquire(); }, nullptr));
     QVERIFY(!observer()->waitForIdle(50));
     release.release();
     QVERIFY(observer()->waitForIdle(10000));
@@ -318,7 +321,10 @@ void tst_TaskObserver::timersRunBetweenAfterRuns()
     QVERIFY(observer()->waitForIdle(10000));
     QCOMPARE(ticksAtAfterRun.size(), 3);
     QVERIFY2(ticksAtAfterRun.at(0) < ticksAtAfterRun.at(1) && ticksAtAfterRun.at(1) < ticksAtAfterRun.at(2),
-             qPrintable(QStringLiteral("%1 %2 %3").arg(ticksAtAfterRun.at(0)).arg(ticksAtAfterRun.at(1)).arg(ticksAtAfterRun.at(2))));
+             qPrintable(QStringLiteral("%1 %2 %3")
+                            .arg(ticksAtAfterRun.at(0))
+                            .arg(ticksAtAfterRun.at(1))
+                            .arg(ticksAtAfterRun.at(2))));
 }
 
 // An after-run that hands on the rest of its work: the step runs later, in
@@ -357,8 +363,8 @@ void tst_TaskObserver::baseAfterRuns_data()
     const QList<Request> none;
     QTest::newRow("update, patching") << "update" << false << 2 << none << 1 << true;
     QTest::newRow("update, paranoid") << "update" << true << 2 << QList<Request>{{"Item", 32, 0}} << 1 << true;
-    QTest::newRow("update with a warning, paranoid") << "update" << true << 3 << QList<Request>{{"Item", 32, 0}} << 1
-                                                     << true;
+    QTest::newRow("update with a warning, paranoid")
+        << "update" << true << 3 << QList<Request>{{"Item", 32, 0}} << 1 << true;
     QTest::newRow("update failed, paranoid") << "update" << true << 1 << none << 0 << true;
     QTest::newRow("create, patching") << "create" << false << 2 << none << 0 << true;
     QTest::newRow("create, paranoid") << "create" << true << 2 << QList<Request>{{"List", 8, 1}} << 0 << true;

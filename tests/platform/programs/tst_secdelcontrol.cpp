@@ -30,16 +30,17 @@ const QByteArray fstab = "# <fs> <mount> <type> <options> <dump> <pass>\n"
 QString findmntRow(const QString &file, const QString &target)
 {
     QProcess verify;
-    verify.start(QStringLiteral("findmnt"), {QStringLiteral("--verify"), QStringLiteral("--verbose"),
-                                             QStringLiteral("--tab-file"), file});
+    verify.start(QStringLiteral("findmnt"),
+                 {QStringLiteral("--verify"), QStringLiteral("--verbose"), QStringLiteral("--tab-file"), file});
     if (!verify.waitForFinished(10000))
         return QStringLiteral("findmnt --verify did not finish");
     const QString report = QString::fromLocal8Bit(verify.readAllStandardOutput() + verify.readAllStandardError());
     if (!report.contains(QLatin1String("0 parse errors")))
         return report;
     QProcess list;
-    list.start(QStringLiteral("findmnt"), {QStringLiteral("--tab-file"), file, QStringLiteral("-n"), QStringLiteral("-r"),
-                                           QStringLiteral("-o"), QStringLiteral("TARGET,OPTIONS,FREQ,PASSNO")});
+    list.start(QStringLiteral("findmnt"),
+               {QStringLiteral("--tab-file"), file, QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("-o"),
+                QStringLiteral("TARGET,OPTIONS,FREQ,PASSNO")});
     if (!list.waitForFinished(10000))
         return QStringLiteral("findmnt did not finish");
     // -r writes a blank in a field as "\x20".
@@ -66,34 +67,42 @@ private slots:
 void tst_SecdelControl::edits_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("line");  // the line before
+    QTest::addColumn<QByteArray>("line");   // the line before
     QTest::addColumn<QByteArray>("edited"); // and after
     QTest::addColumn<QString>("target");    // the mount point as libmount reads it
     QTest::addColumn<QString>("read");      // and the options, dump and pass it reads
     QTest::newRow("enable keeps other options and blanks")
-        << QStringList{"enable", "-m", "/", "-s", "secdelrnd=3"} << QByteArray("UUID=1   /        ext4   errors=remount-ro   0 1")
-        << QByteArray("UUID=1   /        ext4   errors=remount-ro,secdelrnd=3   0 1") << "/" << "errors=remount-ro,secdelrnd=3 0 1";
+        << QStringList{"enable", "-m", "/", "-s", "secdelrnd=3"}
+        << QByteArray("UUID=1   /        ext4   errors=remount-ro   0 1")
+        << QByteArray("UUID=1   /        ext4   errors=remount-ro,secdelrnd=3   0 1") << "/"
+        << "errors=remount-ro,secdelrnd=3 0 1";
     QTest::newRow("enable replaces the option, tabs kept")
         << QStringList{"enable", "-m", "/home", "-s", "secdel=7"}
         << QByteArray("LABEL=home\t/home\text4\tdefaults,noatime,secdel=2\t0\t2")
-        << QByteArray("LABEL=home\t/home\text4\tdefaults,noatime,secdel=7\t0\t2") << "/home" << "defaults,noatime,secdel=7 0 2";
+        << QByteArray("LABEL=home\t/home\text4\tdefaults,noatime,secdel=7\t0\t2") << "/home"
+        << "defaults,noatime,secdel=7 0 2";
     QTest::newRow("disable drops every secdel word")
         << QStringList{"disable", "-m", "/srv"} << QByteArray("/dev/sdb1 /srv xfs nosecdelrnd9,secdelrnd,user 0 0")
-        << QByteArray("/dev/sdb1 /srv xfs user 0 0") << "/srv" << "user 0 0";
+        << QByteArray("/dev/sdb1 /srv xfs user 0 0") << "/srv"
+        << "user 0 0";
     QTest::newRow("disable of the only option leaves defaults")
         << QStringList{"disable", "-m", "/only"} << QByteArray("/dev/sdd1 /only auto secdel 0 0")
-        << QByteArray("/dev/sdd1 /only auto defaults 0 0") << "/only" << "defaults 0 0";
+        << QByteArray("/dev/sdd1 /only auto defaults 0 0") << "/only"
+        << "defaults 0 0";
     QTest::newRow("enable on a line without options")
         << QStringList{"enable", "-s", "secdel=1", "-m", "/bare"} << QByteArray("/dev/sdc1 /bare ext4")
-        << QByteArray("/dev/sdc1 /bare ext4\tsecdel=1") << "/bare" << "secdel=1 0 0";
+        << QByteArray("/dev/sdc1 /bare ext4\tsecdel=1") << "/bare"
+        << "secdel=1 0 0";
     // An empty option beside the one dropped must not leave the field
     // empty: the dump field would then be read as the options.
     QTest::newRow("disable after an empty option")
         << QStringList{"disable", "-m", "/e1"} << QByteArray("/dev/sde1 /e1 ext4 secdel, 0 2")
-        << QByteArray("/dev/sde1 /e1 ext4 defaults 0 2") << "/e1" << "defaults 0 2";
+        << QByteArray("/dev/sde1 /e1 ext4 defaults 0 2") << "/e1"
+        << "defaults 0 2";
     QTest::newRow("disable before an empty option")
         << QStringList{"disable", "-m", "/e2"} << QByteArray("/dev/sde2 /e2 ext4 ,secdel 0 2")
-        << QByteArray("/dev/sde2 /e2 ext4 defaults 0 2") << "/e2" << "defaults 0 2";
+        << QByteArray("/dev/sde2 /e2 ext4 defaults 0 2") << "/e2"
+        << "defaults 0 2";
     QTest::newRow("mount point as fstab spells it")
         << QStringList{"enable", "-m", "/mnt/my\\040disk", "-s", "secdelrnd=4"}
         << QByteArray("LABEL=my\\040disk /mnt/my\\040disk ext4 noatime,,secdel=2 0 2")
@@ -133,7 +142,9 @@ void tst_SecdelControl::edits()
     // Only that line changed (the comment naming /home too stays).
     QCOMPARE(in.readAll(), expected);
     // The mode is kept.
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0604));
     // As mount reads it.

@@ -87,16 +87,14 @@ void tst_SystemPrograms::macControlUsage_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("errors"); // a part of standard error
 
-    QTest::newRow("no command") << QStringList() << 2 << QByteArray()
-                                << QByteArray("no command given");
+    QTest::newRow("no command") << QStringList() << 2 << QByteArray() << QByteArray("no command given");
     QTest::newRow("unknown command") << QStringList("start") << 2 << QByteArray()
                                      << QByteArray("unknown command \"start\"");
     QTest::newRow("extra argument") << QStringList({"enable", "now"}) << 2 << QByteArray()
                                     << QByteArray("enable takes no arguments");
-    QTest::newRow("empty root is off now") << QStringList("status") << 0 << QByteArray("INACTIVE\n")
-                                           << QByteArray();
-    QTest::newRow("empty root is off at boot") << QStringList("is-enabled") << 0 << QByteArray("DISABLED\n")
-                                               << QByteArray();
+    QTest::newRow("empty root is off now") << QStringList("status") << 0 << QByteArray("INACTIVE\n") << QByteArray();
+    QTest::newRow("empty root is off at boot")
+        << QStringList("is-enabled") << 0 << QByteArray("DISABLED\n") << QByteArray();
 }
 
 void tst_SystemPrograms::macControlUsage()
@@ -125,12 +123,8 @@ void tst_SystemPrograms::macControlBootCycle()
 
     // Switching changes the boot setting only; a reboot makes it the running state.
     const QList<QPair<QString, QByteArray>> steps = {
-        {"enable", "INACTIVE\nENABLED\n"},
-        {"reboot", "ACTIVE\nENABLED\n"},
-        {"enable", "ACTIVE\nENABLED\n"},
-        {"disable", "ACTIVE\nDISABLED\n"},
-        {"reboot", "INACTIVE\nDISABLED\n"},
-        {"reboot", "INACTIVE\nDISABLED\n"},
+        {"enable", "INACTIVE\nENABLED\n"}, {"reboot", "ACTIVE\nENABLED\n"},    {"enable", "ACTIVE\nENABLED\n"},
+        {"disable", "ACTIVE\nDISABLED\n"}, {"reboot", "INACTIVE\nDISABLED\n"}, {"reboot", "INACTIVE\nDISABLED\n"},
     };
     for (const auto &step : steps) {
         const Result result = run("orvel-mac-control", {step.first});
@@ -148,17 +142,19 @@ void tst_SystemPrograms::macControlBrokenState_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("errors");
 
-    QTest::newRow("unknown boot setting") << "boot garbage" << "is-enabled"
-                                          << QByteArray("/var/lib/orvel/mac-boot holds neither");
-    QTest::newRow("reboot with unknown boot setting") << "boot garbage" << "reboot"
-                                                      << QByteArray("/var/lib/orvel/mac-boot holds neither");
-    QTest::newRow("overlong state") << "boot long" << "is-enabled" << QByteArray("holds neither");
-    QTest::newRow("state is a folder") << "running folder" << "status"
-                                       << QByteArray("cannot read ");
-    QTest::newRow("state folder is a file") << "folder file" << "enable"
-                                            << QByteArray("cannot create ");
-    QTest::newRow("boot setting cannot be replaced") << "boot folder" << "disable"
-                                                     << QByteArray("cannot write ");
+    QTest::newRow("unknown boot setting") << "boot garbage"
+                                          << "is-enabled" << QByteArray("/var/lib/orvel/mac-boot holds neither");
+    QTest::newRow("reboot with unknown boot setting")
+        << "boot garbage"
+        << "reboot" << QByteArray("/var/lib/orvel/mac-boot holds neither");
+    QTest::newRow("overlong state") << "boot long"
+                                    << "is-enabled" << QByteArray("holds neither");
+    QTest::newRow("state is a folder") << "running folder"
+                                       << "status" << QByteArray("cannot read ");
+    QTest::newRow("state folder is a file") << "folder file"
+                                            << "enable" << QByteArray("cannot create ");
+    QTest::newRow("boot setting cannot be replaced") << "boot folder"
+                                                     << "disable" << QByteArray("cannot write ");
 }
 
 void tst_SystemPrograms::macControlBrokenState()
@@ -198,7 +194,8 @@ void tst_SystemPrograms::qimInitFs()
     // No script: its interpreter would be the host's.
     QFile binary(m_programs + "/qim-init-fs");
     QVERIFY(binary.open(QIODevice::ReadOnly));
-    QCOMPARE(binary.read(4), QByteArray("\x7f" "ELF"));
+    QCOMPARE(binary.read(4), QByteArray("\x7f"
+                                        "ELF"));
 
     // Every run adds one record of its own.
     for (int runs = 1; runs <= 2; ++runs) {
@@ -221,8 +218,7 @@ void tst_SystemPrograms::qimInitFs()
     QVERIFY(QDir(m_root->path()).mkpath("var/lib/qim/init-fs.log"));
     const Result failed = run("qim-init-fs", {});
     QCOMPARE(failed.exitCode, 1);
-    QVERIFY2(failed.errors.contains("cannot write " + QFile::encodeName(m_root->path())),
-             failed.errors.constData());
+    QVERIFY2(failed.errors.contains("cannot write " + QFile::encodeName(m_root->path())), failed.errors.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_SystemPrograms)

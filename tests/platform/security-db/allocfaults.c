@@ -19,7 +19,7 @@ static _Thread_local allocfaults_counts counts;
 
 void allocfaults_arm(long at)
 {
-    counts = (allocfaults_counts){ 0, 0, 0 };
+    counts = (allocfaults_counts){0, 0, 0};
     failAt = at;
     armed = 1;
 }

@@ -14,10 +14,11 @@
 extern "C" {
 #endif
 
-typedef struct allocfaults_counts {
-    long calls;     /* allocations asked for while armed */
-    long live;      /* blocks made minus blocks freed while armed */
-    int failed;     /* whether the allocation numbered failAt was reached */
+typedef struct allocfaults_counts
+{
+    long calls; /* allocations asked for while armed */
+    long live;  /* blocks made minus blocks freed while armed */
+    int failed; /* whether the allocation numbered failAt was reached */
 } allocfaults_counts;
 
 /* Counts from now on in this thread; allocation failAt (1 is the first) fails,

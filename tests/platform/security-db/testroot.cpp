@@ -11,15 +11,24 @@
 QString errnoName(int error)
 {
     switch (error) {
-    case 0: return QStringLiteral("0");
-    case ENOENT: return QStringLiteral("ENOENT");
-    case EINVAL: return QStringLiteral("EINVAL");
-    case EACCES: return QStringLiteral("EACCES");
-    case ENOSPC: return QStringLiteral("ENOSPC");
-    case EISDIR: return QStringLiteral("EISDIR");
-    case ENOMEM: return QStringLiteral("ENOMEM");
-    case EROFS: return QStringLiteral("EROFS");
-    default: return QStringLiteral("errno %1").arg(error);
+    case 0:
+        return QStringLiteral("0");
+    case ENOENT:
+        return QStringLiteral("ENOENT");
+    case EINVAL:
+        return QStringLiteral("EINVAL");
+    case EACCES:
+        return QStringLiteral("EACCES");
+    case ENOSPC:
+        return QStringLiteral("ENOSPC");
+    case EISDIR:
+        return QStringLiteral("EISDIR");
+    case ENOMEM:
+        return QStringLiteral("ENOMEM");
+    case EROFS:
+        return QStringLiteral("EROFS");
+    default:
+        return QStringLiteral("errno %1").arg(error);
     }
 }
 

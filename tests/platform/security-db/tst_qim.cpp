@@ -58,35 +58,31 @@ void tst_Qim::cleanup()
 
 void tst_Qim::texts_data()
 {
-    QTest::addColumn<QByteArray>("ilevTable");   // null: no table file
+    QTest::addColumn<QByteArray>("ilevTable"); // null: no table file
     QTest::addColumn<Probe>("probe");
     QTest::addColumn<QString>("expected");
 
     const QByteArray none;
     const QByteArray table = "max:3\n2:Medium\n";
-    QTest::newRow("category by its bit") << none << Probe([] { return take(qim_cat_get_text(1u << 3, 0)); })
-                                         << "Three";
-    QTest::newRow("category of bit 63")
-        << none << Probe([] { return take(qim_cat_get_text(UINT64_C(1) << 63, 0)); }) << "Top";
+    QTest::newRow("category by its bit") << none << Probe([] { return take(qim_cat_get_text(1u << 3, 0)); }) << "Three";
+    QTest::newRow("category of bit 63") << none << Probe([] { return take(qim_cat_get_text(UINT64_C(1) << 63, 0)); })
+                                        << "Top";
     QTest::newRow("unknown category") << none << Probe([] { return take(qim_cat_get_text(1u << 4, 0)); })
                                       << "null ENOENT";
     QTest::newRow("no bit") << none << Probe([] { return take(qim_cat_get_text(0, 0)); }) << "null EINVAL";
     QTest::newRow("two bits") << none << Probe([] { return take(qim_cat_get_text(0x9, 0)); }) << "null EINVAL";
     QTest::newRow("level") << none << Probe([] { return take(qim_lev_get_text(2, 0)); }) << "Secret";
-    QTest::newRow("unknown level") << none << Probe([] { return take(qim_lev_get_text(1, 0)); })
-                                   << "null ENOENT";
+    QTest::newRow("unknown level") << none << Probe([] { return take(qim_lev_get_text(1, 0)); }) << "null ENOENT";
     QTest::newRow("integrity level without table")
         << none << Probe([] { return take(qim_ilev_get_text(63, 0)); }) << "63";
     QTest::newRow("integrity level above default highest")
         << none << Probe([] { return take(qim_ilev_get_text(64, 0)); }) << "null ENOENT";
     QTest::newRow("negative integrity level")
         << none << Probe([] { return take(qim_ilev_get_text(-1, 0)); }) << "null ENOENT";
-    QTest::newRow("named integrity level") << table << Probe([] { return take(qim_ilev_get_text(2, 0)); })
-                                           << "Medium";
+    QTest::newRow("named integrity level") << table << Probe([] { return take(qim_ilev_get_text(2, 0)); }) << "Medium";
     QTest::newRow("unnamed integrity level is its number")
         << table << Probe([] { return take(qim_ilev_get_text(0, 0)); }) << "0";
-    QTest::newRow("highest integrity level") << table << Probe([] { return take(qim_ilev_get_text(3, 0)); })
-                                             << "3";
+    QTest::newRow("highest integrity level") << table << Probe([] { return take(qim_ilev_get_text(3, 0)); }) << "3";
     QTest::newRow("above the table's highest")
         << table << Probe([] { return take(qim_ilev_get_text(4, 0)); }) << "null ENOENT";
 }

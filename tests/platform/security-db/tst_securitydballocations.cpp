@@ -22,7 +22,8 @@ namespace {
 
 // A step's outcome. The steps run while allocations are counted, so they
 // allocate nothing of their own and only note what they saw.
-struct Outcome {
+struct Outcome
+{
     bool right = false; // the step did what it should and saw what it should
     int error = 0;      // errno of the failing call when it did not
 };
@@ -78,7 +79,7 @@ Outcome macLookup()
     macent *alice = bob ? getmacnam_r(h, "alice") : nullptr;
     macent *longOne = alice && longNamesFirst ? getmacnam_r(h, longB.constData()) : nullptr;
     o.right = alice && bob->max.level == 2 && alice->max.level == 3
-        && (!longNamesFirst || (longOne && longOne->max.level == 2));
+              && (!longNamesFirst || (longOne && longOne->max.level == 2));
     o.error = o.right ? 0 : errno;
     freemacent_r(longOne);
     freemacent_r(alice);
@@ -127,7 +128,7 @@ Outcome macLookupAfterIteration()
     macent *bob = alice ? getmacnam_r(h, "bob") : nullptr;
     macent *longOne = bob && longNamesFirst ? getmacnam_r(h, longA.constData()) : nullptr;
     o.right = bob && alice->max.level == 3 && bob->max.level == 2 && carol->max.level == 1
-        && (!longNamesFirst || (longOne && longOne->max.level == 1));
+              && (!longNamesFirst || (longOne && longOne->max.level == 1));
     o.error = o.right ? 0 : errno;
     freemacent_r(longOne);
     freemacent_r(bob);
@@ -192,7 +193,7 @@ Outcome audLookup()
     audent *e = getaudtype_r(h, AUD_KIND_USER, "bob");
     audent *longOne = e && longNamesFirst ? getaudtype_r(h, AUD_KIND_USER, longA.constData()) : nullptr;
     o.right = e && e->success_mask == 0xff && e->failure_mask == 0x80
-        && (!longNamesFirst || (longOne && longOne->success_mask == 0x1));
+              && (!longNamesFirst || (longOne && longOne->success_mask == 0x1));
     o.error = o.right ? 0 : errno;
     freeaudent_r(longOne);
     freeaudent_r(e);
@@ -214,7 +215,7 @@ Outcome audGroups()
         errno = 0;
         while (audent *e = getaudent_r(h)) {
             inOrder = inOrder && seen < 3 && std::strcmp(e->name, expected[seen]) == 0
-                && (seen != 1 || e->success_mask == 0x7);
+                      && (seen != 1 || e->success_mask == 0x7);
             ++seen;
             freeaudent_r(e);
         }
@@ -249,7 +250,7 @@ Outcome audPutLong()
         return fromResult(-1);
     audent e = {};
     e.kind = AUD_KIND_GROUP;
-    e.name = const_cast<char *>(longName.constData());   // a name of its own, not longB
+    e.name = const_cast<char *>(longName.constData()); // a name of its own, not longB
     e.success_mask = 0x5;
     Outcome o = fromResult(putaudent_r(h, &e));
     if (o.right) {
@@ -303,7 +304,7 @@ Outcome qimTexts()
     char *above = category ? qim_ilev_get_text(2, 0) : nullptr;
     const int aboveError = errno;
     o.right = category && !above && aboveError == ENOENT && std::strcmp(level, "High") == 0
-        && std::strcmp(category, "Three") == 0;
+              && std::strcmp(category, "Three") == 0;
     o.error = o.right ? 0 : !category ? errno : above ? 0 : aboveError;
     std::free(above);
     std::free(category);
@@ -374,9 +375,9 @@ private:
     bool writeFixtures(bool withLongNames) const
     {
         return m_root->write(macFile, (withLongNames ? macLongNames : QByteArray()) + macFixture)
-            && m_root->write(audFile, (withLongNames ? audLongNames : QByteArray()) + audFixture)
-            && m_root->write(catFile, catFixture) && m_root->write(capFile, capFixture)
-            && m_root->write(ilevFile, ilevFixture);
+               && m_root->write(audFile, (withLongNames ? audLongNames : QByteArray()) + audFixture)
+               && m_root->write(catFile, catFixture) && m_root->write(capFile, capFixture)
+               && m_root->write(ilevFile, ilevFixture);
     }
 
     std::unique_ptr<TestRoot> m_root;
@@ -398,7 +399,8 @@ void tst_SecurityDbAllocations::failingAllocation_data()
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("withLongNames");
-    const struct {
+    const struct
+    {
         const char *name;
         Step step;
         const char *file;
@@ -450,7 +452,9 @@ void tst_SecurityDbAllocations::failingAllocation()
         const Outcome o = step();
         const allocfaults_counts counts = allocfaults_disarm();
         const QString where = QStringLiteral("allocation %1 of %2: %3")
-                                  .arg(at).arg(counts.calls).arg(o.right ? QStringLiteral("right") : errnoName(o.error));
+                                  .arg(at)
+                                  .arg(counts.calls)
+                                  .arg(o.right ? QStringLiteral("right") : errnoName(o.error));
         if (!counts.failed) {
             QVERIFY2(o.right, qPrintable(where));
             break;

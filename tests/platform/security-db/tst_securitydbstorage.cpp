@@ -84,7 +84,10 @@ int inUnprivilegedChild(const std::function<int()> &f)
 class MountGuard
 {
 public:
-    explicit MountGuard(const QByteArray &point) : m_point(point) {}
+    explicit MountGuard(const QByteArray &point)
+        : m_point(point)
+    {
+    }
     ~MountGuard() { ::umount(m_point.constData()); }
     MountGuard(const MountGuard &) = delete;
     MountGuard &operator=(const MountGuard &) = delete;
@@ -345,8 +348,8 @@ void tst_SecurityDbStorage::refusedNames()
 {
     QFETCH(Probe, probe);
     const QStringList families = {"cat", "lev", "mac", "mic", "aud", "cap"};
-    const QByteArray fixtures[] = {"0:Zero\n", "0:Low\n", macFixture, "alice:1\n",
-                                   "default:root:0x1:0x1\n", "carol:0x1:0x1\n"};
+    const QByteArray fixtures[]
+        = {"0:Zero\n", "0:Low\n", macFixture, "alice:1\n", "default:root:0x1:0x1\n", "carol:0x1:0x1\n"};
     for (int i = 0; i < families.size(); ++i)
         QVERIFY(m_root->write(QStringLiteral("/var/lib/velcor/") + families[i], fixtures[i]));
     const QStringList listing = storageListing();
@@ -390,7 +393,7 @@ void tst_SecurityDbStorage::damagedLines()
     QCOMPARE(errno, ENOENT);
     macent *alice = getmacnam_r(h, "alice");
     QVERIFY(alice);
-    QCOMPARE(int(alice->max.level), 3);   // the first line of a name wins
+    QCOMPARE(int(alice->max.level), 3); // the first line of a name wins
     freemacent_r(alice);
     QCOMPARE(macNames(), QStringList({"alice", "bob"}));
 
@@ -427,8 +430,8 @@ void tst_SecurityDbStorage::removeDropsRepeatedLines()
 void tst_SecurityDbStorage::largeTable()
 {
     QList<QByteArray> lines;
-    QMap<QByteArray, int> levels;   // the first good line of each name
-    QList<QByteArray> order;        // the names as readers see them
+    QMap<QByteArray, int> levels; // the first good line of each name
+    QList<QByteArray> order;      // the names as readers see them
     const auto nameOf = [](int i) { return "u" + QByteArray::number(i) + QByteArray(i % 300, 'x'); };
     for (int i = 0; i < 20000; ++i) {
         const QByteArray name = nameOf(i);
@@ -447,7 +450,7 @@ void tst_SecurityDbStorage::largeTable()
     const QByteArray deep = nameOf(15000);
     QCOMPARE(putMac(h, deep.constData(), 7), 0);
     QCOMPARE(putMac(h, "newcomer", 9), 0);
-    const QByteArray repeated = nameOf(996 - 900);   // its name repeats further down
+    const QByteArray repeated = nameOf(996 - 900); // its name repeats further down
     QCOMPARE(rmmacnam_r(h, repeated.constData()), 0);
     macent *e = getmacnam_r(h, deep.constData());
     QVERIFY(e);
@@ -495,8 +498,7 @@ void tst_SecurityDbStorage::replaceKeepsTheLinesAfter_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("changed");
     QTest::newRow("last line without line feed")
-        << QByteArray("alice:0:0x0:3:0x5\nbob:1:0x1:2:0x3")
-        << QByteArray("alice:0:0x0:7:0x0\nbob:1:0x1:2:0x3\n");
+        << QByteArray("alice:0:0x0:3:0x5\nbob:1:0x1:2:0x3") << QByteArray("alice:0:0x0:7:0x0\nbob:1:0x1:2:0x3\n");
     QTest::newRow("repeated and damaged lines after it")
         << QByteArray("alice:0:0x0:3:0x5\n# bob\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\nbob:x\n\n\ncarol:0:0x0:1:0x1\r\n")
         << QByteArray("alice:0:0x0:7:0x0\n# bob\nbob:1:0x1:2:0x3\nalice:9:0x9:9:0x9\nbob:x\n\n\ncarol:0:0x0:1:0x1\r\n");
@@ -504,8 +506,7 @@ void tst_SecurityDbStorage::replaceKeepsTheLinesAfter_data()
         << QByteArray("alice:256:0x0:3:0x5\nbob:1:0x1:2:0x3\nalice:0:0x0:3:0x5\nalice:1:0x0:3:0x5\n")
         << QByteArray("alice:256:0x0:3:0x5\nbob:1:0x1:2:0x3\nalice:0:0x0:7:0x0\nalice:1:0x0:3:0x5\n");
     QTest::newRow("only blank lines after it")
-        << QByteArray("alice:0:0x0:3:0x5\n\n\n")
-        << QByteArray("alice:0:0x0:7:0x0\n\n\n");
+        << QByteArray("alice:0:0x0:3:0x5\n\n\n") << QByteArray("alice:0:0x0:7:0x0\n\n\n");
 }
 
 // A put that replaces an entry rewrites its line alone: every line after it
@@ -691,10 +692,10 @@ void tst_SecurityDbStorage::staleHandleLosesNothing()
     macdb_t *first = openmacdb_r();
     macdb_t *second = openmacdb_r();
     QCOMPARE(putMac(first, "carol"), 0);
-    QVERIFY(!getmacnam_r(second, "carol"));   // opened before the change
+    QVERIFY(!getmacnam_r(second, "carol")); // opened before the change
     QCOMPARE(putMac(second, "dave"), 0);
     QCOMPARE(rmmacnam_r(second, "alice"), 0);
-    macent *carol = getmacnam_r(second, "carol");   // its change brought it up to date
+    macent *carol = getmacnam_r(second, "carol"); // its change brought it up to date
     QVERIFY(carol);
     freemacent_r(carol);
     closemacdb_r(first);
@@ -825,8 +826,7 @@ void tst_SecurityDbStorage::fullDiskKeepsOldFile()
         QFile filler(dir + "/filler");
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) { }
     }
 
     macdb_t *h = openmacdb_r();

@@ -14,17 +14,19 @@ namespace {
 
 const char audFile[] = "/var/lib/velcor/aud";
 
-const QByteArray audFixture =
-    "default:root:0x1:0x3\n"
-    "user:alice:0x10:0x0\n"
-    "group:developers:0x7:0x7\n"
-    "user:bob:0xffffffff:0x80000000\n"
-    "group:alice:0x2:0x2\n";
+const QByteArray audFixture = "default:root:0x1:0x3\n"
+                              "user:alice:0x10:0x0\n"
+                              "group:developers:0x7:0x7\n"
+                              "user:bob:0xffffffff:0x80000000\n"
+                              "group:alice:0x2:0x2\n";
 
 QString entryText(const audent *e)
 {
-    return QStringLiteral("%1:%2:0x%3:0x%4").arg(e->kind).arg(e->name)
-        .arg(e->success_mask, 0, 16).arg(e->failure_mask, 0, 16);
+    return QStringLiteral("%1:%2:0x%3:0x%4")
+        .arg(e->kind)
+        .arg(e->name)
+        .arg(e->success_mask, 0, 16)
+        .arg(e->failure_mask, 0, 16);
 }
 
 // The entries of kind through h, or the failing call's result.
@@ -125,36 +127,30 @@ void tst_VelcorAud::aud_data()
 {
     addContractColumns();
     QTest::newRow("users only, file order")
-        << Probe([] { return list(AUD_KIND_USER); }) << "1:alice:0x10:0x0 1:bob:0xffffffff:0x80000000"
-        << QByteArray();
-    QTest::newRow("groups only")
-        << Probe([] { return list(AUD_KIND_GROUP); }) << "2:developers:0x7:0x7 2:alice:0x2:0x2"
-        << QByteArray();
-    QTest::newRow("default only") << Probe([] { return list(AUD_KIND_DEFAULT); }) << "4:root:0x1:0x3"
-                                  << QByteArray();
+        << Probe([] { return list(AUD_KIND_USER); }) << "1:alice:0x10:0x0 1:bob:0xffffffff:0x80000000" << QByteArray();
+    QTest::newRow("groups only") << Probe([] { return list(AUD_KIND_GROUP); }) << "2:developers:0x7:0x7 2:alice:0x2:0x2"
+                                 << QByteArray();
+    QTest::newRow("default only") << Probe([] { return list(AUD_KIND_DEFAULT); }) << "4:root:0x1:0x3" << QByteArray();
     QTest::newRow("unknown kind") << Probe([] { return list(3); }) << "-1 EINVAL" << QByteArray();
-    QTest::newRow("found") << Probe([] { return get(AUD_KIND_GROUP, "alice"); }) << "2:alice:0x2:0x2"
-                           << QByteArray();
+    QTest::newRow("found") << Probe([] { return get(AUD_KIND_GROUP, "alice"); }) << "2:alice:0x2:0x2" << QByteArray();
     QTest::newRow("same name, other kind")
         << Probe([] { return get(AUD_KIND_USER, "developers"); }) << "null ENOENT" << QByteArray();
     QTest::newRow("default is named root")
         << Probe([] { return get(AUD_KIND_DEFAULT, "root"); }) << "4:root:0x1:0x3" << QByteArray();
     QTest::newRow("put replaces in place")
-        << Probe([] { return put(AUD_KIND_USER, "alice", 0x80000001u, 0x2); })
-        << "0 | 1:alice:0x80000001:0x2"
+        << Probe([] { return put(AUD_KIND_USER, "alice", 0x80000001u, 0x2); }) << "0 | 1:alice:0x80000001:0x2"
         << QByteArray("default:root:0x1:0x3\nuser:alice:0x80000001:0x2\ngroup:developers:0x7:0x7\n"
                       "user:bob:0xffffffff:0x80000000\ngroup:alice:0x2:0x2\n");
     QTest::newRow("put new entry is appended")
         << Probe([] { return put(AUD_KIND_USER, "developers", 0, 1); }) << "0 | 1:developers:0x0:0x1"
         << QByteArray(audFixture + "user:developers:0x0:0x1\n");
-    QTest::newRow("remove")
-        << Probe([] { return rm(AUD_KIND_GROUP, "alice"); }) << "0 | null ENOENT"
-        << QByteArray("default:root:0x1:0x3\nuser:alice:0x10:0x0\ngroup:developers:0x7:0x7\n"
-                      "user:bob:0xffffffff:0x80000000\n");
-    QTest::newRow("remove missing")
-        << Probe([] { return rm(AUD_KIND_GROUP, "bob"); }) << "-1 ENOENT | null ENOENT" << QByteArray();
-    QTest::newRow("put unknown kind")
-        << Probe([] { return put(3, "carol", 1, 1); }) << "-1 EINVAL | null ENOENT" << QByteArray();
+    QTest::newRow("remove") << Probe([] { return rm(AUD_KIND_GROUP, "alice"); }) << "0 | null ENOENT"
+                            << QByteArray("default:root:0x1:0x3\nuser:alice:0x10:0x0\ngroup:developers:0x7:0x7\n"
+                                          "user:bob:0xffffffff:0x80000000\n");
+    QTest::newRow("remove missing") << Probe([] { return rm(AUD_KIND_GROUP, "bob"); }) << "-1 ENOENT | null ENOENT"
+                                    << QByteArray();
+    QTest::newRow("put unknown kind") << Probe([] { return put(3, "carol", 1, 1); }) << "-1 EINVAL | null ENOENT"
+                                      << QByteArray();
 }
 
 void tst_VelcorAud::aud()

@@ -23,8 +23,11 @@ QString list()
         return QStringLiteral("cannot list");
     QStringList items;
     while (capent *e = getcapent_r(h)) {
-        items << QStringLiteral("%1:v0x%2:l0x%3:r%4").arg(e->name).arg(e->velcor_set, 0, 16)
-                     .arg(e->linux_set, 0, 16).arg(e->reserved);
+        items << QStringLiteral("%1:v0x%2:l0x%3:r%4")
+                     .arg(e->name)
+                     .arg(e->velcor_set, 0, 16)
+                     .arg(e->linux_set, 0, 16)
+                     .arg(e->reserved);
         freecapent_r(e);
     }
     endcapent_r(h);
@@ -97,12 +100,11 @@ void tst_VelcorCap::cap_data()
         << Probe([] { return put("bob", 0, 0); })
         << "0 | carol:v0x1:l0x3000:r0 alice:v0xffffffff:l0xffffffffffffffff:r0 bob:v0x0:l0x0:r0"
         << QByteArray(capFixture + "bob:0x0:0x0\n");
-    QTest::newRow("remove")
-        << Probe([] { return rm("carol"); }) << "0 | alice:v0xffffffff:l0xffffffffffffffff:r0"
-        << QByteArray("alice:0xffffffff:0xffffffffffffffff\n");
-    QTest::newRow("remove missing")
-        << Probe([] { return rm("bob"); })
-        << "-1 ENOENT | carol:v0x1:l0x3000:r0 alice:v0xffffffff:l0xffffffffffffffff:r0" << QByteArray();
+    QTest::newRow("remove") << Probe([] { return rm("carol"); }) << "0 | alice:v0xffffffff:l0xffffffffffffffff:r0"
+                            << QByteArray("alice:0xffffffff:0xffffffffffffffff\n");
+    QTest::newRow("remove missing") << Probe([] { return rm("bob"); })
+                                    << "-1 ENOENT | carol:v0x1:l0x3000:r0 alice:v0xffffffff:l0xffffffffffffffff:r0"
+                                    << QByteArray();
 }
 
 void tst_VelcorCap::cap()

@@ -25,8 +25,7 @@ const QByteArray micFixture = "alice:63\nbob:1\n";
 
 // Entries are built the way the plug-ins build them: malloc and a strdup'ed
 // name, released with the family's free function.
-template<typename Entry>
-Entry *newEntry(const char *name)
+template<typename Entry> Entry *newEntry(const char *name)
 {
     auto *e = static_cast<Entry *>(std::calloc(1, sizeof(Entry)));
     e->name = ::strdup(name);
@@ -108,7 +107,9 @@ QString rmLev(const char *name)
 QString labelText(const MacLabel &l)
 {
     static const uint8_t zero[sizeof l.reserved] = {};
-    return QStringLiteral("%1:0x%2%3").arg(l.level).arg(l.categories, 0, 16)
+    return QStringLiteral("%1:0x%2%3")
+        .arg(l.level)
+        .arg(l.categories, 0, 16)
         .arg(std::memcmp(l.reserved, zero, sizeof zero) == 0 ? "" : " reserved-set");
 }
 
@@ -250,30 +251,24 @@ void tst_VelcorMic::cat_data()
     addContractColumns();
     QTest::newRow("iteration in bit order") << Probe(catList) << "0:Zero 3:Three 5:Five" << QByteArray();
     QTest::newRow("put new bit goes in bit order")
-        << Probe([] { return putCat(1u << 4, "Four"); })
-        << "0 | 0:Zero 3:Three 4:Four 5:Five"
+        << Probe([] { return putCat(1u << 4, "Four"); }) << "0 | 0:Zero 3:Three 4:Four 5:Five"
         << QByteArray("# label categories\n3:Three\n0:Zero\n4:Four\n5:Five\n");
-    QTest::newRow("put highest bit")
-        << Probe([] { return putCat(UINT64_C(1) << 63, "Top"); })
-        << "0 | 0:Zero 3:Three 5:Five 63:Top"
-        << QByteArray("# label categories\n3:Three\n0:Zero\n5:Five\n63:Top\n");
-    QTest::newRow("bit 64 is no entry")
-        << Probe([] { return afterEdit(catFile, "64:Beyond\n", catList); }) << "0:Zero 3:Three 5:Five"
-        << QByteArray(catFixture + "64:Beyond\n");
+    QTest::newRow("put highest bit") << Probe([] { return putCat(UINT64_C(1) << 63, "Top"); })
+                                     << "0 | 0:Zero 3:Three 5:Five 63:Top"
+                                     << QByteArray("# label categories\n3:Three\n0:Zero\n5:Five\n63:Top\n");
+    QTest::newRow("bit 64 is no entry") << Probe([] { return afterEdit(catFile, "64:Beyond\n", catList); })
+                                        << "0:Zero 3:Three 5:Five" << QByteArray(catFixture + "64:Beyond\n");
     QTest::newRow("put on a stored bit renames")
-        << Probe([] { return putCat(1u << 3, "Drei"); })
-        << "0 | 0:Zero 3:Drei 5:Five"
+        << Probe([] { return putCat(1u << 3, "Drei"); }) << "0 | 0:Zero 3:Drei 5:Five"
         << QByteArray("# label categories\n3:Drei\n0:Zero\n5:Five\n");
-    QTest::newRow("remove by name")
-        << Probe([] { return rmCat("Zero"); })
-        << "0 | 3:Three 5:Five"
-        << QByteArray("# label categories\n3:Three\n5:Five\n");
-    QTest::newRow("remove missing name")
-        << Probe([] { return rmCat("Nine"); }) << "-1 ENOENT | 0:Zero 3:Three 5:Five" << QByteArray();
-    QTest::newRow("put without a bit")
-        << Probe([] { return putCat(0, "None"); }) << "-1 EINVAL | 0:Zero 3:Three 5:Five" << QByteArray();
-    QTest::newRow("put with two bits")
-        << Probe([] { return putCat(0x6, "Two"); }) << "-1 EINVAL | 0:Zero 3:Three 5:Five" << QByteArray();
+    QTest::newRow("remove by name") << Probe([] { return rmCat("Zero"); }) << "0 | 3:Three 5:Five"
+                                    << QByteArray("# label categories\n3:Three\n5:Five\n");
+    QTest::newRow("remove missing name") << Probe([] { return rmCat("Nine"); }) << "-1 ENOENT | 0:Zero 3:Three 5:Five"
+                                         << QByteArray();
+    QTest::newRow("put without a bit") << Probe([] { return putCat(0, "None"); }) << "-1 EINVAL | 0:Zero 3:Three 5:Five"
+                                       << QByteArray();
+    QTest::newRow("put with two bits") << Probe([] { return putCat(0x6, "Two"); })
+                                       << "-1 EINVAL | 0:Zero 3:Three 5:Five" << QByteArray();
 }
 
 void tst_VelcorMic::cat()
@@ -286,23 +281,19 @@ void tst_VelcorMic::lev_data()
     addContractColumns();
     QTest::newRow("iteration in level order")
         << Probe(levList) << "0:Unclassified 1:Confidential 2:Secret" << QByteArray();
-    QTest::newRow("put new level")
-        << Probe([] { return putLev(255, "Top"); })
-        << "0 | 0:Unclassified 1:Confidential 2:Secret 255:Top"
-        << QByteArray("0:Unclassified\n2:Secret\n1:Confidential\n255:Top\n");
+    QTest::newRow("put new level") << Probe([] { return putLev(255, "Top"); })
+                                   << "0 | 0:Unclassified 1:Confidential 2:Secret 255:Top"
+                                   << QByteArray("0:Unclassified\n2:Secret\n1:Confidential\n255:Top\n");
     QTest::newRow("level 256 is no entry")
-        << Probe([] { return afterEdit(levFile, "256:Beyond\n", levList); })
-        << "0:Unclassified 1:Confidential 2:Secret" << QByteArray(levFixture + "256:Beyond\n");
+        << Probe([] { return afterEdit(levFile, "256:Beyond\n", levList); }) << "0:Unclassified 1:Confidential 2:Secret"
+        << QByteArray(levFixture + "256:Beyond\n");
     QTest::newRow("put on a stored level renames")
-        << Probe([] { return putLev(2, "Restricted"); })
-        << "0 | 0:Unclassified 1:Confidential 2:Restricted"
+        << Probe([] { return putLev(2, "Restricted"); }) << "0 | 0:Unclassified 1:Confidential 2:Restricted"
         << QByteArray("0:Unclassified\n2:Restricted\n1:Confidential\n");
-    QTest::newRow("remove by name")
-        << Probe([] { return rmLev("Confidential"); })
-        << "0 | 0:Unclassified 2:Secret" << QByteArray("0:Unclassified\n2:Secret\n");
-    QTest::newRow("remove missing name")
-        << Probe([] { return rmLev("Nothing"); })
-        << "-1 ENOENT | 0:Unclassified 1:Confidential 2:Secret" << QByteArray();
+    QTest::newRow("remove by name") << Probe([] { return rmLev("Confidential"); }) << "0 | 0:Unclassified 2:Secret"
+                                    << QByteArray("0:Unclassified\n2:Secret\n");
+    QTest::newRow("remove missing name") << Probe([] { return rmLev("Nothing"); })
+                                         << "-1 ENOENT | 0:Unclassified 1:Confidential 2:Secret" << QByteArray();
 }
 
 void tst_VelcorMic::lev()
@@ -315,12 +306,10 @@ void tst_VelcorMic::mac_data()
     addContractColumns();
     QTest::newRow("found") << Probe([] { return getMac("alice"); }) << "alice 0:0x0 3:0x5" << QByteArray();
     QTest::newRow("not found") << Probe([] { return getMac("zed"); }) << "null ENOENT" << QByteArray();
-    QTest::newRow("lookup is exact")
-        << Probe([] { return getMac("Alice"); }) << "null ENOENT" << QByteArray();
-    QTest::newRow("put new user")
-        << Probe([] { return putMac("carol", label(0, 0), label(2, UINT64_C(1) << 63)); })
-        << "0 | carol 0:0x0 2:0x8000000000000000"
-        << QByteArray(macFixture + "carol:0:0x0:2:0x8000000000000000\n");
+    QTest::newRow("lookup is exact") << Probe([] { return getMac("Alice"); }) << "null ENOENT" << QByteArray();
+    QTest::newRow("put new user") << Probe([] { return putMac("carol", label(0, 0), label(2, UINT64_C(1) << 63)); })
+                                  << "0 | carol 0:0x0 2:0x8000000000000000"
+                                  << QByteArray(macFixture + "carol:0:0x0:2:0x8000000000000000\n");
     // The limits of the fields: the highest value is stored and read back,
     // the next one makes the line no entry.
     QTest::newRow("put highest levels and categories")
@@ -333,11 +322,9 @@ void tst_VelcorMic::mac_data()
     QTest::newRow("maximum level 256 is no entry")
         << Probe([] { return afterEdit(macFile, "carol:0:0x0:256:0x5\n", [] { return getMac("carol"); }); })
         << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:256:0x5\n");
-    QTest::newRow("categories beyond 64 bits are no entry")
-        << Probe([] {
-               return afterEdit(macFile, "carol:0:0x0:3:0x10000000000000000\n", [] { return getMac("carol"); });
-           })
-        << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:3:0x10000000000000000\n");
+    QTest::newRow("categories beyond 64 bits are no entry") << Probe([] {
+        return afterEdit(macFile, "carol:0:0x0:3:0x10000000000000000\n", [] { return getMac("carol"); });
+    }) << "null ENOENT" << QByteArray(macFixture + "carol:0:0x0:3:0x10000000000000000\n");
     QTest::newRow("hexadecimal digits in either case")
         << Probe([] { return afterEdit(macFile, "carol:0:0X1F:3:0xAbC\n", [] { return getMac("carol"); }); })
         << "carol 0:0x1f 3:0xabc" << QByteArray(macFixture + "carol:0:0X1F:3:0xAbC\n");
@@ -347,17 +334,14 @@ void tst_VelcorMic::mac_data()
     QTest::newRow("0x without digits is no entry")
         << Probe([] { return afterEdit(macFile, "carol:0:0x:3:0x5\n", [] { return getMac("carol"); }); })
         << "null ENOENT" << QByteArray(macFixture + "carol:0:0x:3:0x5\n");
-    QTest::newRow("put replaces, unused bytes read back zero")
-        << Probe([] {
-               MacLabel min = label(1, 2);
-               std::memset(min.reserved, 0x5a, sizeof min.reserved);
-               return putMac("alice", min, label(1, 2));
-           })
-        << "0 | alice 1:0x2 1:0x2" << QByteArray("alice:1:0x2:1:0x2\nbob:1:0x1:2:0x3\n");
-    QTest::newRow("remove")
-        << Probe([] { return rmMac("alice"); }) << "0 | null ENOENT" << QByteArray("bob:1:0x1:2:0x3\n");
-    QTest::newRow("remove missing")
-        << Probe([] { return rmMac("zed"); }) << "-1 ENOENT | null ENOENT" << QByteArray();
+    QTest::newRow("put replaces, unused bytes read back zero") << Probe([] {
+        MacLabel min = label(1, 2);
+        std::memset(min.reserved, 0x5a, sizeof min.reserved);
+        return putMac("alice", min, label(1, 2));
+    }) << "0 | alice 1:0x2 1:0x2" << QByteArray("alice:1:0x2:1:0x2\nbob:1:0x1:2:0x3\n");
+    QTest::newRow("remove") << Probe([] { return rmMac("alice"); }) << "0 | null ENOENT"
+                            << QByteArray("bob:1:0x1:2:0x3\n");
+    QTest::newRow("remove missing") << Probe([] { return rmMac("zed"); }) << "-1 ENOENT | null ENOENT" << QByteArray();
 }
 
 void tst_VelcorMic::mac()
@@ -370,19 +354,17 @@ void tst_VelcorMic::mic_data()
     addContractColumns();
     QTest::newRow("found") << Probe([] { return getMic("alice"); }) << "alice 63" << QByteArray();
     QTest::newRow("not found") << Probe([] { return getMic("zed"); }) << "null ENOENT" << QByteArray();
-    QTest::newRow("put new user")
-        << Probe([] { return putMic("carol", 2); }) << "0 | carol 2" << QByteArray(micFixture + "carol:2\n");
+    QTest::newRow("put new user") << Probe([] { return putMic("carol", 2); }) << "0 | carol 2"
+                                  << QByteArray(micFixture + "carol:2\n");
     QTest::newRow("put highest integrity level")
         << Probe([] { return putMic("carol", 255); }) << "0 | carol 255" << QByteArray(micFixture + "carol:255\n");
     QTest::newRow("integrity level 256 is no entry")
-        << Probe([] { return afterEdit(micFile, "carol:256\n", [] { return getMic("carol"); }); })
-        << "null ENOENT" << QByteArray(micFixture + "carol:256\n");
-    QTest::newRow("put replaces")
-        << Probe([] { return putMic("bob", 5); }) << "0 | bob 5" << QByteArray("alice:63\nbob:5\n");
-    QTest::newRow("remove")
-        << Probe([] { return rmMic("alice"); }) << "0 | null ENOENT" << QByteArray("bob:1\n");
-    QTest::newRow("remove missing")
-        << Probe([] { return rmMic("zed"); }) << "-1 ENOENT | null ENOENT" << QByteArray();
+        << Probe([] { return afterEdit(micFile, "carol:256\n", [] { return getMic("carol"); }); }) << "null ENOENT"
+        << QByteArray(micFixture + "carol:256\n");
+    QTest::newRow("put replaces") << Probe([] { return putMic("bob", 5); }) << "0 | bob 5"
+                                  << QByteArray("alice:63\nbob:5\n");
+    QTest::newRow("remove") << Probe([] { return rmMic("alice"); }) << "0 | null ENOENT" << QByteArray("bob:1\n");
+    QTest::newRow("remove missing") << Probe([] { return rmMic("zed"); }) << "-1 ENOENT | null ENOENT" << QByteArray();
 }
 
 void tst_VelcorMic::mic()

@@ -32,7 +32,8 @@ void tst_OrvelSafepolicy::isEnabled_data()
     QTest::newRow("boot setting is not the running state") << mac << "mac-boot" << QByteArray("on\n") << false;
     QTest::newRow("mic on") << mic << "mic-running" << QByteArray("on\n") << true;
     QTest::newRow("mic does not follow mac") << mic << "mac-running" << QByteArray("on\n") << false;
-    QTest::newRow("unknown name") << "orvel-xyz-control" << "xyz-running" << QByteArray("on\n") << false;
+    QTest::newRow("unknown name") << "orvel-xyz-control"
+                                  << "xyz-running" << QByteArray("on\n") << false;
     QTest::newRow("empty name") << QString() << "mac-running" << QByteArray("on\n") << false;
 }
 

@@ -20,14 +20,11 @@
 extern "C" {
 #endif
 
-enum {
-    AUD_KIND_USER = 1,
-    AUD_KIND_GROUP = 2,
-    AUD_KIND_DEFAULT = 4
-};
+enum { AUD_KIND_USER = 1, AUD_KIND_GROUP = 2, AUD_KIND_DEFAULT = 4 };
 
 /* 24 bytes: kind, a reserved word (zero), the name, the two masks. */
-typedef struct audent {
+typedef struct audent
+{
     int kind;
     int reserved;
     char *name;

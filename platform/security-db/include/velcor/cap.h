@@ -19,7 +19,8 @@ extern "C" {
 #endif
 
 /* 24 bytes: the name, the velcor set, a reserved word (zero), the Linux set. */
-typedef struct capent {
+typedef struct capent
+{
     char *name;
     uint32_t velcor_set;
     uint32_t reserved;

@@ -38,13 +38,15 @@ extern "C" {
 #endif
 
 /* A label category: exactly one bit of mask is set; bit n is category n. */
-typedef struct catent {
+typedef struct catent
+{
     char *name;
     uint64_t mask;
 } catent;
 
 /* A label level, 0 to 255. */
-typedef struct levent {
+typedef struct levent
+{
     char *name;
     uint8_t level;
 } levent;
@@ -52,21 +54,24 @@ typedef struct levent {
 /* A label as a user entry holds it, 16 bytes: byte 0 the level, bytes 8 to 15
  * the category set (bit n = category n). The bytes in between are not used;
  * they read back as zero. */
-typedef struct MacLabel {
+typedef struct MacLabel
+{
     uint8_t level;
     uint8_t reserved[7];
     uint64_t categories;
 } MacLabel;
 
 /* A user's label range. */
-typedef struct macent {
+typedef struct macent
+{
     char *name;
     MacLabel min;
     MacLabel max;
 } macent;
 
 /* A user's maximum integrity level. The reserved bytes read back as zero. */
-typedef struct micent {
+typedef struct micent
+{
     char *name;
     uint8_t ilevel;
     uint8_t reserved[7];

@@ -107,7 +107,7 @@ void TestSettingElementWidget::applyContentChanges()
     }
     if (m_edit->text() == QLatin1String("ask")
         && QMessageBox::question(this, QStringLiteral("Question"), QStringLiteral("Really \"ask\"?"))
-            != QMessageBox::Yes)
+               != QMessageBox::Yes)
         return;
     ViewEditElementWidget::applyContentChanges();
 }

@@ -32,7 +32,8 @@ TestSettingModule::TestSettingModule(QObject *parent)
 
 void TestSettingModule::performOperation(ContextOperation *context, OperationType code, ElementData *data, int flag)
 {
-    struct Row {
+    struct Row
+    {
         int contextType;
         const char *type;
         OperationType code;

@@ -66,8 +66,8 @@ void TestSettingUpdateTask::run()
     const QString value = data()->property(QStringLiteral("value")).toString();
     QString error;
     const bool changed = writeLines(QStringLiteral("setting"), {value}, &error);
-    const bool logged = MLog::instance()->writeUserLog(MLog::UserMacLabel, changed, QStringLiteral("TestSetting"),
-                                                       value, QString());
+    const bool logged
+        = MLog::instance()->writeUserLog(MLog::UserMacLabel, changed, QStringLiteral("TestSetting"), value, QString());
     if (!changed) {
         setStatus(TaskStatus::Failed);
         setMessage(logged ? error : error + QStringLiteral("\nFailed to add audit record"));

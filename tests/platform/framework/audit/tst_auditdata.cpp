@@ -86,14 +86,16 @@ void tst_AuditData::jsonReads_data()
     QTest::addColumn<int>("given");
 
     const int all = AuditElementData::AllFields;
-    QTest::newRow("strings") << QByteArray(R"({"kind":"AuditElementData","successAudit":"0x1f","failAudit":"0X2","valid":true})")
+    QTest::newRow("strings") << QByteArray(
+        R"({"kind":"AuditElementData","successAudit":"0x1f","failAudit":"0X2","valid":true})")
                              << true << quint64(0x1f) << quint64(2) << true << all;
-    QTest::newRow("numbers") << QByteArray(R"({"kind":"AuditElementData","successAudit":257,"failAudit":0,"valid":false})")
+    QTest::newRow("numbers") << QByteArray(
+        R"({"kind":"AuditElementData","successAudit":257,"failAudit":0,"valid":false})")
                              << true << quint64(257) << quint64(0) << false << all;
     QTest::newRow("only valid") << QByteArray(R"({"kind":"AuditElementData","valid":false})") << true << quint64(0)
                                 << quint64(0) << false << int(AuditElementData::ValidField);
-    QTest::newRow("only a mask") << QByteArray(R"({"kind":"AuditElementData","failAudit":"0x4"})") << true
-                                 << quint64(0) << quint64(4) << true << int(AuditElementData::FailAuditField);
+    QTest::newRow("only a mask") << QByteArray(R"({"kind":"AuditElementData","failAudit":"0x4"})") << true << quint64(0)
+                                 << quint64(4) << true << int(AuditElementData::FailAuditField);
     QTest::newRow("decimal text") << QByteArray(R"({"kind":"AuditElementData","successAudit":"17"})") << false
                                   << quint64(0) << quint64(0) << true << 0;
     QTest::newRow("negative") << QByteArray(R"({"kind":"AuditElementData","failAudit":-1})") << false << quint64(0)
@@ -108,16 +110,17 @@ void tst_AuditData::jsonReads_data()
                                 << quint64(0) << true << 0;
     // Event names as the page shows them, and the rest as auditToString()
     // writes it.
-    QTest::newRow("event names") << QByteArray(R"({"kind":"AuditElementData","successAudit":["open","create"],"failAudit":["ipc"]})")
+    QTest::newRow("event names") << QByteArray(
+        R"({"kind":"AuditElementData","successAudit":["open","create"],"failAudit":["ipc"]})")
                                  << true << quint64(0x3) << (quint64(1) << 25) << true
                                  << int(AuditElementData::SuccessAuditField | AuditElementData::FailAuditField);
-    QTest::newRow("names and unnamed bits") << QByteArray(R"({"kind":"AuditElementData","failAudit":["exec","0x80000000"]})")
-                                            << true << quint64(0) << quint64(0x80000100) << true
-                                            << int(AuditElementData::FailAuditField);
+    QTest::newRow("names and unnamed bits")
+        << QByteArray(R"({"kind":"AuditElementData","failAudit":["exec","0x80000000"]})") << true << quint64(0)
+        << quint64(0x80000100) << true << int(AuditElementData::FailAuditField);
     QTest::newRow("no names") << QByteArray(R"({"kind":"AuditElementData","failAudit":[]})") << true << quint64(0)
                               << quint64(0) << true << int(AuditElementData::FailAuditField);
-    QTest::newRow("misspelt name") << QByteArray(R"({"kind":"AuditElementData","failAudit":["open","crate"]})")
-                                   << false << quint64(0) << quint64(0) << true << 0;
+    QTest::newRow("misspelt name") << QByteArray(R"({"kind":"AuditElementData","failAudit":["open","crate"]})") << false
+                                   << quint64(0) << quint64(0) << true << 0;
     QTest::newRow("a number in the list") << QByteArray(R"({"kind":"AuditElementData","failAudit":[1]})") << false
                                           << quint64(0) << quint64(0) << true << 0;
     QTest::newRow("misspelt member") << QByteArray(R"({"kind":"AuditElementData","sucessAudit":"0x1"})") << false

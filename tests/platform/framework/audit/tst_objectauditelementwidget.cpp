@@ -198,7 +198,8 @@ void tst_ObjectAuditElementWidget::auditdSupport_data()
     QTest::newRow("one") << QByteArray("  manage_velcor_settings = 1   # comment\n") << true;
     QTest::newRow("no") << QByteArray("manage_velcor_settings = no\n") << false;
     QTest::newRow("commented out") << QByteArray("# manage_velcor_settings = yes\n") << false;
-    QTest::newRow("last line wins") << QByteArray("manage_velcor_settings = yes\nmanage_velcor_settings = no\n") << false;
+    QTest::newRow("last line wins") << QByteArray("manage_velcor_settings = yes\nmanage_velcor_settings = no\n")
+                                    << false;
     QTest::newRow("other key") << QByteArray("manage_velcor_settings_x = yes\n") << false;
 }
 
@@ -230,21 +231,29 @@ void tst_ObjectAuditElementWidget::scriptedData_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("refusal"); // empty: taken
 
-    QTest::newRow("taken") << false << "audit" << "alice" << quint64(0x3) << true << "";
-    QTest::newRow("without name") << false << "audit" << "" << quint64(0x3) << true << "";
-    QTest::newRow("drop") << false << "audit" << "alice" << quint64(0) << false << "";
-    QTest::newRow("bit kept as read") << false << "audit" << "alice" << quint64(0x80000001) << true << "";
-    QTest::newRow("other kind") << false << "plain" << "alice" << quint64(0) << true
-                                << "The page takes AuditElementData, not ElementData.";
-    QTest::newRow("other object") << false << "audit" << "bob" << quint64(0x3) << true
+    QTest::newRow("taken") << false << "audit"
+                           << "alice" << quint64(0x3) << true << "";
+    QTest::newRow("without name") << false << "audit"
+                                  << "" << quint64(0x3) << true << "";
+    QTest::newRow("drop") << false << "audit"
+                          << "alice" << quint64(0) << false << "";
+    QTest::newRow("bit kept as read") << false << "audit"
+                                      << "alice" << quint64(0x80000001) << true << "";
+    QTest::newRow("other kind") << false << "plain"
+                                << "alice" << quint64(0) << true << "The page takes AuditElementData, not ElementData.";
+    QTest::newRow("other object") << false << "audit"
+                                  << "bob" << quint64(0x3) << true
                                   << "The data names \"bob\", but the page shows the settings of \"alice\".";
-    QTest::newRow("unknown bits") << false << "audit" << "alice" << quint64(0x140000001ULL) << true
+    QTest::newRow("unknown bits") << false << "audit"
+                                  << "alice" << quint64(0x140000001ULL) << true
                                   << "The mask bits 0x140000000 name no audit event.";
-    QTest::newRow("default settings") << true << "audit" << "root" << quint64(0x3) << true << "";
-    QTest::newRow("default under a user's name") << true << "audit" << "alice" << quint64(0x3) << true
-                                                 << "The data names \"alice\", but the page shows the settings of \"root\".";
-    QTest::newRow("dropping the default") << true << "audit" << "" << quint64(0) << false
-                                          << "The default settings cannot be dropped.";
+    QTest::newRow("default settings") << true << "audit"
+                                      << "root" << quint64(0x3) << true << "";
+    QTest::newRow("default under a user's name")
+        << true << "audit"
+        << "alice" << quint64(0x3) << true << "The data names \"alice\", but the page shows the settings of \"root\".";
+    QTest::newRow("dropping the default") << true << "audit"
+                                          << "" << quint64(0) << false << "The default settings cannot be dropped.";
 }
 
 void tst_ObjectAuditElementWidget::scriptedData()

@@ -31,7 +31,10 @@ bool refused(const Module &)
 class Choices
 {
 public:
-    explicit Choices(const ChoiceWidget *choice) : m_model(choice->model()) {}
+    explicit Choices(const ChoiceWidget *choice)
+        : m_model(choice->model())
+    {
+    }
 
     int rows() const { return m_model->rowCount(); }
     // The row of bit, else an invalid index.
@@ -50,7 +53,10 @@ public:
     bool checked(int bit) const { return index(bit).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     bool checkable(int bit) const { return m_model->flags(index(bit)) & Qt::ItemIsUserCheckable; }
     // As a click on the check box does.
-    void set(int bit, bool on) const { m_model->setData(index(bit), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); }
+    void set(int bit, bool on) const
+    {
+        m_model->setData(index(bit), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
     QString textAt(int row) const { return m_model->index(row, 0).data().toString(); }
     QString nameAt(int row) const { return m_model->name(m_model->index(row, 0)); }
     QString header(int column) const { return m_model->headerData(column, Qt::Horizontal).toString(); }
@@ -59,8 +65,8 @@ private:
     ChoiceTreeNodeProxyModel *m_model;
 };
 
-CapabilitiesElementData capabilities(const QString &name, unsigned long long linuxSet,
-                                     unsigned long long velcorSet, bool valid = true)
+CapabilitiesElementData capabilities(const QString &name, unsigned long long linuxSet, unsigned long long velcorSet,
+                                     bool valid = true)
 {
     CapabilitiesElementData data(name);
     data.setLinuxCapabilities(linuxSet);
@@ -348,8 +354,8 @@ void tst_CapabilitiesElementWidget::takesScriptedData_data()
     // Not valid turns the switch off; the sets stay as shown.
     QTest::newRow("not valid") << "bob" << 0x0ULL << 0x0ULL << false << (0x3000ULL | (1ULL << 63))
                                << (0x3ULL | (1ULL << 40));
-    QTest::newRow("not valid, sets as shown") << "bob" << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40))
-                                              << false << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40));
+    QTest::newRow("not valid, sets as shown") << "bob" << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40)) << false
+                                              << (0x3000ULL | (1ULL << 63)) << (0x3ULL | (1ULL << 40));
 }
 
 void tst_CapabilitiesElementWidget::takesScriptedData()
@@ -384,14 +390,14 @@ void tst_CapabilitiesElementWidget::refusesScriptedData_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("another user") << "carol" << 0x1ULL << 0x0ULL << true
                                   << "the data names the user \"carol\", the page shows \"bob\"";
-    QTest::newRow("unknown Linux capability") << "bob" << (1ULL << 62) << 0x0ULL << true
-                                              << "the Linux capability 62 is not known to this system";
+    QTest::newRow("unknown Linux capability")
+        << "bob" << (1ULL << 62) << 0x0ULL << true << "the Linux capability 62 is not known to this system";
     QTest::newRow("unnamed velcor bit") << "bob" << 0x0ULL << (1ULL << 31) << true
                                         << "the velcor capability 31 is not known to this system";
     QTest::newRow("velcor bit above 31") << "bob" << 0x0ULL << (1ULL << 32) << true
                                          << "the velcor capability 32 is not known to this system";
-    QTest::newRow("sets without personal capabilities") << "bob" << 0x1ULL << 0x0ULL << false
-                                                        << "capabilities cannot be set without personal capabilities";
+    QTest::newRow("sets without personal capabilities")
+        << "bob" << 0x1ULL << 0x0ULL << false << "capabilities cannot be set without personal capabilities";
 }
 
 void tst_CapabilitiesElementWidget::refusesScriptedData()

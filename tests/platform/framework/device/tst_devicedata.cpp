@@ -179,9 +179,11 @@ void tst_DeviceData::badJson_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("error");
-    QTest::newRow("bad expression") << QByteArray(R"({"kind":"DeviceHeavyElementData","expressions":["SUBSYSTEM==usb"]})")
+    QTest::newRow("bad expression") << QByteArray(
+        R"({"kind":"DeviceHeavyElementData","expressions":["SUBSYSTEM==usb"]})")
                                     << QStringLiteral("\"SUBSYSTEM==usb\" is not a valid expression");
-    QTest::newRow("rule with a program") << QByteArray(R"({"kind":"RuleHeavyElementData","expressions":["PROGRAM==\"x\""]})")
+    QTest::newRow("rule with a program") << QByteArray(
+        R"({"kind":"RuleHeavyElementData","expressions":["PROGRAM==\"x\""]})")
                                          << QStringLiteral("\"PROGRAM==\"x\"\" is not a valid expression");
     QTest::newRow("expression not a text") << QByteArray(R"({"kind":"RuleHeavyElementData","expressions":[1]})")
                                            << QStringLiteral("\"expressions\" must be a list of texts");
@@ -191,8 +193,9 @@ void tst_DeviceData::badJson_data()
                                     << QStringLiteral("\"mode\" must be a number or a text of octal digits");
     QTest::newRow("level a fraction") << QByteArray(R"({"kind":"DeviceHeavyElementData","level":1.5})")
                                       << QStringLiteral("\"level\" must be a whole number");
-    QTest::newRow("mask not hex") << QByteArray(R"({"kind":"DeviceHeavyElementData","successAudit":"12"})")
-                                  << QStringLiteral("\"successAudit\" must be a \"0x...\" text, a number or a list of event names");
+    QTest::newRow("mask not hex")
+        << QByteArray(R"({"kind":"DeviceHeavyElementData","successAudit":"12"})")
+        << QStringLiteral("\"successAudit\" must be a \"0x...\" text, a number or a list of event names");
     QTest::newRow("no such event") << QByteArray(R"({"kind":"DeviceHeavyElementData","failAudit":["open","opne"]})")
                                    << QStringLiteral("\"failAudit\" names no audit event: opne (events: "
                                                      "open,create,read,write,exec,delete,chmod,chown,mount,umount)");

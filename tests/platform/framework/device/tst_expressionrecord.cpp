@@ -23,17 +23,30 @@ void tst_ExpressionRecord::valid_data()
     QTest::addColumn<bool>("equal");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("plain key") << "SUBSYSTEM==\"usb\"" << "SUBSYSTEM" << "" << true << "usb"
+    QTest::newRow("plain key") << "SUBSYSTEM==\"usb\""
+                               << "SUBSYSTEM"
+                               << "" << true << "usb"
                                << "SUBSYSTEM==\"usb\"";
-    QTest::newRow("attribute") << "ATTRS{idVendor}==\"0781\"" << "ATTRS" << "idVendor" << true << "0781"
+    QTest::newRow("attribute") << "ATTRS{idVendor}==\"0781\""
+                               << "ATTRS"
+                               << "idVendor" << true << "0781"
                                << "ATTRS{idVendor}==\"0781\"";
-    QTest::newRow("not equal, glob") << "ENV{ID_SERIAL}!=\"x*\"" << "ENV" << "ID_SERIAL" << false << "x*"
+    QTest::newRow("not equal, glob") << "ENV{ID_SERIAL}!=\"x*\""
+                                     << "ENV"
+                                     << "ID_SERIAL" << false << "x*"
                                      << "ENV{ID_SERIAL}!=\"x*\"";
-    QTest::newRow("blanks around") << "  KERNEL == \"sd[a-z]|sr?\"  " << "KERNEL" << "" << true << "sd[a-z]|sr?"
+    QTest::newRow("blanks around") << "  KERNEL == \"sd[a-z]|sr?\"  "
+                                   << "KERNEL"
+                                   << "" << true << "sd[a-z]|sr?"
                                    << "KERNEL==\"sd[a-z]|sr?\"";
-    QTest::newRow("empty value") << "DRIVER==\"\"" << "DRIVER" << "" << true << "" << "DRIVER==\"\"";
-    QTest::newRow("blanks and UTF-8 in value") << "ATTR{name}==\"Флешка 1\"" << "ATTR" << "name" << true
-                                               << "Флешка 1" << "ATTR{name}==\"Флешка 1\"";
+    QTest::newRow("empty value") << "DRIVER==\"\""
+                                 << "DRIVER"
+                                 << "" << true << ""
+                                 << "DRIVER==\"\"";
+    QTest::newRow("blanks and UTF-8 in value") << "ATTR{name}==\"Флешка 1\""
+                                               << "ATTR"
+                                               << "name" << true << "Флешка 1"
+                                               << "ATTR{name}==\"Флешка 1\"";
 }
 
 void tst_ExpressionRecord::valid()

@@ -59,7 +59,8 @@ void tst_VornIcon::overlayInCorner()
     QFETCH(int, corner);
     QFETCH(QPoint, overlaid);
     QFETCH(QPoint, plain);
-    const QIcon icon = VornIcon::fromTheme(QStringLiteral("base"), QStringLiteral("overlay"), Qt::Corner(corner), QIcon());
+    const QIcon icon
+        = VornIcon::fromTheme(QStringLiteral("base"), QStringLiteral("overlay"), Qt::Corner(corner), QIcon());
     QVERIFY(!icon.isNull());
     const QImage image = icon.pixmap(32, 32).toImage();
     QCOMPARE(image.pixelColor(overlaid), QColor(Qt::blue));
@@ -69,8 +70,8 @@ void tst_VornIcon::overlayInCorner()
 void tst_VornIcon::fallbacks()
 {
     // No overlay in the theme: the base alone.
-    const QIcon noOverlay = VornIcon::fromTheme(QStringLiteral("base"), QStringLiteral("missing"),
-                                                Qt::BottomRightCorner, QIcon());
+    const QIcon noOverlay
+        = VornIcon::fromTheme(QStringLiteral("base"), QStringLiteral("missing"), Qt::BottomRightCorner, QIcon());
     QCOMPARE(noOverlay.pixmap(32, 32).toImage().pixelColor(28, 28), QColor(Qt::red));
 
     // No base: the fallback, or nothing.
@@ -80,8 +81,8 @@ void tst_VornIcon::fallbacks()
                                                    Qt::BottomRightCorner, QIcon(green));
     QVERIFY(!withFallback.isNull());
     QCOMPARE(withFallback.pixmap(32, 32).toImage().pixelColor(28, 28), QColor(Qt::green));
-    const QIcon empty = VornIcon::fromTheme(QStringLiteral("missing"), QStringLiteral("overlay"),
-                                            Qt::BottomRightCorner, QIcon());
+    const QIcon empty
+        = VornIcon::fromTheme(QStringLiteral("missing"), QStringLiteral("overlay"), Qt::BottomRightCorner, QIcon());
     QVERIFY(empty.isNull());
 }
 

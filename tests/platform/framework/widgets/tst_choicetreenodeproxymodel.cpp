@@ -16,7 +16,12 @@ constexpr int blockedRole = 257;
 class ChoiceNode : public TreeNode
 {
 public:
-    explicit ChoiceNode(QString text, QString code = {}) : TreeNode(1, text), m_text(std::move(text)), m_code(std::move(code)) {}
+    explicit ChoiceNode(QString text, QString code = {})
+        : TreeNode(1, text)
+        , m_text(std::move(text))
+        , m_code(std::move(code))
+    {
+    }
     QVariant data(int column, int role) const override
     {
         if (column == 0 && role == Qt::DisplayRole)
@@ -44,7 +49,8 @@ public:
     }
 };
 
-struct Fixture {
+struct Fixture
+{
     ChoiceRoot root;
     TreeNodeModel tree;
     ChoiceTreeNodeProxyModel choices{0, nameRole, blockedRole};
@@ -64,7 +70,10 @@ struct Fixture {
         root.loadTreeFromList(nodes);
     }
     QModelIndex row(int n) const { return choices.index(n, 0); }
-    bool toggle(int n, bool check) { return choices.setData(row(n), check ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); }
+    bool toggle(int n, bool check)
+    {
+        return choices.setData(row(n), check ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
     Qt::CheckState state(int n) const { return Qt::CheckState(choices.data(row(n), Qt::CheckStateRole).toInt()); }
 };
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStyledItemDelegate>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,7 +22,9 @@ int liveRows = 0;
 class NumberRecord : public Record
 {
 public:
-    explicit NumberRecord(QString name = {}, int number = 1) : m_name(std::move(name)), m_number(number)
+    explicit NumberRecord(QString name = {}, int number = 1)
+        : m_name(std::move(name))
+        , m_number(number)
     {
         ++liveRows;
     }
@@ -125,8 +127,8 @@ void tst_RecordModel::editsGoThroughTheRow()
     QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QVERIFY(!model.setData(model.index(0, 0), "x"));           // column not editable
-    QVERIFY(!model.setData(model.index(0, 1), 0));             // refused by the row
+    QVERIFY(!model.setData(model.index(0, 0), "x")); // column not editable
+    QVERIFY(!model.setData(model.index(0, 1), 0));   // refused by the row
     QVERIFY(!model.setData(model.index(0, 1), 5, Qt::DisplayRole));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!model.isChanged());

@@ -56,7 +56,10 @@ private:
 class CounterHandler : public RegExpHandler
 {
 public:
-    CounterHandler() : RegExpHandler(keyValue) {}
+    CounterHandler()
+        : RegExpHandler(keyValue)
+    {
+    }
     bool handleRegExp(QByteArray *line) override
     {
         *line = "COUNT=" + QByteArray::number(cap(2).toInt() + 1);
@@ -72,7 +75,9 @@ QByteArray readAll(const QString &fileName)
 
 ino_t inodeOf(const QString &fileName)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -114,15 +119,14 @@ void tst_RegExpHandler::readHandsOverMatchingLines()
 {
     // Comments, a line whose match would only start in a later field, and a
     // last line without a line feed.
-    QVERIFY(writeFile("/etc/conf",
-                      "# A=commented\n"
-                      "   # B=indented comment\n"
-                      "FIRST=1\n"
-                      "\n"
-                      "  SECOND = two words\n"
-                      "export THIRD=3\n"
-                      "=nokey\n"
-                      "LAST=4"));
+    QVERIFY(writeFile("/etc/conf", "# A=commented\n"
+                                   "   # B=indented comment\n"
+                                   "FIRST=1\n"
+                                   "\n"
+                                   "  SECOND = two words\n"
+                                   "export THIRD=3\n"
+                                   "=nokey\n"
+                                   "LAST=4"));
     KeyHandler handler;
     QString errorText;
     QVERIFY(RegExpHandler::readSystemConfigureFile("/etc/conf", &handler, &errorText));
@@ -148,8 +152,7 @@ void tst_RegExpHandler::rewriteKeepsEveryOtherByte()
     QVERIFY(writeFile("/etc/conf", before));
     KeyHandler handler({{"A", "new"}}, "D=4\nE=5\n");
     QString errorText;
-    QVERIFY2(RegExpHandler::rewriteSystemConfigureFile("/etc/conf", &handler, &errorText, true),
-             qPrintable(errorText));
+    QVERIFY2(RegExpHandler::rewriteSystemConfigureFile("/etc/conf", &handler, &errorText, true), qPrintable(errorText));
     QCOMPARE(readAll(real("/etc/conf")), QByteArray("# KEEP=me\n"
                                                     "A=new\n"
                                                     "B=2\r\n"
@@ -172,7 +175,9 @@ void tst_RegExpHandler::rewriteKeepsOwnerGroupAndMode()
     QString errorText;
     QVERIFY(RegExpHandler::rewriteSystemConfigureFile("/etc/conf", &handler, &errorText, true));
     QCOMPARE(readAll(real("/etc/conf")), QByteArray("A=2\n"));
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     if (root) {
@@ -253,7 +258,8 @@ void tst_RegExpHandler::rewritesOfOneFileDoNotInterleave()
         worker.join();
     QCOMPARE(failures.loadRelaxed(), 0);
     // A read and its write are one step: no increment is lost.
-    QCOMPARE(readAll(real("/etc/counter")), QByteArray("# counts\nCOUNT=") + QByteArray::number(threads * rounds) + '\n');
+    QCOMPARE(readAll(real("/etc/counter")),
+             QByteArray("# counts\nCOUNT=") + QByteArray::number(threads * rounds) + '\n');
 }
 
 QTEST_GUILESS_MAIN(tst_RegExpHandler)
