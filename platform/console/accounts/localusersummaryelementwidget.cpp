@@ -3,9 +3,11 @@
 #include "abstracttask.h"
 #include "consolesettings.h"
 #include "element.h"
+#include "elementdatajson.h"
 #include "localusersummaryelement.h"
 #include "module.h"
 #include "nodepath.h"
+#include "processaudit.h"
 #include "taskobserver.h"
 #include "usersecuritysummary.h"
 
@@ -21,6 +23,16 @@ namespace {
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// The events of a mask as the audit pages show them, in the reader's
+// language (the document's event names are the log's tokens, for scripts).
+QString eventTexts(const QJsonValue &mask, const QString &none)
+{
+    quint64 bits = 0;
+    if (!ElementDataJson::toUInt64(mask, &bits) || bits == 0)
+        return none;
+    return escaped(ProcessAudit::instance()->auditToText(bits));
 }
 
 QString names(const QJsonValue &value, const QString &none)
@@ -173,8 +185,8 @@ void LocalUserSummaryElementWidget::showSummary(Element *element, const QJsonObj
     } else {
         const auto masks = [this](const QJsonObject &setting) {
             return tr("on success: %1; on failure: %2")
-                .arg(names(setting.value(QStringLiteral("successEvents")), tr("nothing")),
-                     names(setting.value(QStringLiteral("failEvents")), tr("nothing")));
+                .arg(eventTexts(setting.value(QStringLiteral("successAudit")), tr("nothing")),
+                     eventTexts(setting.value(QStringLiteral("failAudit")), tr("nothing")));
         };
         QStringList lines;
         const QJsonObject personal = audit.value(QStringLiteral("user")).toObject();

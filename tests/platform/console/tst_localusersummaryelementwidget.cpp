@@ -12,8 +12,10 @@
 #include "localusersummaryelementwidget.h"
 #include "mainwindow.h"
 #include "nodepath.h"
+#include "processaudit.h"
 #include "systemroot.h"
 #include "taskobserver.h"
+#include "usersecuritysummary.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -129,6 +131,18 @@ void tst_LocalUserSummaryElementWidget::sectionsShowThePluginsNodes()
     QVERIFY2(mac.contains(str("Secret (3)")), qPrintable(mac));
     QVERIFY2(page->sectionText(str("integrity")).contains(str("High (63)")),
              qPrintable(page->sectionText(str("integrity"))));
+    // The audit masks by their events' texts, as the audit pages show them
+    // in the reader's language, not by the log's tokens.
+    const UserSecuritySummary *read = summary->findChild<UserSecuritySummary *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(read);
+    quint64 mask = 0;
+    QVERIFY(ElementDataJson::toUInt64(
+        read->document().value(str("audit")).toObject().value(str("user")).toObject().value(str("successAudit")),
+        &mask));
+    QVERIFY(mask != 0);
+    const QString audit = page->sectionText(str("audit"));
+    QVERIFY2(audit.contains(ProcessAudit::instance()->auditToText(mask)), qPrintable(audit));
+    QVERIFY2(!audit.contains(ProcessAudit::instance()->auditToString(mask)), qPrintable(audit));
     const QString capabilities = page->sectionText(str("capabilities"));
     QVERIFY2(capabilities.contains(str("cap_net_admin")), qPrintable(capabilities));
     QVERIFY2(page->sectionText(str("login")).contains(str("Local login is allowed")),
