@@ -560,141 +560,138 @@ bool skipMissingAccount(const QList<TreeNode *> &tops, const ApplyOptions &optio
 // update and remove do, in dependency order (what an item names is made
 // before it and removed after it), stopping at the first failure. The plan
 // refuses what the pages refuse, with --check too.
-int runApplyCommand(ScriptSession &session, const QStringList &arguments)
-{
-    ApplyOptions options;
-    if (!parseApplyOptions(arguments, &options))
-        return session.fail(
-            ScriptSession::UsageError,
-            QCoreApplication::translate("ScriptSession",
-                                        "usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]"));
-    const bool check = options.check;
+namespace {
 
-    QFile file(arguments.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "cannot read \"%1\": %2")
-                                .arg(arguments.first(), file.errorString()));
+// The settings document of FILE, checked for its form; false after the
+// usage error was printed (*code).
+bool loadDocument(ScriptSession &session, const QString &fileName, Document *document, int *code)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *code = session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession", "cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        return session.fail(ScriptSession::UsageError,
-                            QCoreApplication::translate("ScriptSession", "\"%1\" is no JSON object: %2")
-                                .arg(arguments.first(), parseError.errorString()));
+    if (parseError.error != QJsonParseError::NoError || !json.isObject()) {
+        *code = session.fail(ScriptSession::UsageError,
+                             QCoreApplication::translate("ScriptSession", "\"%1\" is no JSON object: %2")
+                                 .arg(fileName, parseError.errorString()));
+        return false;
+    }
     const QJsonObject documentJson = json.object();
     if (documentJson.value(QStringLiteral("format")).toString() != ConsoleSettings::formatName()
-        || documentJson.value(QStringLiteral("version")).toInt() != 1)
-        return session.fail(
+        || documentJson.value(QStringLiteral("version")).toInt() != 1) {
+        *code = session.fail(
             ScriptSession::UsageError,
             QCoreApplication::translate("ScriptSession", "\"%1\" is no settings document of version 1 (made by export)")
-                .arg(arguments.first()));
-    Document document;
+                .arg(fileName));
+        return false;
+    }
     QString documentError;
-    if (!readDocument(documentJson, &document, &documentError))
-        return session.fail(
-            ScriptSession::UsageError,
-            QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(arguments.first(), documentError));
-    const QJsonObject &settings = document.settings;
+    if (!readDocument(documentJson, document, &documentError)) {
+        *code = session.fail(ScriptSession::UsageError,
+                             QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(fileName, documentError));
+        return false;
+    }
+    return true;
+}
 
-    session.openTree();
+// The data of each entry, and the entries that are items of lists without
+// create; false after the usage error was printed (*code).
+bool readEntries(ScriptSession &session, const QJsonObject &settings, QMap<QString, std::shared_ptr<ElementData>> *data,
+                 QSet<QString> *items, int *code)
+{
     const QList<TreeNode *> tops = session.console().topNodes();
-    // The data of each entry, and the entries that are items of lists
-    // without create.
-    QMap<QString, std::shared_ptr<ElementData>> data;
-    QSet<QString> items;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         QString error;
         std::unique_ptr<ElementData> entry(ElementDataJson::fromJson(it.value().toObject(), &error));
-        if (!entry)
-            return session.fail(ScriptSession::UsageError,
-                                QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2")
-                                    .arg(it.key(), error));
-        data.insert(it.key(), std::move(entry));
+        if (!entry) {
+            *code = session.fail(ScriptSession::UsageError,
+                                 QCoreApplication::translate("ScriptSession", "invalid element data for \"%1\": %2")
+                                     .arg(it.key(), error));
+            return false;
+        }
+        data->insert(it.key(), std::move(entry));
         const QString parent = parentPath(it.key());
         if (!parent.isEmpty()
             && ConsoleSettings::isListWithoutCreate(qobject_cast<const Element *>(
                 NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, nullptr, &session.nodeIndex()))))
-            items.insert(it.key());
+            items->insert(it.key());
     }
-    QList<Element *> lists;
-    if (!coveredLists(session, document, &lists))
-        return ScriptSession::UsageError;
-    // A document of an older export holds such an item besides the setting
-    // that makes it (a user's capabilities on the user's node too): that
-    // setting's step makes it where it is missing.
-    const QSet<QString> repeated = ConsoleSettings::repeatedItems(settings, items);
+    return true;
+}
 
-    // Each entry is found just before its step is planned: planning reads,
-    // and a read may replace the nodes of a list.
-    QList<Step> steps;
-    QStringList skippedWarnings;
-    for (auto it = data.cbegin(); it != data.cend(); ++it) {
-        if (repeated.contains(it.key()))
-            continue;
-        Step step;
-        step.path = it.key();
-        step.data = it.value();
-        step.json = settings.value(step.path).toObject();
-        const QString parent = parentPath(step.path);
-        QString missing;
-        TreeNode *parentNode = nullptr;
-        TreeNode *node = nullptr;
-        if (parent.isEmpty()) {
-            node = NodePath::resolve(tops, step.path, NodePath::ReadAlongPath, &missing, &session.nodeIndex());
+// The step of one entry: an update (or unchanged) of what is there, a
+// create in its list, or a refusal for what nothing here can make (skipped
+// with --missing skip where an account is missing, with a warning in
+// *skippedWarnings). The entry is found just before its step is planned:
+// planning reads, and a read may replace the nodes of a list.
+Step planEntry(ScriptSession &session, const ApplyOptions &options, const QString &path,
+               const std::shared_ptr<ElementData> &data, const QJsonObject &settings, QStringList *skippedWarnings)
+{
+    const QList<TreeNode *> tops = session.console().topNodes();
+    Step step;
+    step.path = path;
+    step.data = data;
+    step.json = settings.value(step.path).toObject();
+    const QString parent = parentPath(step.path);
+    QString missing;
+    TreeNode *parentNode = nullptr;
+    TreeNode *node = nullptr;
+    if (parent.isEmpty()) {
+        node = NodePath::resolve(tops, step.path, NodePath::ReadAlongPath, &missing, &session.nodeIndex());
+    } else {
+        parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, &missing, &session.nodeIndex());
+        if (parentNode)
+            node = session.nodeIndex().pick(parentNode, step.path.mid(parent.size() + 1));
+    }
+    if (auto *element = qobject_cast<Element *>(node)) {
+        step.element = element;
+        // An item that takes no update is there, and that is all it can be.
+        if (takesUpdates(element))
+            planUpdate(session, &step);
+        return step;
+    }
+    step.action = Step::Create;
+    step.fields = ConsoleSettings::differingFields(QJsonObject(), step.json);
+    auto *container = qobject_cast<Element *>(parentNode);
+    if (!ConsoleSettings::isList(container)) {
+        // Nothing here can make it: the plan names every such entry and
+        // is not begun.
+        step.code = ScriptSession::UsageError;
+        if (!missing.isEmpty()) {
+            step.refusal = QCoreApplication::translate("ScriptSession", "not there: %1").arg(missing);
+            step.unplaced
+                = QCoreApplication::translate("ScriptSession", "\"%1\" is not there: %2").arg(step.path, missing);
         } else {
-            parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, &missing, &session.nodeIndex());
-            if (parentNode)
-                node = session.nodeIndex().pick(parentNode, step.path.mid(parent.size() + 1));
+            step.refusal
+                = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items").arg(parent);
+            step.unplaced
+                = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items")
+                      .arg(step.path, parent);
         }
-        if (auto *element = qobject_cast<Element *>(node)) {
-            step.element = element;
-            // An item that takes no update is there, and that is all it can be.
-            if (takesUpdates(element))
-                planUpdate(session, &step);
-            steps.append(step);
-            continue;
-        }
-        step.action = Step::Create;
-        step.fields = ConsoleSettings::differingFields(QJsonObject(), step.json);
-        auto *container = qobject_cast<Element *>(parentNode);
-        if (!ConsoleSettings::isList(container)) {
-            // Nothing here can make it: the plan names every such entry and
-            // is not begun.
-            step.code = ScriptSession::UsageError;
-            if (!missing.isEmpty()) {
-                step.refusal = QCoreApplication::translate("ScriptSession", "not there: %1").arg(missing);
-                step.unplaced
-                    = QCoreApplication::translate("ScriptSession", "\"%1\" is not there: %2").arg(step.path, missing);
-            } else {
-                step.refusal = QCoreApplication::translate("ScriptSession", "not there, and \"%1\" takes no new items")
-                                   .arg(parent);
-                step.unplaced
-                    = QCoreApplication::translate("ScriptSession", "\"%1\" is not there and \"%2\" takes no new items")
-                          .arg(step.path, parent);
-            }
-            if (skipMissingAccount(tops, options, &step))
-                skippedWarnings.append(QCoreApplication::translate("ScriptSession", "skipped: %1").arg(step.unplaced));
-            steps.append(step);
-            continue;
-        }
-        step.container = container;
-        if (ElementWidget *page = container->elementWidget(CreateRole)) {
-            if (const int refused = session.checkChange(page, container, Operation::Create)) {
-                step.code = refused;
-                step.refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
-            }
-        }
-        steps.append(step);
+        if (skipMissingAccount(tops, options, &step))
+            skippedWarnings->append(QCoreApplication::translate("ScriptSession", "skipped: %1").arg(step.unplaced));
+        return step;
     }
-    // Items of the document's lists that it does not hold go.
-    QStringList warnings = skippedWarnings;
-    for (Element *list : qAsConst(lists))
-        planRemovals(session, list, settings, &steps, &warnings);
+    step.container = container;
+    if (ElementWidget *page = container->elementWidget(CreateRole)) {
+        if (const int refused = session.checkChange(page, container, Operation::Create)) {
+            step.code = refused;
+            step.refusal = QCoreApplication::translate("ScriptSession", "not editable by this user");
+        }
+    }
+    return step;
+}
 
-    QSet<QString> namesNew;
-    steps = dependencyOrder(steps, &namesNew);
-    settlePageRefusals(session, &steps, namesNew);
-
+// Prints the plan's refusals and warnings and puts the plan into result;
+// the exit code of the first refusal, or Success.
+int reportPlan(ScriptSession &session, const QList<Step> &steps, const ApplyOptions &options,
+               const QStringList &warnings, QJsonObject *result)
+{
     QJsonArray plan;
     QJsonArray skipped;
     int refusedCode = ScriptSession::Success;
@@ -718,24 +715,21 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
                                         .arg(step.path, step.refusal));
         }
     }
-    QJsonObject result;
-    result.insert(QStringLiteral("plan"), plan);
+    result->insert(QStringLiteral("plan"), plan);
     if (options.skipMissing)
-        result.insert(QStringLiteral("skipped"), skipped);
+        result->insert(QStringLiteral("skipped"), skipped);
     if (!warnings.isEmpty()) {
-        result.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+        result->insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
         for (const QString &warning : qAsConst(warnings))
             session.fail(ScriptSession::Success,
                          QCoreApplication::translate("ScriptSession", "warning: %1").arg(warning));
     }
-    if (check)
-        return qMax(session.finish(result), refusedCode);
-    // A plan with a step that cannot be made is not begun: nothing changes.
-    if (refusedCode != ScriptSession::Success) {
-        result.insert(QStringLiteral("applied"), QJsonArray());
-        return qMax(session.finish(result), refusedCode);
-    }
+    return refusedCode;
+}
 
+// Carries the plan out step by step; the first failed step ends it.
+int carryOutPlan(ScriptSession &session, const QList<Step> &steps, QJsonObject *result)
+{
     QJsonArray applied;
     for (const Step &step : qAsConst(steps)) {
         if (step.action == Step::Unchanged || step.action == Step::Skip)
@@ -750,12 +744,67 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
                 session.fail(ScriptSession::TaskFailed,
                              QCoreApplication::translate("ScriptSession", "\"%1\": %2").arg(step.path, reason));
             }
-            result.insert(QStringLiteral("applied"), applied);
-            result.insert(QStringLiteral("failed"), failed);
-            return qMax(session.finish(result), int(ScriptSession::TaskFailed));
+            result->insert(QStringLiteral("applied"), applied);
+            result->insert(QStringLiteral("failed"), failed);
+            return qMax(session.finish(*result), int(ScriptSession::TaskFailed));
         }
         applied.append(step.path);
     }
-    result.insert(QStringLiteral("applied"), applied);
-    return session.finish(result);
+    result->insert(QStringLiteral("applied"), applied);
+    return session.finish(*result);
+}
+
+} // namespace
+
+int runApplyCommand(ScriptSession &session, const QStringList &arguments)
+{
+    ApplyOptions options;
+    if (!parseApplyOptions(arguments, &options))
+        return session.fail(
+            ScriptSession::UsageError,
+            QCoreApplication::translate("ScriptSession",
+                                        "usage: tesk-console [OPTIONS] apply FILE [--check] [--missing fail|skip]"));
+    int code = ScriptSession::Success;
+    Document document;
+    if (!loadDocument(session, arguments.first(), &document, &code))
+        return code;
+    const QJsonObject &settings = document.settings;
+
+    session.openTree();
+    QMap<QString, std::shared_ptr<ElementData>> data;
+    QSet<QString> items;
+    if (!readEntries(session, settings, &data, &items, &code))
+        return code;
+    QList<Element *> lists;
+    if (!coveredLists(session, document, &lists))
+        return ScriptSession::UsageError;
+    // A document of an older export holds such an item besides the setting
+    // that makes it (a user's capabilities on the user's node too): that
+    // setting's step makes it where it is missing.
+    const QSet<QString> repeated = ConsoleSettings::repeatedItems(settings, items);
+
+    QList<Step> steps;
+    QStringList warnings;
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        if (!repeated.contains(it.key()))
+            steps.append(planEntry(session, options, it.key(), it.value(), settings, &warnings));
+    }
+    // Items of the document's lists that it does not hold go.
+    for (Element *list : qAsConst(lists))
+        planRemovals(session, list, settings, &steps, &warnings);
+
+    QSet<QString> namesNew;
+    steps = dependencyOrder(steps, &namesNew);
+    settlePageRefusals(session, &steps, namesNew);
+
+    QJsonObject result;
+    const int refusedCode = reportPlan(session, steps, options, warnings, &result);
+    if (options.check)
+        return qMax(session.finish(result), refusedCode);
+    // A plan with a step that cannot be made is not begun: nothing changes.
+    if (refusedCode != ScriptSession::Success) {
+        result.insert(QStringLiteral("applied"), QJsonArray());
+        return qMax(session.finish(result), refusedCode);
+    }
+    return carryOutPlan(session, steps, &result);
 }
