@@ -601,10 +601,9 @@ bool loadDocument(ScriptSession &session, const QString &fileName, Document *doc
 
 // The data of each entry, and the entries that are items of lists without
 // create; false after the usage error was printed (*code).
-bool readEntries(ScriptSession &session, const QJsonObject &settings, QMap<QString, std::shared_ptr<ElementData>> *data,
-                 QSet<QString> *items, int *code)
+bool readEntries(ScriptSession &session, const QList<TreeNode *> &tops, const QJsonObject &settings,
+                 QMap<QString, std::shared_ptr<ElementData>> *data, QSet<QString> *items, int *code)
 {
-    const QList<TreeNode *> tops = session.console().topNodes();
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         QString error;
         std::unique_ptr<ElementData> entry(ElementDataJson::fromJson(it.value().toObject(), &error));
@@ -629,10 +628,9 @@ bool readEntries(ScriptSession &session, const QJsonObject &settings, QMap<QStri
 // with --missing skip where an account is missing, with a warning in
 // *skippedWarnings). The entry is found just before its step is planned:
 // planning reads, and a read may replace the nodes of a list.
-Step planEntry(ScriptSession &session, const ApplyOptions &options, const QString &path,
+Step planEntry(ScriptSession &session, const QList<TreeNode *> &tops, const ApplyOptions &options, const QString &path,
                const std::shared_ptr<ElementData> &data, const QJsonObject &settings, QStringList *skippedWarnings)
 {
-    const QList<TreeNode *> tops = session.console().topNodes();
     Step step;
     step.path = path;
     step.data = data;
@@ -773,7 +771,10 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     session.openTree();
     QMap<QString, std::shared_ptr<ElementData>> data;
     QSet<QString> items;
-    if (!readEntries(session, settings, &data, &items, &code))
+    // The top nodes stay while the plan is made; the nodes below them may be
+    // replaced by reads.
+    const QList<TreeNode *> tops = session.console().topNodes();
+    if (!readEntries(session, tops, settings, &data, &items, &code))
         return code;
     QList<Element *> lists;
     if (!coveredLists(session, document, &lists))
@@ -787,7 +788,7 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     QStringList warnings;
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         if (!repeated.contains(it.key()))
-            steps.append(planEntry(session, options, it.key(), it.value(), settings, &warnings));
+            steps.append(planEntry(session, tops, options, it.key(), it.value(), settings, &warnings));
     }
     // Items of the document's lists that it does not hold go.
     for (Element *list : qAsConst(lists))
