@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 struct tesk_rewrite
@@ -528,10 +529,13 @@ int tesk_read_check(int fd, const struct stat *before, size_t got)
     return 0;
 }
 
-int tesk_read_whole(const char *path, char **data, size_t *len)
+/* One read of tesk_read_whole. *changed is set when the check failed: the
+ * file changed while it was read. */
+static int read_whole_once(const char *path, char **data, size_t *len, int *changed)
 {
     *data = NULL;
     *len = 0;
+    *changed = 0;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -568,8 +572,10 @@ int tesk_read_whole(const char *path, char **data, size_t *len)
             break;
         used += (size_t)n;
     }
-    if (!error && tesk_read_check(fd, &before, used) != 0)
+    if (!error && tesk_read_check(fd, &before, used) != 0) {
         error = errno;
+        *changed = error == EIO;
+    }
     close(fd);
     if (error) {
         free(buffer);
@@ -580,4 +586,21 @@ int tesk_read_whole(const char *path, char **data, size_t *len)
     *data = buffer;
     *len = used;
     return 0;
+}
+
+int tesk_read_whole(const char *path, char **data, size_t *len)
+{
+    /* A file that changed while it was read is read again: shadow's tools
+     * and this project's writers rename a new file into place, which moves
+     * the change time of the old file and, a moment after the rename, of
+     * the new one. A file that keeps changing stays an EIO. */
+    enum { attempts = 16 };
+    int changed = 0;
+    for (int attempt = 1;; ++attempt) {
+        const int result = read_whole_once(path, data, len, &changed);
+        if (result == 0 || !changed || attempt == attempts)
+            return result;
+        const struct timespec pause = {0, 200000L * attempt};
+        nanosleep(&pause, NULL);
+    }
 }

@@ -24,7 +24,8 @@ typedef struct tesk_rewrite tesk_rewrite;
  * buffer (*data, with a NUL after its *len bytes). 0, or -1 with errno
  * (ENOENT when it is missing); EIO when the read ended before the size the
  * file had, or the file's size or change time moved while it was read: a
- * rewrite of a part read would drop the rest. */
+ * rewrite of a part read would drop the rest. A file that changed while
+ * it was read is read again, a few times at most. */
 int tesk_read_whole(const char *path, char **data, size_t *len);
 
 /* The check of tesk_read_whole for a reader of its own: fd was read from

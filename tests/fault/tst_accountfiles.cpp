@@ -215,8 +215,12 @@ void tst_AccountFiles::raceWithShadowTools()
             const QString gone = QStringLiteral("gone%1").arg(i);
             const ConsoleRun &removal = removals[size_t(i)];
             QVERIFY2(removal.exitCode == 0 || removal.exitCode == 1, qPrintable(removal.standardError));
-            QVERIFY2(names.contains(gone) == (removal.exitCode != 0),
-                     qPrintable(gone + QStringLiteral(": exit %1").arg(removal.exitCode)));
+            QVERIFY2(
+                names.contains(gone) == (removal.exitCode != 0),
+                qPrintable(gone + QStringLiteral(": exit %1\n").arg(removal.exitCode)
+                           + QString::fromUtf8(QJsonDocument(removal.output.value(QStringLiteral("tasks")).toArray())
+                                                   .toJson(QJsonDocument::Compact))
+                           + removal.standardError));
             const QString added = QStringLiteral("new%1").arg(i);
             QVERIFY2(names.contains(added) == (adds[size_t(i)].exitCode == 0),
                      qPrintable(added + QStringLiteral(": ") + QString::fromLocal8Bit(adds[size_t(i)].errors)));

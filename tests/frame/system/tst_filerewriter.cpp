@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 class tst_FileRewriter : public QObject
 {
@@ -27,6 +29,7 @@ private slots:
     void extendedAttributesAreKept();
     void absoluteLinkInsideTheRootIsKept();
     void readThatEndsEarlyFails();
+    void fileReplacedWhileReadIsReadAgain();
 
 private:
     // Runs a tool of the attr or acl package; its output, or a null array
@@ -283,6 +286,51 @@ void tst_FileRewriter::readThatEndsEarlyFails()
     changed.st_ctim.tv_sec -= 10;
     QCOMPARE(tesk_read_check(fd, &changed, 8), -1);
     ::close(fd);
+}
+
+// Another tool renames new versions into place while the file is read (as
+// shadow's useradd does with /etc/passwd): every read gives one version
+// whole, none fails.
+void tst_FileRewriter::fileReplacedWhileReadIsReadAgain()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("passwd");
+    const QByteArray path = QFile::encodeName(name);
+    const QByteArray next = QFile::encodeName(dir.filePath("passwd+"));
+    constexpr int size = 1 << 18;
+    QVERIFY(FileRewriter::replace(name, QByteArray(size, 'a')));
+
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (char version = 'b'; !stop; version = version == 'z' ? 'b' : char(version + 1)) {
+            const int fd = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const QByteArray text(size, version);
+            const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0)
+                ::close(fd);
+            if (written)
+                ::rename(next.constData(), path.constData());
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    int failed = 0;
+    int torn = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500) {
+        QByteArray read;
+        QString error;
+        if (!FileRewriter::readWhole(name, &read, &error)) {
+            ++failed;
+            qWarning() << error;
+            continue;
+        }
+        torn += read.size() != size || read.count(read.at(0)) != size;
+    }
+    stop = true;
+    writer.join();
+    QCOMPARE(torn, 0);
+    QCOMPARE(failed, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_FileRewriter)
