@@ -1208,6 +1208,145 @@ Its settings in every plug-in are removed too.</source>
         <source>Yes</source>
         <translation>Да</translation>
     </message>
+    <message>
+        <source>Stored in the log as: %1</source>
+        <translation>В журнале записано: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UserActionLogText</name>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>event bit %1</source>
+        <translation>событие (бит %1)</translation>
+    </message>
+    <message>
+        <source>no categories</source>
+        <translation>без категорий</translation>
+    </message>
+    <message>
+        <source>categories %1</source>
+        <translation>категории %1</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <source>no expressions</source>
+        <translation>без выражений</translation>
+    </message>
+    <message>
+        <source>expressions: %1</source>
+        <translation>выражения: %1</translation>
+    </message>
+    <message>
+        <source>Personal label removed</source>
+        <translation>Личная метка удалена</translation>
+    </message>
+    <message>
+        <source>Minimum: level %1, %2; maximum: level %3, %4</source>
+        <translation>Минимальная метка: уровень %1, %2; максимальная: уровень %3, %4</translation>
+    </message>
+    <message>
+        <source>Personal integrity level removed</source>
+        <translation>Личный уровень целостности удалён</translation>
+    </message>
+    <message>
+        <source>Maximum integrity level %1</source>
+        <translation>Максимальный уровень целостности %1</translation>
+    </message>
+    <message>
+        <source>User&apos;s personal settings</source>
+        <translation>Личные настройки пользователя</translation>
+    </message>
+    <message>
+        <source>Group&apos;s personal settings</source>
+        <translation>Личные настройки группы</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Настройки по умолчанию</translation>
+    </message>
+    <message>
+        <source>Default settings removed</source>
+        <translation>Настройки по умолчанию удалены</translation>
+    </message>
+    <message>
+        <source>%1 removed; the default settings apply</source>
+        <translation>%1 удалены; действуют настройки по умолчанию</translation>
+    </message>
+    <message>
+        <source>%1 — success: %2; failure: %3</source>
+        <translation>%1 — успех: %2; отказ: %3</translation>
+    </message>
+    <message>
+        <source>bit %1</source>
+        <translation>бит %1</translation>
+    </message>
+    <message>
+        <source>Personal capabilities removed</source>
+        <translation>Персональные привилегии удалены</translation>
+    </message>
+    <message>
+        <source>Linux: %1; velcor: %2</source>
+        <translation>Привилегии Linux: %1; привилегии velcor: %2</translation>
+    </message>
+    <message>
+        <source>Removed, or disabled with no expressions</source>
+        <translation>Удалено или выключено без выражений</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Удалено</translation>
+    </message>
+    <message>
+        <source>no user</source>
+        <translation>без пользователя</translation>
+    </message>
+    <message>
+        <source>user %1</source>
+        <translation>пользователь %1</translation>
+    </message>
+    <message>
+        <source>no group</source>
+        <translation>без группы</translation>
+    </message>
+    <message>
+        <source>group %1</source>
+        <translation>группа %1</translation>
+    </message>
+    <message>
+        <source>access mode %1</source>
+        <translation>права доступа %1</translation>
+    </message>
+    <message>
+        <source>level %1, %2</source>
+        <translation>уровень %1, %2</translation>
+    </message>
+    <message>
+        <source>audit of success: %1</source>
+        <translation>аудит успеха: %1</translation>
+    </message>
+    <message>
+        <source>audit of failure: %1</source>
+        <translation>аудит отказа: %1</translation>
+    </message>
+    <message>
+        <source>no rules</source>
+        <translation>без правил</translation>
+    </message>
+    <message>
+        <source>rules: %1</source>
+        <translation>правила: %1</translation>
+    </message>
 </context>
 <context>
     <name>UserActionLogWidget</name>

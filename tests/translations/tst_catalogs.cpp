@@ -2,7 +2,12 @@
 // finds them now, has a finished translation), each built catalog loads and
 // translates its texts, and leaves alone the words the MAC state object
 // searches the control program's answers for (a translated search word would
-// never be found).
+// never be found); and the window's user-action log shows each record's
+// setting in Russian words, not in its stored tokens.
+
+#include "mlog.h"
+#include "systemroot.h"
+#include "useractionlogmodel.h"
 
 #include <QDir>
 #include <QProcess>
@@ -84,6 +89,8 @@ private slots:
     void searchWordsStayAsTheyAre();
     void textsShownTogetherStayApart_data();
     void textsShownTogetherStayApart();
+    void logSettingsInRussian_data();
+    void logSettingsInRussian();
 };
 
 void tst_Catalogs::catalogsAreComplete_data()
@@ -271,6 +278,86 @@ void tst_Catalogs::textsShownTogetherStayApart()
         QVERIFY2(!texts.last().isEmpty(), qPrintable(text.join(QLatin1Char(' '))));
     }
     QVERIFY2(texts.at(0).compare(texts.at(1), Qt::CaseInsensitive) != 0, qPrintable(texts.join(QStringLiteral(" = "))));
+}
+
+void tst_Catalogs::logSettingsInRussian_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("stored");
+    // What may stay in Latin letters: names of users, groups, rules and
+    // capabilities, expressions, and the names Linux and velcor.
+    QTest::addColumn<QStringList>("names");
+
+    // Each form the plug-ins' tasks write.
+    QTest::newRow("MAC label") << int(MLog::UserMacLabel) << "0:3:0x0:0x5" << QStringList();
+    QTest::newRow("MAC label removed") << int(MLog::UserMacLabel) << "-:-:-:-" << QStringList();
+    QTest::newRow("integrity level") << int(MLog::UserIntegrityLevel) << "0:63" << QStringList();
+    QTest::newRow("integrity level removed") << int(MLog::UserIntegrityLevel) << "-:-" << QStringList();
+    QTest::newRow("user audit") << int(MLog::AuditSettings) << "u:open,create:exec,0x100000000" << QStringList();
+    QTest::newRow("default audit, nothing") << int(MLog::AuditSettings) << "o::" << QStringList();
+    QTest::newRow("group audit dropped") << int(MLog::AuditSettings) << "g:default" << QStringList();
+    QTest::newRow("default audit dropped") << int(MLog::AuditSettings) << "o:default" << QStringList();
+    QTest::newRow("capabilities") << int(MLog::Capabilities) << "u:l0x3001:v0x8000000000000001"
+                                  << QStringList{"cap_chown",          "cap_net_admin", "cap_net_raw",
+                                                 "velcor_mac_relabel", "Linux",         "velcor"};
+    QTest::newRow("capabilities removed") << int(MLog::Capabilities) << "u:default" << QStringList();
+    QTest::newRow("device rule") << int(MLog::DeviceAccessRules) << "on [SUBSYSTEM==\"usb\"]"
+                                 << QStringList{"SUBSYSTEM==\"usb\""};
+    QTest::newRow("device rule off") << int(MLog::DeviceAccessRules) << "off []" << QStringList();
+    QTest::newRow("device record") << int(MLog::DeviceAccessRecords)
+                                   << "on 2:0x5 alice:users:660 [KERNEL==\"sdb\"] "
+                                      "open,create,read,write,exec,delete,chmod,chown,mount,umount:0x400"
+                                      " [Cameras]"
+                                   << QStringList{"alice", "users", "KERNEL==\"sdb\"", "Cameras"};
+    QTest::newRow("device record off") << int(MLog::DeviceAccessRecords) << "off 0:0x0 ::600 [] : []" << QStringList();
+    QTest::newRow("device record removed") << int(MLog::DeviceAccessRecords) << "off 0:0x0 :: [] : []" << QStringList();
+    QTest::newRow("local user removed") << int(MLog::LocalUserAccount) << "-" << QStringList();
+    QTest::newRow("local group removed") << int(MLog::LocalGroupAccount) << "-" << QStringList();
+}
+
+// The log view with the catalogs the window loads in Russian (the console's,
+// and the audit and device plug-ins' for the event names): no "on"/"off",
+// "0x..." mask, kind letter or other stored token and no English word is
+// left; the stored text stays in the tool tip.
+void tst_Catalogs::logSettingsInRussian()
+{
+    QFETCH(int, type);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, names);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    SystemRoot::setRoot(root.path());
+    QVERIFY(MLog::instance()->writeUserLog(MLog::MLogLogType(type), true, QStringLiteral("alice"), stored, QString()));
+
+    const QList<QPair<QString, QString>> catalogs{
+        {QStringLiteral("tesk-console_ru"), QStringLiteral(TESK_CONSOLE_CATALOG_DIR)},
+        {QStringLiteral("tesk-local-audit-plugin_ru"), QStringLiteral(TESK_CATALOG_DIR)},
+        {QStringLiteral("tesk-local-device-plugin_ru"), QStringLiteral(TESK_CATALOG_DIR)}};
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    for (const auto &catalog : catalogs) {
+        translators.push_back(std::make_unique<QTranslator>());
+        QVERIFY2(translators.back()->load(catalog.first, catalog.second), qPrintable(catalog.first));
+        QVERIFY(QCoreApplication::installTranslator(translators.back().get()));
+    }
+    UserActionLogModel model;
+    model.refresh();
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex setting = model.index(0, UserActionLogModel::SettingColumn);
+    const QString shown = setting.data().toString();
+    const QString toolTip = setting.data(Qt::ToolTipRole).toString();
+    translators.clear();
+    SystemRoot::setRoot(QString());
+
+    static const QRegularExpression token(QStringLiteral("\\b(on|off|default)\\b|0x|^[ugo]:|-:-"));
+    QVERIFY2(!token.match(shown).hasMatch(), qPrintable(shown));
+    QString rest = shown;
+    for (const QString &name : qAsConst(names))
+        rest.remove(name);
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QVERIFY2(!latin.match(rest).hasMatch(), qPrintable(QStringLiteral("left in English: ") + shown));
+    QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))), qPrintable(shown));
+    QVERIFY2(toolTip.contains(stored) && toolTip != stored, qPrintable(toolTip));
 }
 
 QTEST_GUILESS_MAIN(tst_Catalogs)

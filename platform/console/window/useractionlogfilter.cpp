@@ -37,5 +37,9 @@ bool UserActionLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sou
         if (model->index(sourceRow, column, sourceParent).data().toString().contains(text, Qt::CaseInsensitive))
             return true;
     }
-    return false;
+    // The setting also as stored, as a reader of the log file knows it.
+    return model->index(sourceRow, UserActionLogModel::SettingColumn, sourceParent)
+        .data(UserActionLogModel::StoredTextRole)
+        .toString()
+        .contains(text, Qt::CaseInsensitive);
 }

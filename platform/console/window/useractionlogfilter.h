@@ -3,7 +3,8 @@
 #include <QSortFilterProxyModel>
 
 // Filters the user-action log table: by a text that any of its shown
-// columns contains (case-insensitive) and by one record type.
+// columns or the setting as stored contains (case-insensitive) and by one
+// record type.
 class UserActionLogFilter : public QSortFilterProxyModel
 {
     Q_OBJECT

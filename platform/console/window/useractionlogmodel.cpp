@@ -1,5 +1,7 @@
 #include "useractionlogmodel.h"
 
+#include "useractionlogtext.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -53,6 +55,13 @@ void UserActionLogModel::refresh()
     beginResetModel();
     m_records = MLog::instance()->records();
     std::reverse(m_records.begin(), m_records.end());
+    // Described once here, not at every paint and filter pass.
+    m_settings.clear();
+    m_settings.reserve(m_records.size());
+    for (const MLog::Record &record : qAsConst(m_records)) {
+        const QString described = UserActionLogText::describe(record.type, record.text);
+        m_settings.append(described.isEmpty() ? record.text : described);
+    }
     endResetModel();
 }
 
@@ -73,8 +82,20 @@ QVariant UserActionLogModel::data(const QModelIndex &index, int role) const
     const MLog::Record &record = m_records.at(index.row());
     if (role == TypeRole)
         return record.type;
-    if (role == Qt::ToolTipRole && index.column() == SettingColumn && !record.extra.isEmpty())
-        return record.extra;
+    if (role == StoredTextRole && index.column() == SettingColumn)
+        return record.text;
+    // The whole description, a part a line (the column may cut it short),
+    // and the stored text, never out of reach: it is what the log file
+    // holds.
+    if (role == Qt::ToolTipRole && index.column() == SettingColumn) {
+        QString tip = tr("Stored in the log as: %1").arg(record.text);
+        const QString &shown = m_settings.at(index.row());
+        if (shown != record.text)
+            tip.prepend(QString(shown).replace(QStringLiteral("; "), QStringLiteral(";\n")) + QStringLiteral("\n\n"));
+        if (!record.extra.isEmpty())
+            tip += QLatin1Char('\n') + record.extra;
+        return tip;
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (index.column()) {
@@ -85,7 +106,7 @@ QVariant UserActionLogModel::data(const QModelIndex &index, int role) const
     case ObjectColumn:
         return record.object;
     case SettingColumn:
-        return record.text;
+        return m_settings.at(index.row());
     case SuccessColumn:
         return record.success ? tr("Yes") : tr("No");
     default:
