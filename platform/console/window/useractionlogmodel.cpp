@@ -96,6 +96,9 @@ QVariant UserActionLogModel::data(const QModelIndex &index, int role) const
             tip += QLatin1Char('\n') + record.extra;
         return tip;
     }
+    // A long type or object name cut short by its column, whole.
+    if (role == Qt::ToolTipRole && (index.column() == TypeColumn || index.column() == ObjectColumn))
+        return data(index, Qt::DisplayRole);
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (index.column()) {

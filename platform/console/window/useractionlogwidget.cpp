@@ -36,7 +36,8 @@ UserActionLogWidget::UserActionLogWidget(QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(false);
     m_view->horizontalHeader()->setSectionResizeMode(UserActionLogModel::SettingColumn, QHeaderView::Stretch);
-    m_view->setColumnWidth(UserActionLogModel::TimeColumn, 150);
+    // The whole time, in any font; the view measures the rows it shows.
+    m_view->horizontalHeader()->setSectionResizeMode(UserActionLogModel::TimeColumn, QHeaderView::ResizeToContents);
     m_view->setColumnWidth(UserActionLogModel::TypeColumn, 170);
     m_view->setColumnWidth(UserActionLogModel::ObjectColumn, 140);
 
