@@ -226,17 +226,3 @@ void JsonBuffer::appendString(const QString &text)
     }
     append('"');
 }
-
-void JsonBuffer::removeFront(int count)
-{
-    const int rest = size() - count;
-    if (rest > 0)
-        std::memmove(m_begin, m_begin + count, std::size_t(rest));
-    m_end = m_begin + std::max(rest, 0);
-}
-
-int JsonBuffer::endOfLastLine() const
-{
-    const auto last = std::find(std::make_reverse_iterator(m_end), std::make_reverse_iterator(m_begin), '\n');
-    return int(last.base() - m_begin);
-}

@@ -68,10 +68,8 @@ public:
     // QJsonDocument::toJson() writes it.
     void appendString(const QString &text);
 
-    // Drops the first count bytes.
-    void removeFront(int count);
-    // Where the last complete line ends (0 when there is none).
-    int endOfLastLine() const;
+    // Empties the buffer, which keeps its memory.
+    void clear() { m_end = m_begin; }
 
 private:
     void makeRoom(int count)

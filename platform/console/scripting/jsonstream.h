@@ -1,8 +1,8 @@
 #pragma once
 
 #include "elementdatajson.h"
-#include "jsonbuffer.h"
 #include "jsondatalayout.h"
+#include "jsonwriter.h"
 #include "nodejson.h"
 
 #include <QHash>
@@ -18,10 +18,12 @@
 class QTextStream;
 class TreeNode;
 
-// Writes a JSON document to a text stream as QJsonDocument::toJson() writes
-// it indented, byte for byte, but without building the document first: the
-// nodes of the tree are written one by one as they are reached, so a tree of
-// 100,000 users never exists as one QJsonObject (nor as one QByteArray).
+// Writes a JSON document of the console to a text stream as
+// QJsonDocument::toJson() writes it indented, byte for byte, but without
+// building the document first: the nodes of the tree are written one by one
+// as they are reached, so a tree of 100,000 users never exists as one
+// QJsonObject (nor as one QByteArray). The text itself is JsonWriter's; this
+// class walks the nodes and their element data.
 //
 // A node stands in the document as the placeholder that node() returns;
 // write() puts the node's NodeJson form, subtree included, in its place.
@@ -47,47 +49,39 @@ public:
     void write(const QJsonObject &document);
 
 private:
-    // Whether an object of one member with a placeholder's key stands for
-    // what the stream holds, or is only data (a value of element data,
-    // which may come from outside).
-    enum class Placeholders { Resolved, Written };
-
-    void writeValue(const QJsonValue &value, int indent, Placeholders placeholders = Placeholders::Resolved);
-    void writeObject(const QJsonObject &object, int indent, Placeholders placeholders = Placeholders::Resolved);
-    void writeArray(const QJsonArray &array, int indent, Placeholders placeholders = Placeholders::Resolved);
-    void writeNode(TreeNode *node, int indent);
-    void writeData(const ElementData &data, int indent);
-    void writeDataObject(const ElementData &data, int indent);
+    // A placeholder's content written in its place; false for any other
+    // object.
+    bool writePlaceholder(const QJsonObject &object);
+    // value, its placeholders written in their place.
+    void writeValue(const QJsonValue &value);
+    void writeNode(TreeNode *node);
+    void writeData(const ElementData &data);
+    void writeDataObject(const ElementData &data);
     const ElementDataJson::MembersWriter &membersWriter(const QString &kind);
     const JsonDataLayout &dataLayout(const QStringList &keys, int count, int indent);
-    void writeKey(const QString &key, bool *first, int indent);
-    void writeFixed(const ElementData &data, int which, bool *first, int indent);
-    void writeProperties(const QVariantMap &properties, int indent);
-    // The text between a node's values at one depth, made once for each
-    // depth: each item of a list of 100,000 was written in some 25 pieces,
-    // each checked for room.
+    void writeFixed(const ElementData &data, int which);
+    void writeProperties(const QVariantMap &properties);
+    // The members' heads of a node (see JsonWriter::member()), made once for
+    // each depth: each item of a list of 100,000 was written in some 25
+    // pieces, each checked for room.
     struct NodeHeads
     {
-        QByteArray open;     // "{" and the caption's key
-        QByteArray children; // the caption's end and the children's key
-        QByteArray data;     // the end before and the data's key
+        QByteArray caption;
+        QByteArray children;
+        QByteArray data;
         QByteArray name;
-        QByteArray operations; // up to the digits
-        QByteArray title;      // from the digits' end
+        QByteArray operations;
+        QByteArray title;
         QByteArray type;
-        QByteArray close;
     };
-    const NodeHeads &nodeHeads(int indent);
-    void writeChildren(TreeNode *node, int indent);
-    void writeStrings(const QStringList &strings, int indent);
-    void writeRows(const ElementDataJson::Rows &rows, int indent);
-    void writeCell(const QVariant &value, int indent);
-    void writeString(const QString &text);
-    void writeScalar(const QJsonValue &value);
-    void writeNumber(double number);
-    void flushLines(bool all);
+    const NodeHeads &nodeHeads(int depth);
+    void writeChildren(TreeNode *node);
+    void writeStrings(const QStringList &strings);
+    void writeRows(const ElementDataJson::Rows &rows);
+    void writeCell(const QVariant &value);
 
-    QTextStream &m_out;
+    JsonWriter m_writer;
+    const JsonWriter::Substitute m_placeholders;
     const NodeJson::DataOverrides &m_readData;
     QVector<QPointer<TreeNode>> m_nodes;
     QVector<QStringList> m_lists;             // of the element data being written
@@ -109,16 +103,4 @@ private:
     std::vector<std::unique_ptr<NodeHeads>> m_nodeHeads;
     // The layouts of the data written last (few: one for each kind).
     std::vector<std::unique_ptr<JsonDataLayout>> m_layouts;
-    // The JSON of the last few strings of static text written (a kind, a
-    // node type, the empty name of every item), by their data: such text
-    // never changes nor goes away, so the same data is the same text.
-    struct StaticString
-    {
-        const void *data = nullptr;
-        QByteArray json;
-    };
-    static constexpr int staticStringsKept = 4;
-    StaticString m_staticStrings[staticStringsKept];
-    int m_nextStaticString = 0;
-    JsonBuffer m_buffer;
 };
