@@ -139,7 +139,7 @@ void tst_ConcurrentChanges::tasks()
             QVERIFY(root.write(file, text));
         }
         const int storedBefore = storedEntries(root.read(file)).size();
-        MacTestTree tree;
+        MacTestTree tree(MacTestTree::AdministeredLists);
         std::vector<std::unique_ptr<AbstractTask>> tasks;
         std::vector<MacElementData> data;
         for (int i = 0; i < competitors; ++i) {
@@ -150,16 +150,16 @@ void tst_ConcurrentChanges::tasks()
         for (int i = 0; i < competitors; ++i) {
             switch (change) {
             case Change::CreateCategory:
-                tasks.emplace_back(new LocalMacCategoryCreateTask(tree.categories, &data[i]));
+                tasks.emplace_back(new LocalMacCategoryCreateTask(tree.categories(), &data[i]));
                 break;
             case Change::RenameCategory:
-                tasks.emplace_back(new LocalMacCategoryUpdateTask(tree.categories, &data[i]));
+                tasks.emplace_back(new LocalMacCategoryUpdateTask(tree.categories(), &data[i]));
                 break;
             case Change::CreateLevel:
-                tasks.emplace_back(new LocalMacLevelCreateTask(tree.levels, &data[i]));
+                tasks.emplace_back(new LocalMacLevelCreateTask(tree.levels(), &data[i]));
                 break;
             case Change::RenameLevel:
-                tasks.emplace_back(new LocalMacLevelUpdateTask(tree.levels, &data[i]));
+                tasks.emplace_back(new LocalMacLevelUpdateTask(tree.levels(), &data[i]));
                 break;
             }
         }

@@ -84,8 +84,8 @@ void tst_LocalMacCategoryTasks::listHoldsCategoriesWithTheirUsers()
 {
     MacTaskRoot root;
     QVERIFY(root.isValid());
-    MacTestTree tree;
-    LocalMacCategoriesReadTask task(tree.categories, nullptr);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    LocalMacCategoriesReadTask task(tree.categories(), nullptr);
     task.run();
 
     QCOMPARE(task.status(), TaskStatus::Done);
@@ -115,8 +115,8 @@ void tst_LocalMacCategoryTasks::listHoldsCategoriesWithTheirUsers()
 void tst_LocalMacCategoryTasks::listSkipsEntriesWithoutBit()
 {
     MacTaskRoot root;
-    MacTestTree tree;
-    LocalMacCategoriesReadTask task(tree.categories, nullptr);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    LocalMacCategoriesReadTask task(tree.categories(), nullptr);
     injectMaskZeroEntry = true;
     task.run();
     injectMaskZeroEntry = false;
@@ -147,11 +147,11 @@ void tst_LocalMacCategoryTasks::readOne()
     QFETCH(int, status);
     QFETCH(QString, text);
     MacTaskRoot root;
-    MacTestTree tree;
-    auto *category = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *category = new LocalMacCategoryElement(tree.module(), &Module::isAdministrator);
     if (hasData)
         category->setElementData(MacTestTree::item(value, QStringLiteral("stale"), {"alice"}).clone());
-    tree.categories->append(category);
+    tree.categories()->append(category);
 
     const TaskDescription result = MacTestTree::perform(new LocalMacCategoryReadTask(category));
     QCOMPARE(result.status, status);
@@ -195,9 +195,9 @@ void tst_LocalMacCategoryTasks::update()
     QFETCH(QString, message);
     QFETCH(QByteArray, categories);
     MacTaskRoot root;
-    MacTestTree tree;
+    MacTestTree tree(MacTestTree::AdministeredLists);
     const MacElementData data = MacTestTree::item(value, synonym);
-    LocalMacCategoryUpdateTask task(tree.categories, &data);
+    LocalMacCategoryUpdateTask task(tree.categories(), &data);
     task.run();
     QCOMPARE(task.status(), status);
     QCOMPARE(task.message(), message);
@@ -233,10 +233,10 @@ void tst_LocalMacCategoryTasks::create()
     QFETCH(QString, message);
     QFETCH(QByteArray, categories);
     MacTaskRoot root;
-    MacTestTree tree;
+    MacTestTree tree(MacTestTree::AdministeredLists);
     MacElementData data = MacTestTree::item(value, synonym);
     data.setName(QString());
-    LocalMacCategoryCreateTask task(tree.categories, &data);
+    LocalMacCategoryCreateTask task(tree.categories(), &data);
     QCOMPARE(task.description(), QStringLiteral("Create MAC category"));
     QCOMPARE(task.data()->name(), QString::number(value));
     task.run();
@@ -266,10 +266,10 @@ void tst_LocalMacCategoryTasks::remove()
     QFETCH(QString, message);
     QFETCH(QByteArray, categories);
     MacTaskRoot root;
-    MacTestTree tree;
-    auto *category = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *category = new LocalMacCategoryElement(tree.module(), &Module::isAdministrator);
     category->setElementData(MacTestTree::item(1, synonym).clone());
-    tree.categories->append(category);
+    tree.categories()->append(category);
     QPointer<LocalMacCategoryElement> guard(category);
 
     const TaskDescription result = MacTestTree::perform(new LocalMacCategoryDeleteTask(category));

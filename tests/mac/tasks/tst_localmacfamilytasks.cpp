@@ -49,7 +49,7 @@ template<class Task> AbstractTask *makeChange(Element *element, const ElementDat
 // no update and no create.
 struct FamilyTasks
 {
-    ContainerElement *MacTestTree::*list;
+    ContainerElement *(MacTestTree::*list)() const;
     Element *(*newItem)(Module *);
     AbstractTask *(*newListRead)(Element *);
     std::size_t (*listedItems)(const AbstractTask *);
@@ -157,9 +157,9 @@ void tst_LocalMacFamilyTasks::listFailures()
         QVERIFY(root.makeUnreadable(file));
     for (const QString &file : missing)
         QVERIFY(root.remove(file));
-    MacTestTree tree;
-    Element *list = tree.*tasks.list;
-    Element *old = tasks.newItem(&tree.module);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    Element *list = (tree.*tasks.list)();
+    Element *old = tasks.newItem(tree.module());
     old->setTitle(QStringLiteral("7"));
     list->append(old);
 
@@ -207,9 +207,9 @@ void tst_LocalMacFamilyTasks::listAfterRunReplacesItems()
     QFETCH(QStringList, users);
     const FamilyTasks &tasks = familyTasks(family);
     MacTaskRoot root;
-    MacTestTree tree(paranoid);
-    Element *list = tree.*tasks.list;
-    QPointer<Element> old = tasks.newItem(&tree.module);
+    MacTestTree tree(MacTestTree::AdministeredLists, paranoid);
+    Element *list = (tree.*tasks.list)();
+    QPointer<Element> old = tasks.newItem(tree.module());
     list->append(old.data());
     QSignalSpy changed(list, &TreeNode::nodeDataChanged);
 
@@ -262,15 +262,15 @@ void tst_LocalMacFamilyTasks::updateAfterRun()
     QFETCH(QString, shown);
     const FamilyTasks &tasks = familyTasks(family);
     MacTaskRoot root;
-    MacTestTree tree(paranoid);
-    Element *item = tasks.newItem(&tree.module);
+    MacTestTree tree(MacTestTree::AdministeredLists, paranoid);
+    Element *item = tasks.newItem(tree.module());
     item->setTitle(QString::number(value));
     item->setElementData(MacTestTree::item(value, stored, {"alice"}).clone());
-    Element *list = tree.*tasks.list;
+    Element *list = (tree.*tasks.list)();
     list->append(item);
     // The list is the root of its tree: it tells the views for every node.
     QSignalSpy changed(list, &TreeNode::nodeDataChanged);
-    const RequestLog requested(&tree.module);
+    const RequestLog requested(tree.module());
 
     const MacElementData data = MacTestTree::item(value, synonym, {"alice"});
     QCOMPARE(MacTestTree::perform(tasks.newUpdate(item, &data)).status, status);
@@ -314,13 +314,13 @@ void tst_LocalMacFamilyTasks::createAfterRunAppendsItem()
     MacTaskRoot root;
     // The level tasks set the file-system labels up again after a change.
     QVERIFY(root.installProgram(QStringLiteral("/usr/sbin/qim-init-fs"), "#!/bin/sh\nexit 0\n"));
-    MacTestTree tree(paranoid);
-    Element *list = tree.*tasks.list;
-    Element *first = tasks.newItem(&tree.module);
+    MacTestTree tree(MacTestTree::AdministeredLists, paranoid);
+    Element *list = (tree.*tasks.list)();
+    Element *first = tasks.newItem(tree.module());
     first->setTitle(QStringLiteral("0"));
     list->append(first);
     QSignalSpy current(list, &TreeNode::setCurrentNodeRequested);
-    const RequestLog requested(&tree.module);
+    const RequestLog requested(tree.module());
 
     const MacElementData data = MacTestTree::item(value, synonym);
     QCOMPARE(MacTestTree::perform(tasks.newCreate(list, &data)).status, status);

@@ -66,8 +66,8 @@ void tst_LocalMacILevelTasks::list()
     MacTaskRoot root;
     if (!table.isEmpty())
         QVERIFY(root.write(ilevFile, table));
-    MacTestTree tree;
-    LocalMacILevelsReadTask task(tree.iLevels, nullptr);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    LocalMacILevelsReadTask task(tree.iLevels(), nullptr);
     QCOMPARE(task.description(), QStringLiteral("Read MIC levels"));
     task.run();
     QCOMPARE(task.status(), TaskStatus::Done);
@@ -95,10 +95,10 @@ void tst_LocalMacILevelTasks::readOne()
     QFETCH(int, status);
     QFETCH(QString, text);
     MacTaskRoot root;
-    MacTestTree tree;
-    auto *level = new LocalMacILevelElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *level = new LocalMacILevelElement(tree.module(), &Module::isAdministrator);
     level->setElementData(MacTestTree::item(value, QStringLiteral("stale")).clone());
-    tree.iLevels->append(level);
+    tree.iLevels()->append(level);
 
     const TaskDescription result = MacTestTree::perform(new LocalMacILevelReadTask(level));
     QCOMPARE(result.status, status);

@@ -66,8 +66,8 @@ void tst_LocalMacLevelTasks::listHoldsLevelsWithTheirUsers()
 {
     MacTaskRoot root;
     QVERIFY(root.isValid());
-    MacTestTree tree;
-    LocalMacLevelsReadTask task(tree.levels, nullptr);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    LocalMacLevelsReadTask task(tree.levels(), nullptr);
     task.run();
 
     QCOMPARE(task.status(), TaskStatus::Done);
@@ -99,10 +99,10 @@ void tst_LocalMacLevelTasks::readOne()
     QFETCH(int, status);
     QFETCH(QString, text);
     MacTaskRoot root;
-    MacTestTree tree;
-    auto *level = new LocalMacLevelElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *level = new LocalMacLevelElement(tree.module(), &Module::isAdministrator);
     level->setElementData(MacTestTree::item(value, QString()).clone());
-    tree.levels->append(level);
+    tree.levels()->append(level);
 
     const TaskDescription result = MacTestTree::perform(new LocalMacLevelReadTask(level));
     QCOMPARE(result.status, status);
@@ -139,9 +139,9 @@ void tst_LocalMacLevelTasks::update()
     QFETCH(QString, message);
     QFETCH(QByteArray, levels);
     MacTaskRoot root;
-    MacTestTree tree;
+    MacTestTree tree(MacTestTree::AdministeredLists);
     const MacElementData data = MacTestTree::item(value, synonym);
-    LocalMacLevelUpdateTask task(tree.levels, hasData ? &data : nullptr);
+    LocalMacLevelUpdateTask task(tree.levels(), hasData ? &data : nullptr);
     QCOMPARE(task.description(), QStringLiteral("Update MAC Level"));
     task.run();
     QCOMPARE(task.status(), status);
@@ -178,9 +178,9 @@ void tst_LocalMacLevelTasks::create()
     QFETCH(QByteArray, levels);
     MacTaskRoot root;
     QVERIFY(root.installProgram(initProgram, initScript(0)));
-    MacTestTree tree;
+    MacTestTree tree(MacTestTree::AdministeredLists);
     const MacElementData data = MacTestTree::item(value, synonym);
-    LocalMacLevelCreateTask task(tree.levels, &data);
+    LocalMacLevelCreateTask task(tree.levels(), &data);
     task.run();
     QCOMPARE(task.status(), status);
     QCOMPARE(task.message(), message);
@@ -208,10 +208,10 @@ void tst_LocalMacLevelTasks::remove()
     QFETCH(QByteArray, levels);
     MacTaskRoot root;
     QVERIFY(root.installProgram(initProgram, initScript(0)));
-    MacTestTree tree;
-    auto *level = new LocalMacLevelElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *level = new LocalMacLevelElement(tree.module(), &Module::isAdministrator);
     level->setElementData(MacTestTree::item(1, synonym).clone());
-    tree.levels->append(level);
+    tree.levels()->append(level);
 
     LocalMacLevelDeleteTask task(level);
     QCOMPARE(task.description(), QStringLiteral("Remove MAC level"));
@@ -249,15 +249,15 @@ void tst_LocalMacLevelTasks::initProgramOutcome()
     MacTaskRoot root;
     if (!script.isEmpty())
         QVERIFY(root.installProgram(initProgram, script));
-    MacTestTree tree;
-    auto *level = new LocalMacLevelElement(&tree.module, &Module::isAdministrator);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    auto *level = new LocalMacLevelElement(tree.module(), &Module::isAdministrator);
     level->setElementData(MacTestTree::item(3, QStringLiteral("Secret")).clone());
-    tree.levels->append(level);
+    tree.levels()->append(level);
 
     const MacElementData data = MacTestTree::item(7, QStringLiteral("Top"));
     std::unique_ptr<AbstractTask> task;
     if (create)
-        task.reset(new LocalMacLevelCreateTask(tree.levels, &data));
+        task.reset(new LocalMacLevelCreateTask(tree.levels(), &data));
     else
         task.reset(new LocalMacLevelDeleteTask(level));
     task->run();

@@ -115,9 +115,9 @@ void tst_LocalUserMacTasks::read()
     QFETCH(QVariantList, label);
     MacTaskRoot root;
     QVERIFY(root.isValid());
-    MacTestTree tree;
-    OrdinaryElement *node = userNode(&tree.module, user);
-    tree.module.appendElement(node);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(tree.module(), user);
+    tree.module()->appendElement(node);
 
     LocalUserMacReadTask task(node);
     QCOMPARE(task.description(), QStringLiteral("Read user MAC label"));
@@ -148,9 +148,9 @@ void tst_LocalUserMacTasks::readFailures()
     QFETCH(QString, message);
     MacTaskRoot root;
     QVERIFY(root.makeUnreadable(broken));
-    MacTestTree tree;
-    OrdinaryElement *node = userNode(&tree.module, QStringLiteral("bob"));
-    tree.module.appendElement(node);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(tree.module(), QStringLiteral("bob"));
+    tree.module()->appendElement(node);
     LocalUserMacReadTask task(node);
     task.run();
     QCOMPARE(task.status(), 1);
@@ -202,14 +202,14 @@ void tst_LocalUserMacTasks::update()
     QFETCH(QByteArray, macLine);
     QFETCH(QByteArray, micLine);
     MacTaskRoot root;
-    MacTestTree tree;
-    OrdinaryElement *node = userNode(&tree.module, user);
-    tree.module.appendElement(node);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(tree.module(), user);
+    tree.module()->appendElement(node);
     const QByteArray micBefore = root.read(micFile);
 
     const ElementData data = labelData(user, label.at(0).toInt(), label.at(1).toInt(), label.at(2).toULongLong(),
                                        label.at(3).toULongLong(), label.at(4).toInt());
-    LocalUserMacUpdateTask task(node, &data, &tree.module);
+    LocalUserMacUpdateTask task(node, &data, tree.module());
     QCOMPARE(task.description(), QStringLiteral("Update user MAC label"));
     task.run();
     QCOMPARE(task.status(), status);
@@ -227,19 +227,19 @@ void tst_LocalUserMacTasks::updateWithoutLog()
     MacTaskRoot root;
     // The log's folder is a file: no record can be stored.
     QVERIFY(root.write(QStringLiteral("/var/log/tesk"), "not a folder"));
-    MacTestTree tree;
-    OrdinaryElement *node = userNode(&tree.module, QStringLiteral("bob"));
-    tree.module.appendElement(node);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(tree.module(), QStringLiteral("bob"));
+    tree.module()->appendElement(node);
 
     const ElementData stored = labelData(QStringLiteral("bob"), 0, 3, 0x0, 0x5, 63);
-    LocalUserMacUpdateTask done(node, &stored, &tree.module);
+    LocalUserMacUpdateTask done(node, &stored, tree.module());
     done.run();
     QCOMPARE(done.status(), 3);
     QCOMPARE(done.message(), QStringLiteral("Failed to add audit record"));
     QVERIFY(root.read(macFile).contains("\nbob:0:0x0:3:0x5\n"));
 
     const ElementData refused = labelData(QStringLiteral("b:ob"), 0, 3, 0x0, 0x5, 63);
-    LocalUserMacUpdateTask failed(node, &refused, &tree.module);
+    LocalUserMacUpdateTask failed(node, &refused, tree.module());
     failed.run();
     QCOMPARE(failed.status(), 1);
     QCOMPARE(failed.message(),
@@ -311,10 +311,10 @@ void tst_LocalUserMacTasks::remove()
     // The log's folder is a file: no record can be stored.
     if (!logWritable)
         QVERIFY(root.write(QStringLiteral("/var/log/tesk"), "not a folder"));
-    MacTestTree tree;
-    OrdinaryElement *node = userNode(&tree.module, user);
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(tree.module(), user);
     node->setOperationType(QStringLiteral("LocalUser"));
-    tree.module.appendElement(node);
+    tree.module()->appendElement(node);
     QPointer<OrdinaryElement> guard(node);
 
     const TaskDescription result = MacTestTree::perform(new LocalUserMacDeleteTask(node));
@@ -338,70 +338,70 @@ void tst_LocalUserMacTasks::remove()
 void tst_LocalUserMacTasks::updatePatchesUsersLists()
 {
     MacTaskRoot root;
-    MacTestTree tree;
-    tree.categories->setFetched(true);
-    tree.levels->setFetched(true);
-    addItem(tree.categories, new LocalMacCategoryElement(&tree.module, &Module::isAdministrator), 0, {"alice"});
-    addItem(tree.categories, new LocalMacCategoryElement(&tree.module, &Module::isAdministrator), 2,
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    tree.categories()->setFetched(true);
+    tree.levels()->setFetched(true);
+    addItem(tree.categories(), new LocalMacCategoryElement(tree.module(), &Module::isAdministrator), 0, {"alice"});
+    addItem(tree.categories(), new LocalMacCategoryElement(tree.module(), &Module::isAdministrator), 2,
             {"bob", "carol", "bob"});
-    addItem(tree.categories, new LocalMacCategoryElement(&tree.module, &Module::isAdministrator), 5, {"Bob"});
-    auto *noData = new LocalMacCategoryElement(&tree.module, &Module::isAdministrator);
-    tree.categories->append(noData);
+    addItem(tree.categories(), new LocalMacCategoryElement(tree.module(), &Module::isAdministrator), 5, {"Bob"});
+    auto *noData = new LocalMacCategoryElement(tree.module(), &Module::isAdministrator);
+    tree.categories()->append(noData);
     for (int level = 0; level < 4; ++level)
-        addItem(tree.levels, new LocalMacLevelElement(&tree.module, &Module::isAdministrator), level,
+        addItem(tree.levels(), new LocalMacLevelElement(tree.module(), &Module::isAdministrator), level,
                 level == 1 || level == 2 ? QStringList{"bob"} : QStringList{});
 
-    MacTestTree users;
-    OrdinaryElement *node = userNode(&users.module, QStringLiteral("bob"));
-    users.module.appendElement(node);
+    MacTestTree users(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(users.module(), QStringLiteral("bob"));
+    users.module()->appendElement(node);
     const ElementData data = labelData(QStringLiteral("bob"), 0, 3, 0x0, 0x1, 8);
-    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, &tree.module)).status, 2);
+    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, tree.module())).status, 2);
 
-    QCOMPARE(usersOf(tree.categories, 0), (QStringList{"alice", "bob"}));
+    QCOMPARE(usersOf(tree.categories(), 0), (QStringList{"alice", "bob"}));
     // Every occurrence goes; names are compared case-sensitively.
-    QCOMPARE(usersOf(tree.categories, 1), QStringList{"carol"});
-    QCOMPARE(usersOf(tree.categories, 2), QStringList{"Bob"});
+    QCOMPARE(usersOf(tree.categories(), 1), QStringList{"carol"});
+    QCOMPARE(usersOf(tree.categories(), 2), QStringList{"Bob"});
     QVERIFY(!noData->elementData());
-    QCOMPARE(usersOf(tree.levels, 0), QStringList{"bob"});
-    QCOMPARE(usersOf(tree.levels, 1), QStringList{});
-    QCOMPARE(usersOf(tree.levels, 2), QStringList{});
-    QCOMPARE(usersOf(tree.levels, 3), QStringList{"bob"});
+    QCOMPARE(usersOf(tree.levels(), 0), QStringList{"bob"});
+    QCOMPARE(usersOf(tree.levels(), 1), QStringList{});
+    QCOMPARE(usersOf(tree.levels(), 2), QStringList{});
+    QCOMPARE(usersOf(tree.levels(), 3), QStringList{"bob"});
 }
 
 void tst_LocalUserMacTasks::updateLeavesUnreadListsAlone()
 {
     MacTaskRoot root;
-    MacTestTree tree;
+    MacTestTree tree(MacTestTree::AdministeredLists);
     // Items are there, but the list was never read.
-    QVERIFY(tree.categories->canFetchMore());
-    addItem(tree.categories, new LocalMacCategoryElement(&tree.module, &Module::isAdministrator), 2, {"bob"});
-    tree.levels->setFetched(true);
-    addItem(tree.levels, new LocalMacLevelElement(&tree.module, &Module::isAdministrator), 3, {});
+    QVERIFY(tree.categories()->canFetchMore());
+    addItem(tree.categories(), new LocalMacCategoryElement(tree.module(), &Module::isAdministrator), 2, {"bob"});
+    tree.levels()->setFetched(true);
+    addItem(tree.levels(), new LocalMacLevelElement(tree.module(), &Module::isAdministrator), 3, {});
 
-    MacTestTree users;
-    OrdinaryElement *node = userNode(&users.module, QStringLiteral("bob"));
-    users.module.appendElement(node);
+    MacTestTree users(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(users.module(), QStringLiteral("bob"));
+    users.module()->appendElement(node);
     const ElementData data = labelData(QStringLiteral("bob"), 0, 3, 0x0, 0x1, 8);
-    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, &tree.module)).status, 2);
+    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, tree.module())).status, 2);
 
-    QCOMPARE(usersOf(tree.categories, 0), QStringList{"bob"});
-    QCOMPARE(usersOf(tree.levels, 0), QStringList{"bob"});
+    QCOMPARE(usersOf(tree.categories(), 0), QStringList{"bob"});
+    QCOMPARE(usersOf(tree.levels(), 0), QStringList{"bob"});
 }
 
 // A label the database did not store must not show in the lists.
 void tst_LocalUserMacTasks::refusedLabelLeavesListsAlone()
 {
     MacTaskRoot root;
-    MacTestTree tree;
-    tree.categories->setFetched(true);
-    addItem(tree.categories, new LocalMacCategoryElement(&tree.module, &Module::isAdministrator), 0, {});
+    MacTestTree tree(MacTestTree::AdministeredLists);
+    tree.categories()->setFetched(true);
+    addItem(tree.categories(), new LocalMacCategoryElement(tree.module(), &Module::isAdministrator), 0, {});
 
-    MacTestTree users;
-    OrdinaryElement *node = userNode(&users.module, QStringLiteral("b:ob"));
-    users.module.appendElement(node);
+    MacTestTree users(MacTestTree::AdministeredLists);
+    OrdinaryElement *node = userNode(users.module(), QStringLiteral("b:ob"));
+    users.module()->appendElement(node);
     const ElementData data = labelData(QStringLiteral("b:ob"), 0, 3, 0x0, 0x1, 8);
-    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, &tree.module)).status, 1);
-    QCOMPARE(usersOf(tree.categories, 0), QStringList{});
+    QCOMPARE(MacTestTree::perform(new LocalUserMacUpdateTask(node, &data, tree.module())).status, 1);
+    QCOMPARE(usersOf(tree.categories(), 0), QStringList{});
 }
 
 QTEST_MAIN(tst_LocalUserMacTasks)

@@ -1,8 +1,10 @@
 #include "mactesttree.h"
 
-#include "containerelement.h"
-#include "macelementdata.h"
+#include "abstracttask.h"
 #include "ordinaryelement.h"
+#include "taskobserver.h"
+
+#include <QSignalSpy>
 
 bool mayEdit(const Module &)
 {
@@ -14,16 +16,21 @@ bool mayNotEdit(const Module &)
     return false;
 }
 
-MacTestTree::MacTestTree()
+MacTestTree::MacTestTree(Lists lists, bool paranoid)
     : m_module(QStringLiteral("LocalMacModule"), nullptr)
 {
+    m_module.setData(QStringLiteral("paranoid"), paranoid);
+    if (lists == AdministeredLists) {
+        for (const char *type : {"LocalMacCategories", "LocalMacLevels", "LocalMacILevels"})
+            addList(QLatin1String(type), true, &Module::isAdministrator);
+    }
 }
 
 MacTestTree::~MacTestTree() = default;
 
-Element *MacTestTree::addList(const QString &type, bool appendToModule)
+ContainerElement *MacTestTree::addList(const QString &type, bool appendToModule, AccessPredicate access)
 {
-    auto *list = new ContainerElement(&m_module, mayEdit);
+    auto *list = new ContainerElement(&m_module, access);
     list->setElementName(type);
     list->setOperationType(type);
     list->setTitle(type);
@@ -44,12 +51,7 @@ Element *MacTestTree::addItem(Element *list, int value, const QString &synonym, 
 {
     auto *item = new OrdinaryElement(&m_module, mayEdit);
     item->setTitle(QString::number(value));
-    auto *data = new MacElementData;
-    data->setName(QString::number(value));
-    data->setValue(value);
-    data->setSynonym(synonym);
-    data->setUsers(users);
-    item->setElementData(data);
+    item->setElementData(MacTestTree::item(value, synonym, users).clone());
     list->append(item);
     return item;
 }
@@ -67,4 +69,34 @@ void MacTestTree::fillSample()
     Element *iLevels = addList(QStringLiteral("LocalMacILevels"));
     addItem(iLevels, 0, QStringLiteral("Low"));
     addItem(iLevels, 63, QStringLiteral("High"));
+}
+
+TaskDescription MacTestTree::perform(AbstractTask *task)
+{
+    TaskObserver *observer = TaskObserver::instance();
+    QSignalSpy finished(observer, &TaskObserver::taskFinished);
+    observer->performTask(task);
+    if (!observer->waitForIdle(60000) || finished.isEmpty())
+        return TaskDescription();
+    return finished.last().at(0).value<TaskDescription>();
+}
+
+MacElementData MacTestTree::item(int value, const QString &synonym, const QStringList &users)
+{
+    MacElementData data;
+    data.setValue(value);
+    data.setSynonym(synonym);
+    data.setName(QString::number(value));
+    data.setUsers(users);
+    return data;
+}
+
+QStringList MacTestTree::titles(const Element *container)
+{
+    QStringList result;
+    for (const TreeNode *child : container->childNodes()) {
+        if (const auto *element = qobject_cast<const Element *>(child))
+            result.append(element->title());
+    }
+    return result;
 }
