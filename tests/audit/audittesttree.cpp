@@ -1,14 +1,10 @@
 #include "audittesttree.h"
 
-#include "abstracttask.h"
 #include "auditelementdata.h"
 #include "localauditgroupelement.h"
 #include "localaudituserelement.h"
 #include "localgroupauditelement.h"
 #include "localuserauditelement.h"
-#include "taskobserver.h"
-
-#include <QSignalSpy>
 
 namespace {
 
@@ -76,24 +72,4 @@ Element *AuditTestTree::addItem(ContainerElement *list, const QString &name, qui
     item->setElementData(data);
     list->append(item);
     return item;
-}
-
-TaskDescription AuditTestTree::perform(AbstractTask *task)
-{
-    TaskObserver *observer = TaskObserver::instance();
-    QSignalSpy finished(observer, &TaskObserver::taskFinished);
-    observer->performTask(task);
-    if (!observer->waitForIdle(60000) || finished.isEmpty())
-        return TaskDescription();
-    return finished.last().at(0).value<TaskDescription>();
-}
-
-QStringList AuditTestTree::titles(const Element *container)
-{
-    QStringList result;
-    for (const TreeNode *child : container->childNodes()) {
-        if (const auto *element = qobject_cast<const Element *>(child))
-            result.append(element->title());
-    }
-    return result;
 }

@@ -3,19 +3,17 @@
 #include "containerelement.h"
 #include "module.h"
 #include "ordinaryelement.h"
-#include "taskdescription.h"
+#include "testtasks.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
-class AbstractTask;
-
 // A bare module with the nodes the audit tasks work on: the default
 // settings' node, the users and groups lists, and a console user and group
 // node with their "Audit" nodes. The module is the framework's own: the
 // requests the after-runs send to it start nothing, and are collected.
-class AuditTestTree : public QObject
+class AuditTestTree : public QObject, public TestTasks
 {
     Q_OBJECT
     // The nodes objectNode() made, deleted with the tree; first, so that it
@@ -39,11 +37,6 @@ public:
     OrdinaryElement *objectNode(const QString &type, const QString &title);
     // A list item as a read makes it, appended to list.
     Element *addItem(ContainerElement *list, const QString &name, quint64 success, quint64 failure);
-
-    // Hands the task to the task observer and waits until it and its
-    // after-run ended; the task is gone then.
-    static TaskDescription perform(AbstractTask *task);
-    static QStringList titles(const Element *container);
 
     // The requests the module's base saw: "<type> <code> <flag>".
     QStringList requests;

@@ -1,18 +1,15 @@
 #include "devicetestsupport.h"
 
-#include "abstracttask.h"
 #include "expressionrecord.h"
 #include "localdevicedeviceelement.h"
 #include "localdevicedeviceselement.h"
 #include "localdeviceruleelement.h"
 #include "localdeviceruleselement.h"
 #include "systemroot.h"
-#include "taskobserver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 
 const QString DeviceTestRoot::devicesFile = QStringLiteral("/var/lib/klov/devices");
 const QString DeviceTestRoot::rulesFile = QStringLiteral("/var/lib/klov/rules");
@@ -77,26 +74,6 @@ QStringList DeviceTestTree::commitRequests() const
             types.append(request.first);
     }
     return types;
-}
-
-TaskDescription DeviceTestTree::perform(AbstractTask *task)
-{
-    TaskObserver *observer = TaskObserver::instance();
-    QSignalSpy finished(observer, &TaskObserver::taskFinished);
-    observer->performTask(task);
-    if (!observer->waitForIdle(60000) || finished.isEmpty())
-        return TaskDescription();
-    return finished.last().at(0).value<TaskDescription>();
-}
-
-QStringList DeviceTestTree::titles(const Element *list)
-{
-    QStringList result;
-    for (const TreeNode *child : list->childNodes()) {
-        if (const auto *element = qobject_cast<const Element *>(child))
-            result.append(element->title());
-    }
-    return result;
 }
 
 Element *DeviceTestTree::addRecordNode(const DeviceLightElementData &data)

@@ -4,15 +4,14 @@
 #include "mlog.h"
 #include "module.h"
 #include "ruleheavyelementdata.h"
-#include "taskdescription.h"
 #include "testsystemroot.h"
+#include "testtasks.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
-class AbstractTask;
 class Element;
 
 // A temporary system root for one test case, made the process's system root
@@ -40,7 +39,7 @@ public:
 // A device module stand-in with the two lists the tasks work on, as the
 // plug-in's element classes. It records every request that reaches it
 // instead of starting tasks, so a test sees the commit requests.
-class DeviceTestTree
+class DeviceTestTree : public TestTasks
 {
 public:
     explicit DeviceTestTree(bool paranoid = false, bool editable = true);
@@ -61,11 +60,6 @@ public:
 
     // The commit requests that reached the module, by context type.
     QStringList commitRequests() const;
-
-    // Hands the task to the task observer and waits until it and its
-    // after-run ended.
-    static TaskDescription perform(AbstractTask *task);
-    static QStringList titles(const Element *list);
 
     // A record node of the devices list holding a copy of data's light part.
     Element *addRecordNode(const DeviceLightElementData &data);

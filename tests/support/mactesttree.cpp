@@ -1,10 +1,6 @@
 #include "mactesttree.h"
 
-#include "abstracttask.h"
 #include "ordinaryelement.h"
-#include "taskobserver.h"
-
-#include <QSignalSpy>
 
 bool mayEdit(const Module &)
 {
@@ -71,16 +67,6 @@ void MacTestTree::fillSample()
     addItem(iLevels, 63, QStringLiteral("High"));
 }
 
-TaskDescription MacTestTree::perform(AbstractTask *task)
-{
-    TaskObserver *observer = TaskObserver::instance();
-    QSignalSpy finished(observer, &TaskObserver::taskFinished);
-    observer->performTask(task);
-    if (!observer->waitForIdle(60000) || finished.isEmpty())
-        return TaskDescription();
-    return finished.last().at(0).value<TaskDescription>();
-}
-
 MacElementData MacTestTree::item(int value, const QString &synonym, const QStringList &users)
 {
     MacElementData data;
@@ -89,14 +75,4 @@ MacElementData MacTestTree::item(int value, const QString &synonym, const QStrin
     data.setName(QString::number(value));
     data.setUsers(users);
     return data;
-}
-
-QStringList MacTestTree::titles(const Element *container)
-{
-    QStringList result;
-    for (const TreeNode *child : container->childNodes()) {
-        if (const auto *element = qobject_cast<const Element *>(child))
-            result.append(element->title());
-    }
-    return result;
 }

@@ -4,11 +4,10 @@
 #include "contextoperation.h"
 #include "macelementdata.h"
 #include "module.h"
-#include "taskdescription.h"
+#include "testtasks.h"
 
 #include <QStringList>
 
-class AbstractTask;
 class Element;
 
 // Access predicates for the lists and pages under test.
@@ -20,7 +19,7 @@ bool mayNotEdit(const Module &);
 // "LocalMacLevels" and "LocalMacILevels" and the items the test adds. The
 // module is the framework's own: requests the base after-runs send to it
 // start nothing.
-class MacTestTree
+class MacTestTree : public TestTasks
 {
 public:
     enum Lists {
@@ -53,13 +52,8 @@ public:
     ContainerElement *levels() const { return m_levels; }
     ContainerElement *iLevels() const { return m_iLevels; }
 
-    // Hands the task to the task observer and waits until it and its
-    // after-run ended; the task is gone then.
-    static TaskDescription perform(AbstractTask *task);
     // A MAC item's data.
     static MacElementData item(int value, const QString &synonym, const QStringList &users = {});
-    // The titles of the container's children, in order.
-    static QStringList titles(const Element *container);
 
 private:
     Module m_module;
