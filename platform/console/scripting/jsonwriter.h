@@ -39,8 +39,7 @@ public:
     void key(const QString &key)
     {
         Q_ASSERT(!m_levels.empty() && m_levels.back().object && !m_afterKey);
-        if (Q_UNLIKELY(m_buffer.size() > flushSize))
-            writeOut();
+        handOverWhenFull();
         beginItem();
         appendString(key);
         if (m_format == QJsonDocument::Indented)
@@ -86,7 +85,7 @@ public:
     {
         Q_ASSERT(m_format == QJsonDocument::Indented && !m_levels.empty() && m_levels.back().object && !m_afterKey);
         Q_ASSERT(head.startsWith(m_levels.back().empty ? "\n" : ",\n"));
-        // The value after it checks for room.
+        handOverWhenFull();
         m_buffer.append(head);
         m_levels.back().empty = false;
         m_afterKey = true;
@@ -105,17 +104,24 @@ private:
         bool empty = true;
     };
 
-    // What every value needs first: the buffer handed over when full (a
-    // value never starts in a UTF-8 sequence), and the end of the item
-    // before and the indentation in an array.
+    // What every value needs first: after a key nothing (the key checked
+    // the buffer), else the buffer handed over when full (text between two
+    // values is never inside a UTF-8 sequence) and, in an array, the end of
+    // the item before and the indentation.
     void prepareValue()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        handOverWhenFull();
+        if (!m_levels.empty())
+            beginItem();
+    }
+    void handOverWhenFull()
     {
         if (Q_UNLIKELY(m_buffer.size() > flushSize))
             writeOut();
-        if (m_afterKey)
-            m_afterKey = false;
-        else if (!m_levels.empty())
-            beginItem();
     }
     // The end of the item before and the indentation (the writer's
     // hottest few lines: a list of 100,000 nodes passes them millions of
