@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include "element.h"
+#include "localaccountselement.h"
 #include "localaccountsmodule.h"
 #include "localcomputermodule.h"
 #include "localusersummarymodule.h"
@@ -149,7 +150,7 @@ bool isAncestorOrSelf(const TreeNode *ancestor, const TreeNode *node)
 
 } // namespace
 
-void Console::openOnLoad(const TreeNode *scope)
+void Console::openOnLoad(const TreeNode *scope, const QString &onlyAccount)
 {
     for (Module *module : modules()) {
         if (!module->expandOnLoad())
@@ -157,10 +158,24 @@ void Console::openOnLoad(const TreeNode *scope)
         for (Element *element : module->elements()) {
             if (scope && !isAncestorOrSelf(element, scope) && !isAncestorOrSelf(scope, element))
                 continue;
-            if (element->canFetchMore() && (element->availableOperations() & Operation::ReadChildren))
-                element->performOperation(Operation::ReadChildren, nullptr, 0);
+            if (!element->canFetchMore() || !(element->availableOperations() & Operation::ReadChildren))
+                continue;
+            if (element == scope && !onlyAccount.isEmpty() && accountList(element)) {
+                (element == m_users->listElement() ? m_users : m_groups)->readAccount(onlyAccount);
+                continue;
+            }
+            element->performOperation(Operation::ReadChildren, nullptr, 0);
         }
     }
+}
+
+Element *Console::accountList(const TreeNode *node) const
+{
+    for (const LocalAccountsModule *accounts : {m_users.get(), m_groups.get()}) {
+        if (accounts && node && accounts->listElement() == node)
+            return accounts->listElement();
+    }
+    return nullptr;
 }
 
 QList<TreeNode *> Console::topNodes() const

@@ -53,8 +53,13 @@ public:
     void buildTree();
     // Sends code 8 to the unread containers of the modules that open on load;
     // with a scope, only to those on the way to it or below it (a command on
-    // another branch does not read every user and group first).
-    void openOnLoad(const TreeNode *scope = nullptr);
+    // another branch does not read every user and group first). When scope
+    // is the users' or groups' list and onlyAccount names an account, that
+    // list reads only the account (LocalAccountsModule::readAccount): a
+    // command about one user does not read every user.
+    void openOnLoad(const TreeNode *scope = nullptr, const QString &onlyAccount = QString());
+    // The users' or groups' list node, when node is one of them; else null.
+    Element *accountList(const TreeNode *node) const;
 
     // The console's own modules, then the plug-ins' in load order.
     QList<Module *> modules() const;

@@ -3,6 +3,7 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "localaccountselement.h"
 #include "nodeindex.h"
 #include "nodepath.h"
 #include "scriptsession.h"
@@ -34,8 +35,10 @@ QString ConsoleSettings::settingPath(TreeNode *node, NodeIndex *index)
         // keyed by its title, and so is the only item of a list that takes
         // new items: on a system with more items its type picks another one.
         const QString type = element ? element->operationType() : QString();
+        // An accounts list read for one account knows how many it stands for.
+        const auto *accounts = qobject_cast<const LocalAccountsElement *>(parent);
         const bool typeShared
-            = isList(qobject_cast<const Element *>(parent))
+            = isList(qobject_cast<const Element *>(parent)) || (accounts && accounts->accountsInFile() > 1)
               || (index && parent ? index->typeShared(n)
                                   : std::any_of(siblings.cbegin(), siblings.cend(), [n, &type](TreeNode *sibling) {
                                         const auto *other = qobject_cast<const Element *>(sibling);

@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
+
+#include <cstring>
+#include <deque>
 
 #include <utility>
 #include <vector>
@@ -59,18 +63,26 @@ int splitFields(const char *data, int size, Field *fields, int max)
     }
 }
 
-bool parseLine(LocalAccountFile::Kind kind, const char *data, int size, LocalAccount *account)
+// Whether the line is an account parse() takes (the duplicate check
+// apart): the number of fields, a name, decimal ids. fields gets them.
+bool checkLine(LocalAccountFile::Kind kind, const char *data, int size, Field *fields)
 {
     const int expected = kind == LocalAccountFile::Users ? 7 : 4;
-    Field fields[7];
     if (splitFields(data, size, fields, expected) != expected || fields[0].isEmpty())
         return false;
-    account->name = fields[0].text();
-    if (!parseId(fields[2], &account->id))
+    qint64 id = 0;
+    return parseId(fields[2], &id) && (kind != LocalAccountFile::Users || parseId(fields[3], &id));
+}
+
+bool parseLine(LocalAccountFile::Kind kind, const char *data, int size, LocalAccount *account)
+{
+    Field fields[7];
+    if (!checkLine(kind, data, size, fields))
         return false;
+    account->name = fields[0].text();
+    parseId(fields[2], &account->id);
     if (kind == LocalAccountFile::Users) {
-        if (!parseId(fields[3], &account->groupId))
-            return false;
+        parseId(fields[3], &account->groupId);
         account->gecos = fields[4].text();
         account->home = fields[5].text();
         account->shell = fields[6].text();
@@ -109,6 +121,115 @@ bool isBlank(const char *data, int size)
     }
     return true;
 }
+
+// Calls take(data, size) for each line of text that is not blank, without
+// its line break (a "\r" before the "\n" is dropped too).
+template<class Take> void forEachLine(const QByteArray &text, Take take)
+{
+    const char *const data = text.constData();
+    const int size = text.size();
+    for (int start = 0; start <= size;) {
+        int end = text.indexOf('\n', start);
+        if (end < 0)
+            end = size;
+        const int next = end + 1;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        if (!isBlank(data + start, end - start))
+            take(data + start, end - start);
+        start = next;
+    }
+}
+
+bool isAscii(const char *data, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (uchar(data[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The names find() has taken so far, for the duplicate check, compared as
+// parse() compares them: by their decoded text. A name that decodes to
+// pure ASCII is kept as those bytes (for the usual pure-ASCII name, the
+// file's own bytes: no string made), any other as its text.
+class SeenNames
+{
+public:
+    explicit SeenNames(int expected)
+    {
+        std::size_t capacity = 64;
+        while (capacity < 2 * std::size_t(expected))
+            capacity *= 2;
+        m_slots.assign(capacity, 0);
+    }
+
+    // False when the name was taken before. The bytes must outlive the
+    // table.
+    bool insert(const char *data, int size)
+    {
+        if (isAscii(data, size))
+            return insertBytes(data, size);
+        const QString text = QString::fromLocal8Bit(data, size);
+        if (!isAscii(text)) {
+            if (m_decoded.contains(text))
+                return false;
+            m_decoded.insert(text);
+            return true;
+        }
+        m_kept.push_back(text.toLatin1());
+        return insertBytes(m_kept.back().constData(), m_kept.back().size());
+    }
+
+private:
+    bool insertBytes(const char *data, int size)
+    {
+        if (2 * (m_names.size() + 1) > m_slots.size())
+            grow();
+        const quint32 hash = qHashBits(data, std::size_t(size));
+        for (std::size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            const quint64 slot = m_slots[at];
+            if (slot == 0) {
+                m_names.push_back({data, size});
+                m_slots[at] = quint64(hash) << 32 | quint32(m_names.size());
+                return true;
+            }
+            const Field &seen = m_names[quint32(slot) - 1];
+            if (quint32(slot >> 32) == hash && seen.size == size
+                && std::memcmp(seen.data, data, std::size_t(size)) == 0)
+                return false;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<quint64> old(2 * m_slots.size(), 0);
+        old.swap(m_slots);
+        for (const quint64 slot : old) {
+            if (slot == 0)
+                continue;
+            std::size_t at = (slot >> 32) & (m_slots.size() - 1);
+            while (m_slots[at] != 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<quint64> m_slots; // hash << 32 | index into m_names + 1; 0: free
+    std::vector<Field> m_names;
+    std::deque<QByteArray> m_kept; // stays where it is as it grows
+    QSet<QString> m_decoded;
+};
 
 // The names of the accounts listed so far, for the duplicate check: an open
 // table of (hash, index into the accounts) in one block. A QSet<QString>
@@ -183,25 +304,13 @@ QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text,
     // is short.
     NameTable names(text.size() / 32);
     int bad = 0;
-    const char *const data = text.constData();
-    const int size = text.size();
-    for (int start = 0; start <= size;) {
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = size;
-        const int next = end + 1;
-        if (end > start && data[end - 1] == '\r')
-            --end;
-        if (!isBlank(data + start, end - start)) {
-            LocalAccount account;
-            if (parseLine(kind, data + start, end - start, &account)
-                && names.insert(account.name, accounts.size(), accounts))
-                accounts.append(std::move(account));
-            else
-                ++bad;
-        }
-        start = next;
-    }
+    forEachLine(text, [&](const char *data, int size) {
+        LocalAccount account;
+        if (parseLine(kind, data, size, &account) && names.insert(account.name, accounts.size(), accounts))
+            accounts.append(std::move(account));
+        else
+            ++bad;
+    });
     if (skipped)
         *skipped = bad;
     return accounts;
@@ -220,6 +329,59 @@ bool LocalAccountFile::read(Kind kind, QVector<LocalAccount> *accounts, int *ski
         return false;
     }
     *accounts = parse(kind, contents, skipped);
+    return true;
+}
+
+bool LocalAccountFile::find(Kind kind, const QByteArray &text, const QString &name, LocalAccount *account, int *skipped,
+                            int *listed)
+{
+    // The lines are checked as parse() checks them, so that the count of
+    // skipped lines, and which of two lines of one name is the account,
+    // are parse()'s.
+    SeenNames names(text.size() / 32);
+    const bool asciiName = isAscii(name);
+    const QByteArray nameBytes = asciiName ? name.toLatin1() : QByteArray();
+    bool found = false;
+    int bad = 0;
+    int good = 0;
+    forEachLine(text, [&](const char *data, int size) {
+        Field fields[7];
+        if (!checkLine(kind, data, size, fields) || !names.insert(fields[0].data, fields[0].size)) {
+            ++bad;
+            return;
+        }
+        ++good;
+        if (found)
+            return;
+        const Field &own = fields[0];
+        const bool same = isAscii(own.data, own.size)
+                              ? asciiName && own.size == nameBytes.size()
+                                    && std::memcmp(own.data, nameBytes.constData(), std::size_t(own.size)) == 0
+                              : own.text() == name;
+        if (same) {
+            *account = LocalAccount();
+            found = parseLine(kind, data, size, account);
+        }
+    });
+    if (skipped)
+        *skipped = bad;
+    if (listed)
+        *listed = good;
+    return found;
+}
+
+bool LocalAccountFile::readOne(Kind kind, const QString &name, LocalAccount *account, bool *found, int *skipped,
+                               int *listed, QString *error)
+{
+    const QString file = fileName(kind);
+    QByteArray contents;
+    QString reason;
+    if (!FileRewriter::readWhole(file, &contents, &reason)) {
+        if (error)
+            *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file, reason);
+        return false;
+    }
+    *found = find(kind, contents, name, account, skipped, listed);
     return true;
 }
 

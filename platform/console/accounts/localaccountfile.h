@@ -42,6 +42,17 @@ public:
     // Reads fileName(kind); false with *error set when it cannot be read.
     static bool read(Kind kind, QVector<LocalAccount> *accounts, int *skipped, QString *error);
 
+    // The account named name as parse() would list it, the count of lines
+    // parse() would skip and of the accounts it would list, without making
+    // the other accounts: every line is still checked, but only the one
+    // wanted becomes strings. True when parse() would list the account.
+    static bool find(Kind kind, const QByteArray &text, const QString &name, LocalAccount *account,
+                     int *skipped = nullptr, int *listed = nullptr);
+    // find() over fileName(kind); false with *error set when it cannot be
+    // read, else *found tells whether the account is there.
+    static bool readOne(Kind kind, const QString &name, LocalAccount *account, bool *found, int *skipped, int *listed,
+                        QString *error);
+
     // The element data of an account node: named like the account, with its
     // fields as properties ("uid", "gid", "gecos", "home", "shell" for users;
     // "gid", "members" for groups). The caller owns it.

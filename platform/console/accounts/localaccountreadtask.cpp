@@ -16,22 +16,20 @@ LocalAccountReadTask::LocalAccountReadTask(Element *account, LocalAccountFile::K
 
 void LocalAccountReadTask::run()
 {
-    QVector<LocalAccount> accounts;
-    int skipped = 0;
+    LocalAccount account;
+    bool found = false;
     QString error;
-    if (!LocalAccountFile::read(m_kind, &accounts, &skipped, &error)) {
+    if (!LocalAccountFile::readOne(m_kind, m_name, &account, &found, nullptr, nullptr, &error)) {
         setStatus(TaskStatus::Failed);
         setMessage(error);
         ReadPropertyHeavyTask::run();
         return;
     }
-    for (const LocalAccount &account : qAsConst(accounts)) {
-        if (account.name == m_name) {
-            setReadData(LocalAccountFile::toElementData(m_kind, account));
-            setStatus(TaskStatus::Done);
-            ReadPropertyHeavyTask::run();
-            return;
-        }
+    if (found) {
+        setReadData(LocalAccountFile::toElementData(m_kind, account));
+        setStatus(TaskStatus::Done);
+        ReadPropertyHeavyTask::run();
+        return;
     }
     setStatus(TaskStatus::Failed);
     setMessage(QCoreApplication::translate("QObject", "\"%1\" is not in \"%2\"")

@@ -16,6 +16,14 @@ public:
 
     LocalAccountFile::Kind accountKind() const { return m_kind; }
 
+    // After a read for one account (LocalAccountsModule::readAccount): the
+    // number of accounts the file holds, of which the list has one node at
+    // most; 0 when the list has a node for every account. What depends on
+    // the other accounts (whether an account's operation type is shared)
+    // asks this.
+    int accountsInFile() const { return m_accountsInFile; }
+    void setAccountsInFile(int count) { m_accountsInFile = count; }
+
     QString caption() const override;
     QVariant data(int column, int role) const override;
 
@@ -24,4 +32,5 @@ public:
 private:
     LocalAccountFile::Kind m_kind;
     QIcon m_icon;
+    int m_accountsInFile = 0;
 };

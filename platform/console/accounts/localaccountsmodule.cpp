@@ -115,9 +115,10 @@ void LocalAccountsModule::dropAccountNodes()
     }
 }
 
-void LocalAccountsModule::replaceAccountNodes(const QVector<LocalAccount> &accounts)
+void LocalAccountsModule::replaceAccountNodes(const QVector<LocalAccount> &accounts, int inFile)
 {
     dropAccountNodes();
+    m_list->setAccountsInFile(inFile);
     QList<TreeNode *> nodes;
     for (const LocalAccount &account : accounts)
         nodes.append(new LocalAccountElement(this, m_kind, account));
@@ -163,6 +164,13 @@ void LocalAccountsModule::performOperation(ContextOperation *context, OperationT
         }
     }
     Module::performOperation(context, code, data, flag);
+}
+
+void LocalAccountsModule::readAccount(const QString &name)
+{
+    // As the dispatch does for code 8 on the list, with the one-account task.
+    Module::performOperation(m_list, Operation::ReadChildren, nullptr, 0);
+    TaskObserver::instance(nullptr)->performTask(new LocalAccountsReadTask(m_list, m_kind, name));
 }
 
 void LocalAccountsModule::announceRemoval(Element *accountNode)

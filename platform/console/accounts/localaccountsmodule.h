@@ -33,7 +33,16 @@ public:
     // Replaces the list's account nodes by nodes for accounts. The
     // supplement modules get code 1 on the new nodes a few thousand at a
     // time, in later turns of the event loop (TaskObserver::continueLater).
-    void replaceAccountNodes(const QVector<LocalAccount> &accounts);
+    // inFile: the number of accounts of the file when accounts are only
+    // some of them (LocalAccountsElement::accountsInFile), else 0.
+    void replaceAccountNodes(const QVector<LocalAccount> &accounts, int inFile = 0);
+
+    // Reads the list for a command about the one account named name (a
+    // script's path through it): the list, then read, holds only that
+    // account's node, with its supplement nodes; the task is the list's
+    // read as to its description, status and message. The window and any
+    // command that shows the list read it whole (code 8).
+    void readAccount(const QString &name);
 
     // The groups' module, told by the users' module of the groups a user
     // removal changed.

@@ -10,7 +10,7 @@
 // removal ("removed" tells whether the element left the tree).
 int runRemoveCommand(ScriptSession &session, const QStringList &arguments)
 {
-    session.openTree();
+    session.openTree(ScriptSession::ShowsParent);
     QPointer<Element> element = qobject_cast<Element *>(session.resolve(arguments.at(0), NodePath::ReadAlongPath));
     if (!element)
         return ScriptSession::UsageError;

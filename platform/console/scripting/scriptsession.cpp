@@ -6,6 +6,8 @@
 #include "elementdatajson.h"
 #include "elementwidget.h"
 #include "jsonstream.h"
+#include "localaccountelement.h"
+#include "localaccountselement.h"
 #include "nodeindex.h"
 #include "scriptcommand.h"
 #include "taskobserver.h"
@@ -112,17 +114,38 @@ void ScriptSession::recordRead(Element *element, const ElementData *data)
     }
 }
 
-void ScriptSession::openTree()
+void ScriptSession::openTree(Shown shown)
 {
     if (!m_scoped) {
         m_console.openOnLoad();
     } else if (TreeNode *scope = NodePath::reach(m_console.topNodes(), m_scopePath)) {
-        m_console.openOnLoad(scope);
+        m_console.openOnLoad(scope, onlyAccountOnPath(scope, shown));
     } else {
         // An unknown top node: resolve() reports it, nothing needs reading.
         return;
     }
     waitForTasks();
+}
+
+QString ScriptSession::onlyAccountOnPath(const TreeNode *scope, Shown shown) const
+{
+    const auto *list = qobject_cast<const LocalAccountsElement *>(m_console.accountList(scope));
+    if (!list)
+        return QString();
+    // reach() took one segment per level from the top node down to scope.
+    int depth = 0;
+    for (const TreeNode *node = scope->parentNode(); node; node = node->parentNode())
+        ++depth;
+    const QStringList segments = m_scopePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const int account = depth + 1;
+    if (account >= segments.size() || (shown == ShowsParent && account == segments.size() - 1))
+        return QString();
+    // The accounts' operation type picks the list's first account, not one
+    // by its name: only the whole list tells which that is.
+    const QString &name = segments.at(account);
+    if (name == LocalAccountElement::typeName(list->accountKind()))
+        return QString();
+    return name;
 }
 
 TreeNode *ScriptSession::resolve(const QString &path, NodePath::ReadMode mode)

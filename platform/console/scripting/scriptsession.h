@@ -46,10 +46,17 @@ public:
 
     // For the commands:
 
+    // What a command shows of the node at its PATH.
+    enum Shown {
+        ShowsNode,  // the node, or the subtree below it
+        ShowsParent // the node's parent (remove)
+    };
     // Reads the lists the console opens on load (users, groups): all of them
     // for a command without a PATH, else those on the way to the node at
-    // PATH or below it.
-    void openTree();
+    // PATH or below it. A PATH through one account of such a list reads the
+    // list for that account alone, unless the list itself is shown (the
+    // parent of the account, for remove): then it is read whole.
+    void openTree(Shown shown = ShowsNode);
     // The node at path; null after printing the error.
     TreeNode *resolve(const QString &path, NodePath::ReadMode mode);
     // The index of the tree's children that resolve() picks through, for a
@@ -120,6 +127,9 @@ public:
     QTextStream &out() const { return m_out; }
 
 private:
+    // The name of the one account the command's PATH goes through below
+    // scope, an accounts list, that the list may read alone; else empty.
+    QString onlyAccountOnPath(const TreeNode *scope, Shown shown) const;
     void recordRead(Element *element, const ElementData *data);
     // A failed task's description and message on standard error.
     void reportFailedTask(const TaskDescription &task);

@@ -17,7 +17,8 @@ int runUpdateCommand(ScriptSession &session, const QStringList &arguments)
     std::unique_ptr<ElementData> data = session.parseData(arguments.at(1), ScriptSession::KindOfPage);
     if (!data)
         return ScriptSession::UsageError;
-    session.openTree();
+    // The parent is shown when the update takes the element out of the tree.
+    session.openTree(ScriptSession::ShowsParent);
     QPointer<Element> element = qobject_cast<Element *>(session.resolve(arguments.at(0), NodePath::ReadAlongPath));
     if (!element)
         return ScriptSession::UsageError;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class tst_LocalAccountFile : public QObject
@@ -15,6 +16,8 @@ private slots:
     void parseUsers();
     void parseGroups_data();
     void parseGroups();
+    void findAgreesWithParse_data();
+    void findAgreesWithParse();
     void readFromRoot();
 };
 
@@ -116,6 +119,70 @@ void tst_LocalAccountFile::parseGroups()
     }
 }
 
+void tst_LocalAccountFile::findAgreesWithParse_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("text");
+
+    const int users = LocalAccountFile::Users;
+    const QByteArray alice = "alice:x:1000:1000:Alice Archer,,,:/home/alice:/bin/bash\n";
+    QTest::newRow("accounts, blank lines, CRLF")
+        << users << QByteArray("root:x:0:0:root:/root:/bin/sh\r\n\n  \n") + alice + "bob:x:1001:1001::/b:/bin/sh";
+    QTest::newRow("malformed lines of every kind")
+        << users
+        << QByteArray("bob:x:1001:1001::/home/bob\nbob:x:10a1:1:::\n:x:1:1:::\n+::::::\nbob:x:1:1:::\n") + alice
+               + "carol:x:4294967296:1:::\ncarol:x:1002:staff:::\n";
+    // The first well-formed line of a name is the account, however many
+    // lines of that name come before it malformed or after it.
+    QTest::newRow("a name twice") << users
+                                  << QByteArray("alice:x:1:bad:::\n") + alice + "alice:x:2000:2000::/tmp:/bin/sh\n";
+    // Names are compared decoded: two byte sequences that are no UTF-8 read
+    // as the same name, so the second line is a duplicate.
+    QTest::newRow("names that are no UTF-8")
+        << users << QByteArray("a\xff:x:1:1:::\na\xfe:x:2:2:::\ncaf\xc3\xa9:x:3:3:::\ncaf\xc3\xa9:x:4:4:::\n") + alice;
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += QByteArray::number(i % 200) + ":x:1:1:::\n";
+    QTest::newRow("many short lines, some names twice") << users << many;
+    QTest::newRow("groups")
+        << int(LocalAccountFile::Groups)
+        << QByteArray("users:x:100:alice,bob\nusers:x:101:carol\nstaff:x:one:\nteam:x:1100:,alice,,bob,\nbroken\n");
+}
+
+void tst_LocalAccountFile::findAgreesWithParse()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, text);
+    const auto accountKind = LocalAccountFile::Kind(kind);
+
+    int skipped = -1;
+    const QVector<LocalAccount> accounts = LocalAccountFile::parse(accountKind, text, &skipped);
+    QStringList wanted{QStringLiteral("nosuch"), QStringLiteral("a\uFFFD"), QStringLiteral("LocalUser"),
+                       QStringLiteral("staff"), QStringLiteral("carol")};
+    for (const LocalAccount &account : accounts)
+        wanted << account.name;
+    for (const QString &name : qAsConst(wanted)) {
+        const auto listed = std::find_if(accounts.cbegin(), accounts.cend(),
+                                         [&name](const LocalAccount &account) { return account.name == name; });
+        LocalAccount found;
+        int bad = -1;
+        int count = -1;
+        const bool isThere = LocalAccountFile::find(accountKind, text, name, &found, &bad, &count);
+        QCOMPARE(isThere, listed != accounts.cend());
+        QCOMPARE(bad, skipped);
+        QCOMPARE(count, accounts.size());
+        if (!isThere)
+            continue;
+        QCOMPARE(found.name, listed->name);
+        QCOMPARE(found.id, listed->id);
+        QCOMPARE(found.groupId, listed->groupId);
+        QCOMPARE(found.gecos, listed->gecos);
+        QCOMPARE(found.home, listed->home);
+        QCOMPARE(found.shell, listed->shell);
+        QCOMPARE(found.members, listed->members);
+    }
+}
+
 void tst_LocalAccountFile::readFromRoot()
 {
     QTemporaryDir root;
@@ -127,6 +194,12 @@ void tst_LocalAccountFile::readFromRoot()
     QString error;
     QVERIFY(!LocalAccountFile::read(LocalAccountFile::Users, &accounts, &skipped, &error));
     QVERIFY2(error.contains(root.path() + QStringLiteral("/etc/passwd")), qPrintable(error));
+    LocalAccount one;
+    bool found = true;
+    error.clear();
+    QVERIFY(!LocalAccountFile::readOne(LocalAccountFile::Users, QStringLiteral("carol"), &one, &found, &skipped,
+                                       nullptr, &error));
+    QVERIFY2(error.contains(root.path() + QStringLiteral("/etc/passwd")), qPrintable(error));
 
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("etc")));
     QFile passwd(root.path() + QStringLiteral("/etc/passwd"));
@@ -136,6 +209,14 @@ void tst_LocalAccountFile::readFromRoot()
     QVERIFY(LocalAccountFile::read(LocalAccountFile::Users, &accounts, &skipped, &error));
     QCOMPARE(accounts.size(), 1);
     QCOMPARE(skipped, 1);
+    int listed = 0;
+    skipped = 0;
+    QVERIFY(LocalAccountFile::readOne(LocalAccountFile::Users, QStringLiteral("carol"), &one, &found, &skipped, &listed,
+                                      &error));
+    QVERIFY(found);
+    QCOMPARE(one.gecos, QStringLiteral("Carol Cooper,,,"));
+    QCOMPARE(skipped, 1);
+    QCOMPARE(listed, 1);
 
     const std::unique_ptr<ElementData> data(LocalAccountFile::toElementData(LocalAccountFile::Users, accounts.first()));
     QCOMPARE(data->name(), QStringLiteral("carol"));

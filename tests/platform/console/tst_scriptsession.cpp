@@ -1,13 +1,17 @@
 #include "abstracttask.h"
 #include "console.h"
 #include "lazytreeview.h"
+#include "nodepath.h"
 #include "scriptsession.h"
+#include "systemroot.h"
 #include "taskobserver.h"
+#include "treenode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -55,6 +59,8 @@ class tst_ScriptSession : public QObject
 private slots:
     void tasksAreListedInHandOverOrder();
     void pagesArePolishedWhenShownOnly();
+    void oneAccountIsReadAloneUnlessTheListIsShown_data();
+    void oneAccountIsReadAloneUnlessTheListIsShown();
 };
 
 void tst_ScriptSession::tasksAreListedInHandOverOrder()
@@ -100,6 +106,101 @@ void tst_ScriptSession::pagesArePolishedWhenShownOnly()
     QVERIFY(page.testAttribute(Qt::WA_WState_Polished));
     QVERIFY(place->madeView());
     QVERIFY(place->madeView()->isVisible());
+}
+
+void tst_ScriptSession::oneAccountIsReadAloneUnlessTheListIsShown_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("accounts"); // the list's nodes afterwards
+    QTest::addColumn<QString>("path");         // the summary's path of the user, when read
+
+    const QString users = QStringLiteral("LocalComputer/LocalUsers");
+    const QStringList all{"alice", "bob", "carol"};
+    QTest::newRow("an account") << QStringList{"read", users + "/bob"} << users << QStringList{"bob"} << QString();
+    // The summary keys the user by name, as it does in the whole list.
+    QTest::newRow("below an account") << QStringList{"read", users + "/bob/LocalUserSummary"} << users
+                                      << QStringList{"bob"} << QStringLiteral("LocalComputer/LocalUsers/bob");
+    QTest::newRow("an account not there")
+        << QStringList{"read", users + "/nosuch"} << users << QStringList{} << QString();
+    // The accounts' type picks the first account: which that is, only the
+    // whole list tells.
+    QTest::newRow("the accounts' type") << QStringList{"read", users + "/LocalUser"} << users << all << QString();
+    QTest::newRow("the list") << QStringList{"tree", users} << users << all << QString();
+    // remove shows the account's parent: the list, whole.
+    QTest::newRow("remove") << QStringList{"remove", users + "/bob"} << users << QStringList{"alice", "carol"}
+                            << QString();
+    QTest::newRow("a group") << QStringList{"tree", "LocalComputer/LocalGroups/staff"}
+                             << QStringLiteral("LocalComputer/LocalGroups") << QStringList{"staff"} << QString();
+}
+
+// A command about one account reads the accounts file for that account
+// alone, while its task reports what the whole read would (the skipped
+// lines); where the command shows the list, the list is read whole.
+void tst_ScriptSession::oneAccountIsReadAloneUnlessTheListIsShown()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, list);
+    QFETCH(QStringList, accounts);
+    QFETCH(QString, path);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("etc")));
+    const QList<QPair<QString, QByteArray>> files{
+        {QStringLiteral("/etc/passwd"), "alice:x:1000:1000::/home/alice:/bin/sh\nbroken\n"
+                                        "bob:x:1001:1001::/home/bob:/bin/sh\ncarol:x:1002:1002::/home/carol:/bin/sh\n"
+                                        "bob:x:2001:2001::/home/bob2:/bin/sh\n"},
+        {QStringLiteral("/etc/group"), "users:x:100:alice,bob\nstaff:x:50:carol\nbroken\nstaff:x:51:\n"}};
+    for (const auto &file : files) {
+        QFile out(root.path() + file.first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file.second), qint64(file.second.size()));
+    }
+    SystemRoot::setRoot(root.path());
+
+    {
+        Session f;
+        f.console.buildTree();
+        f.session.run(command.takeFirst(), command);
+        const QJsonObject result = QJsonDocument::fromJson(f.output.toUtf8()).object();
+        const QString read = list.endsWith(QLatin1String("Users")) ? QStringLiteral("Read local users")
+                                                                   : QStringLiteral("Read local groups");
+        bool listed = false;
+        for (const QJsonValue &task : result.value(QStringLiteral("tasks")).toArray()) {
+            if (task.toObject().value(QStringLiteral("description")).toString() != read)
+                continue;
+            listed = true;
+            QCOMPARE(task.toObject().value(QStringLiteral("status")).toInt(), int(TaskStatus::DoneWithWarning));
+            QVERIFY2(task.toObject()
+                         .value(QStringLiteral("message"))
+                         .toString()
+                         .startsWith(QLatin1String("Skipped 2 malformed line(s)")),
+                     qPrintable(f.output));
+        }
+        // An unknown path prints no document; the list was read all the same.
+        if (result.isEmpty())
+            QVERIFY2(f.errors.contains(QStringLiteral("no node \"nosuch\" under")), qPrintable(f.errors));
+        else
+            QVERIFY2(listed, qPrintable(f.output));
+
+        TreeNode *node = NodePath::reach(f.console.topNodes(), list);
+        QVERIFY(node);
+        QStringList titles;
+        for (TreeNode *child : node->childNodes())
+            titles << child->data(0, Qt::DisplayRole).toString();
+        QCOMPARE(titles, accounts);
+        if (!path.isEmpty()) {
+            const QJsonObject properties = result.value(QStringLiteral("node"))
+                                               .toObject()
+                                               .value(QStringLiteral("data"))
+                                               .toObject()
+                                               .value(QStringLiteral("properties"))
+                                               .toObject();
+            QCOMPARE(properties.value(QStringLiteral("path")).toString(), path);
+        }
+    }
+    SystemRoot::setRoot(QString());
 }
 
 QTEST_MAIN(tst_ScriptSession)
