@@ -3,6 +3,7 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "listreadvalues.h"
 #include "nodeindex.h"
 #include "nodepath.h"
 #include "scriptsession.h"
@@ -128,6 +129,14 @@ QJsonValue ConsoleSettings::currentSetting(ScriptSession &session, Element *elem
         if (element->elementData())
             return ElementDataJson::toJson(*element->elementData());
         return ElementDataJson::toJson(ElementData(element->title()));
+    }
+    // What a list read of this command holds already: the page's data
+    // built from it, without the element's own read and the fill of the
+    // page (a read per user made an export of many users slow).
+    if (const std::unique_ptr<ElementData> fromList = session.listReadValues().readData(element)) {
+        const auto *page = static_cast<const ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+        if (const std::unique_ptr<ElementData> data{page->exportReadData(element, *fromList)})
+            return ElementDataJson::toJson(*data);
     }
     ViewEditElementWidget *page = session.openEditPage(element, error);
     if (!page)

@@ -3,6 +3,7 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
+#include "listreadvalues.h"
 #include "localaccountselement.h"
 #include "nodeindex.h"
 #include "nodepath.h"
@@ -125,6 +126,16 @@ void planUpdate(ScriptSession &session, Step *step)
         step->code = ScriptSession::UsageError;
         step->refusal = QCoreApplication::translate("ScriptSession", "no page to edit it in");
         return;
+    }
+    // The setting as a list read of this command holds it: the same data
+    // as the document's is no change, without the element's read.
+    if (const std::unique_ptr<ElementData> fromList
+        = session.listReadValues().readData(step->element, ListReadValues::ReadUnreadList)) {
+        const std::unique_ptr<ElementData> now{page->exportReadData(step->element, *fromList)};
+        if (now && ElementDataJson::toJson(*now) == ElementDataJson::toJson(*step->data)) {
+            step->action = Step::Unchanged;
+            return;
+        }
     }
     page = session.openEditPage(step->element, &error);
     if (!page) {

@@ -6,6 +6,7 @@
 #include "elementdatajson.h"
 #include "elementwidget.h"
 #include "jsonstream.h"
+#include "listreadvalues.h"
 #include "nodeindex.h"
 #include "scriptcommand.h"
 #include "taskobserver.h"
@@ -47,6 +48,7 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
     , m_dialogs(std::make_unique<DialogWatcher>())
     , m_stream(std::make_unique<JsonStream>(out, m_reads))
     , m_index(std::make_unique<NodeIndex>())
+    , m_listReads(std::make_unique<ListReadValues>(*m_index))
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     // Tasks are listed in the order they were handed over, whatever the order

@@ -16,6 +16,7 @@ class Console;
 class ContextOperation;
 class DialogWatcher;
 class JsonStream;
+class ListReadValues;
 class NodeIndex;
 class Element;
 class ElementData;
@@ -55,6 +56,9 @@ public:
     // The index of the tree's children that resolve() picks through, for a
     // command that finds or names many nodes (export, apply).
     NodeIndex &nodeIndex() const { return *m_index; }
+    // The settings that list reads of this command hold already (export,
+    // and apply while it plans: before any change).
+    const ListReadValues &listReadValues() const { return *m_listReads; }
     enum KindSource {
         KindGiven, // data without "kind" is ElementData
         KindOfPage // data without "kind" is of the page's kind (update)
@@ -134,6 +138,7 @@ private:
     NodeJson::DataOverrides m_reads;
     std::unique_ptr<JsonStream> m_stream;
     std::unique_ptr<NodeIndex> m_index;
+    std::unique_ptr<ListReadValues> m_listReads;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;
