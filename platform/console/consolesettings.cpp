@@ -3,7 +3,6 @@
 #include "element.h"
 #include "elementdata.h"
 #include "elementdatajson.h"
-#include "listreadvalues.h"
 #include "nodeindex.h"
 #include "nodepath.h"
 #include "scriptsession.h"
@@ -130,14 +129,14 @@ QJsonValue ConsoleSettings::currentSetting(ScriptSession &session, Element *elem
             return ElementDataJson::toJson(*element->elementData());
         return ElementDataJson::toJson(ElementData(element->title()));
     }
-    // What a list read of this command holds already: the page's data
-    // built from it, without the element's own read and the fill of the
-    // page (a read per user made an export of many users slow).
-    if (const std::unique_ptr<ElementData> fromList = session.listReadValues().readData(element)) {
-        const auto *page = static_cast<const ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
-        if (const std::unique_ptr<ElementData> data{page->exportReadData(element, *fromList)})
-            return ElementDataJson::toJson(*data);
-    }
+    // The page's data built from the read (or from a list read of this
+    // command that holds it), without filling the page: a read and a fill
+    // per user made an export of many users slow.
+    bool failed = false;
+    if (const std::unique_ptr<ElementData> data = session.readThroughPage(element, &failed))
+        return ElementDataJson::toJson(*data);
+    if (failed)
+        return QJsonValue(QJsonValue::Null);
     ViewEditElementWidget *page = session.openEditPage(element, error);
     if (!page)
         return QJsonValue(QJsonValue::Null);
@@ -158,6 +157,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
     // document of 10,000 users take seconds.
     QMap<QString, QJsonValue> byKey;
     QSet<QString> items;
+    session.prefetchThroughPages(settings);
     for (Element *element : qAsConst(settings)) {
         QString error;
         const QJsonValue value = currentSetting(session, element, &error);

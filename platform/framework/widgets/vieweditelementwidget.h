@@ -45,6 +45,9 @@ public:
     // owns it. Null when the page cannot tell without its controls: the
     // base, whose data is what its controls make of the read.
     virtual ElementData *exportReadData(const Element *element, const ElementData &data) const;
+    // Whether exportReadData() builds the data of the reads of this page's
+    // elements (the base: no).
+    virtual bool exportsReadData() const { return false; }
 
     // Scripted changes (the console's create, update and apply commands) go
     // through the page, as a user's change does: the console makes the
