@@ -8,6 +8,7 @@
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -72,19 +73,35 @@ bool ConsoleSettings::isListWithoutCreate(const Element *element)
 QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
 {
     // Compact JSON of an object lists its keys in order: equal values give
-    // equal bytes.
+    // equal bytes. Only a setting of an item's kind and name can repeat it,
+    // so only those are written out (not every setting of the document).
     const auto bytes
         = [](const QJsonValue &value) { return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); };
-    QSet<QByteArray> others;
-    for (auto it = settings.begin(); it != settings.end(); ++it) {
-        if (!items.contains(it.key()) && it.value().isObject())
-            others.insert(bytes(it.value()));
-    }
-    QSet<QString> repeated;
+    const auto identity = [](const QJsonValue &value) {
+        const QJsonObject object = value.toObject();
+        return qMakePair(object.value(QLatin1String("kind")).toString(),
+                         object.value(QLatin1String("name")).toString());
+    };
+    QHash<QPair<QString, QString>, QList<QString>> itemsByIdentity;
     for (const QString &key : items) {
         const QJsonValue value = settings.value(key);
-        if (value.isObject() && others.contains(bytes(value)))
-            repeated.insert(key);
+        if (value.isObject())
+            itemsByIdentity[identity(value)].append(key);
+    }
+    QSet<QString> repeated;
+    if (itemsByIdentity.isEmpty())
+        return repeated;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (items.contains(it.key()) || !it.value().isObject())
+            continue;
+        const auto candidates = itemsByIdentity.constFind(identity(it.value()));
+        if (candidates == itemsByIdentity.constEnd())
+            continue;
+        const QByteArray other = bytes(it.value());
+        for (const QString &key : *candidates) {
+            if (!repeated.contains(key) && bytes(settings.value(key)) == other)
+                repeated.insert(key);
+        }
     }
     return repeated;
 }

@@ -325,13 +325,12 @@ void ScriptSession::prefetchThroughPages(const QList<Element *> &elements, bool 
         for (Element *element : reads.mid(start, batch))
             chunk.append(element);
         std::unordered_map<const Element *, std::unique_ptr<ElementData>> delivered;
-        const QMetaObject::Connection delivery
-            = connect(TaskObserver::instance(nullptr), &TaskObserver::readDelivered, this,
-                      [&delivered](Element *target, const ElementData *data) {
-                          const auto it = delivered.find(target);
-                          if (it != delivered.end() && data)
-                              it->second.reset(data->clone());
-                      });
+        const QMetaObject::Connection delivery = connect(TaskObserver::instance(nullptr), &TaskObserver::readDelivered,
+                                                         this, [&delivered](Element *target, const ElementData *data) {
+                                                             const auto it = delivered.find(target);
+                                                             if (it != delivered.end() && data)
+                                                                 it->second.reset(data->clone());
+                                                         });
         QVector<QPair<int, int>> rows;
         rows.reserve(chunk.size());
         for (const QPointer<Element> &element : qAsConst(chunk)) {
