@@ -98,7 +98,7 @@ int ScriptSession::run(const QString &command, const QStringList &arguments)
 
 void ScriptSession::recordRead(Element *element, const ElementData *data)
 {
-    if (!element)
+    if (!element || (m_prefetching && m_prefetching->count(element)))
         return;
     // Long lists of rows stay rows until the document is written.
     const auto sink = [this](const ElementDataJson::Rows &rows) { return m_stream->rows(rows); };
@@ -331,6 +331,7 @@ void ScriptSession::prefetchThroughPages(const QList<Element *> &elements, bool 
                                                              if (it != delivered.end() && data)
                                                                  it->second.reset(data->clone());
                                                          });
+        m_prefetching = &delivered;
         QVector<QPair<int, int>> rows;
         rows.reserve(chunk.size());
         for (const QPointer<Element> &element : qAsConst(chunk)) {
@@ -350,6 +351,7 @@ void ScriptSession::prefetchThroughPages(const QList<Element *> &elements, bool 
             rows.append({first, int(m_tasks.size())});
         }
         waitForTasks();
+        m_prefetching = nullptr;
         disconnect(delivery);
         for (int i = 0; i < chunk.size(); ++i) {
             Element *element = chunk.at(i);

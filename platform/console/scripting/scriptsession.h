@@ -164,6 +164,9 @@ private:
         std::unique_ptr<ElementData> data;
     };
     std::unordered_map<const Element *, Prefetched> m_prefetched;
+    // The elements whose reads prefetchThroughPages() is making: their data
+    // is kept there, not as a read of the command.
+    const std::unordered_map<const Element *, std::unique_ptr<ElementData>> *m_prefetching = nullptr;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;
