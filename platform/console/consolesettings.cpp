@@ -72,11 +72,8 @@ bool ConsoleSettings::isListWithoutCreate(const Element *element)
 
 QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
 {
-    // Compact JSON of an object lists its keys in order: equal values give
-    // equal bytes. Only a setting of an item's kind and name can repeat it,
-    // so only those are written out (not every setting of the document).
-    const auto bytes
-        = [](const QJsonValue &value) { return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); };
+    // Only a setting of an item's kind and name can repeat it, so only
+    // those are compared (not every setting of the document with each item).
     const auto identity = [](const QJsonValue &value) {
         const QJsonObject object = value.toObject();
         return qMakePair(object.value(QLatin1String("kind")).toString(),
@@ -97,9 +94,9 @@ QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const 
         const auto candidates = itemsByIdentity.constFind(identity(it.value()));
         if (candidates == itemsByIdentity.constEnd())
             continue;
-        const QByteArray other = bytes(it.value());
+        const QJsonObject other = it.value().toObject();
         for (const QString &key : *candidates) {
-            if (!repeated.contains(key) && bytes(settings.value(key)) == other)
+            if (!repeated.contains(key) && settings.value(key).toObject() == other)
                 repeated.insert(key);
         }
     }
