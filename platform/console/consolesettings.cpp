@@ -70,7 +70,11 @@ bool ConsoleSettings::isListWithoutCreate(const Element *element)
            && !(element->availableOperations() & Operation::Create);
 }
 
-QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
+namespace {
+
+// ConsoleSettings::repeatedItems() over a QJsonObject or a QMap of the
+// values by key.
+template<class Settings> QSet<QString> repeatedItemsOf(const Settings &settings, const QSet<QString> &items)
 {
     // Only a setting of an item's kind and name can repeat it, so only
     // those are compared (not every setting of the document with each item).
@@ -89,18 +93,26 @@ QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const 
     if (itemsByIdentity.isEmpty())
         return repeated;
     for (auto it = settings.begin(); it != settings.end(); ++it) {
-        if (items.contains(it.key()) || !it.value().isObject())
+        const QJsonValue value = it.value();
+        if (items.contains(it.key()) || !value.isObject())
             continue;
-        const auto candidates = itemsByIdentity.constFind(identity(it.value()));
+        const auto candidates = itemsByIdentity.constFind(identity(value));
         if (candidates == itemsByIdentity.constEnd())
             continue;
-        const QJsonObject other = it.value().toObject();
+        const QJsonObject other = value.toObject();
         for (const QString &key : *candidates) {
             if (!repeated.contains(key) && settings.value(key).toObject() == other)
                 repeated.insert(key);
         }
     }
     return repeated;
+}
+
+} // namespace
+
+QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
+{
+    return repeatedItemsOf(settings, items);
 }
 
 bool ConsoleSettings::isSetting(const Element *element)
@@ -192,10 +204,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
         }
         return object;
     };
-    QJsonObject values = objectOf({});
-    const QSet<QString> repeated = repeatedItems(values, items);
-    if (!repeated.isEmpty())
-        values = objectOf(repeated);
+    const QJsonObject values = objectOf(repeatedItemsOf(byKey, items));
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
         listPaths.append(settingPath(list, &session.nodeIndex()));
