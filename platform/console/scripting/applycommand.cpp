@@ -131,7 +131,10 @@ void planUpdate(ScriptSession &session, Step *step)
     // data from a read. Other data goes through the page.
     bool failed = false;
     if (const std::unique_ptr<ElementData> now = session.readThroughPage(step->element, &failed, true)) {
-        if (ElementDataJson::toJson(*now) == ElementDataJson::toJson(*step->data)) {
+        // The document's own JSON first: an export's entry is in the form
+        // toJson() writes, so it seldom needs writing anew.
+        const QJsonObject current = ElementDataJson::toJson(*now);
+        if (current == step->json || current == ElementDataJson::toJson(*step->data)) {
             step->action = Step::Unchanged;
             return;
         }
