@@ -9,6 +9,7 @@
 #include "scriptsession.h"
 #include "vieweditelementwidget.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -72,24 +73,49 @@ bool ConsoleSettings::isListWithoutCreate(const Element *element)
            && !(element->availableOperations() & Operation::Create);
 }
 
-QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
+namespace {
+
+// ConsoleSettings::repeatedItems() over a QJsonObject or a QMap of the
+// values by key.
+template<class Settings> QSet<QString> repeatedItemsOf(const Settings &settings, const QSet<QString> &items)
 {
-    // Compact JSON of an object lists its keys in order: equal values give
-    // equal bytes.
-    const auto bytes
-        = [](const QJsonValue &value) { return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); };
-    QSet<QByteArray> others;
-    for (auto it = settings.begin(); it != settings.end(); ++it) {
-        if (!items.contains(it.key()) && it.value().isObject())
-            others.insert(bytes(it.value()));
-    }
-    QSet<QString> repeated;
+    // Only a setting of an item's kind and name can repeat it, so only
+    // those are compared (not every setting of the document with each item).
+    const auto identity = [](const QJsonValue &value) {
+        const QJsonObject object = value.toObject();
+        return qMakePair(object.value(QLatin1String("kind")).toString(),
+                         object.value(QLatin1String("name")).toString());
+    };
+    QHash<QPair<QString, QString>, QList<QString>> itemsByIdentity;
     for (const QString &key : items) {
         const QJsonValue value = settings.value(key);
-        if (value.isObject() && others.contains(bytes(value)))
-            repeated.insert(key);
+        if (value.isObject())
+            itemsByIdentity[identity(value)].append(key);
+    }
+    QSet<QString> repeated;
+    if (itemsByIdentity.isEmpty())
+        return repeated;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (items.contains(it.key()) || !value.isObject())
+            continue;
+        const auto candidates = itemsByIdentity.constFind(identity(value));
+        if (candidates == itemsByIdentity.constEnd())
+            continue;
+        const QJsonObject other = value.toObject();
+        for (const QString &key : *candidates) {
+            if (!repeated.contains(key) && settings.value(key).toObject() == other)
+                repeated.insert(key);
+        }
     }
     return repeated;
+}
+
+} // namespace
+
+QSet<QString> ConsoleSettings::repeatedItems(const QJsonObject &settings, const QSet<QString> &items)
+{
+    return repeatedItemsOf(settings, items);
 }
 
 bool ConsoleSettings::isSetting(const Element *element)
@@ -132,6 +158,14 @@ QJsonValue ConsoleSettings::currentSetting(ScriptSession &session, Element *elem
             return ElementDataJson::toJson(*element->elementData());
         return ElementDataJson::toJson(ElementData(element->title()));
     }
+    // The page's data built from the read (or from a list read of this
+    // command that holds it), without filling the page: a read and a fill
+    // per user made an export of many users slow.
+    bool failed = false;
+    if (const std::unique_ptr<ElementData> data = session.readThroughPage(element, &failed))
+        return ElementDataJson::toJson(*data);
+    if (failed)
+        return QJsonValue(QJsonValue::Null);
     ViewEditElementWidget *page = session.openEditPage(element, error);
     if (!page)
         return QJsonValue(QJsonValue::Null);
@@ -152,6 +186,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
     // document of 10,000 users take seconds.
     QMap<QString, QJsonValue> byKey;
     QSet<QString> items;
+    session.prefetchThroughPages(settings);
     for (Element *element : qAsConst(settings)) {
         QString error;
         const QJsonValue value = currentSetting(session, element, &error);
@@ -172,10 +207,7 @@ QJsonObject ConsoleSettings::exportDocument(ScriptSession &session, const QList<
         }
         return object;
     };
-    QJsonObject values = objectOf({});
-    const QSet<QString> repeated = repeatedItems(values, items);
-    if (!repeated.isEmpty())
-        values = objectOf(repeated);
+    const QJsonObject values = objectOf(repeatedItemsOf(byKey, items));
     QJsonArray listPaths;
     for (Element *list : qAsConst(lists))
         listPaths.append(settingPath(list, &session.nodeIndex()));

@@ -78,3 +78,8 @@ bool NodeIndex::typeShared(TreeNode *node)
     const QString type = keysOf(node)[1];
     return !type.isEmpty() && childrenOf(parent).typeCount.value(type) > 1;
 }
+
+TreeNode *NodeIndex::firstTitled(TreeNode *parent, const QString &title)
+{
+    return title.isEmpty() ? nullptr : childrenOf(parent).first[2].value(title);
+}

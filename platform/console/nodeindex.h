@@ -32,6 +32,8 @@ public:
     // Whether another child of node's parent has node's operation type
     // (false for a node without a parent).
     bool typeShared(TreeNode *node);
+    // The first child of parent with that title, else null.
+    TreeNode *firstTitled(TreeNode *parent, const QString &title);
 
 private:
     using Keys = std::array<QString, 3>; // element name, operation type, title

@@ -90,6 +90,7 @@ private slots:
     void removalsOnlyForCoveredLists();
     void userSettingsAreHeldOnce_data();
     void userSettingsAreHeldOnce();
+    void listHeldSettingsAreWhatTheReadsGive();
     void entriesWithoutPlaceAreNamed();
     void missingAccountsAreSkipped();
     void documentErrors_data();
@@ -478,6 +479,52 @@ void tst_SettingsExport::userSettingsAreHeldOnce()
     const ConsoleRun again = m_target.run({QStringLiteral("apply"), file});
     QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
     QCOMPARE(changes(again.output), (QMap<QString, QString>()));
+}
+
+void tst_SettingsExport::listHeldSettingsAreWhatTheReadsGive()
+{
+    // An export of the whole system takes users' capabilities and the
+    // personal audit settings of users and groups from the lists of
+    // entries; an export of one account reads that account's nodes. Both
+    // give the same settings: for accounts with and without entries, and
+    // for a name that is not plain ASCII, which is read from its node.
+    for (const char *plugin : {"libtesk-local-capabilities-plugin.so", "libtesk-local-audit-plugin.so"})
+        QVERIFY(addPlugin(m_source, QLatin1String(plugin)));
+    const auto append = [this](const QString &file, const QByteArray &lines) {
+        const QString path = m_source.rootFile(file);
+        return writeBytes(path, readTextFile(path).toUtf8() + lines);
+    };
+    QVERIFY(append(QStringLiteral("/etc/passwd"), "zo\xc3\xab:x:1600:1600::/home/zoe:/bin/sh\n"));
+    QVERIFY(append(QStringLiteral("/etc/group"), "zo\xc3\xab:x:1600:\n"));
+    QVERIFY(append(QStringLiteral("/var/lib/velcor/cap"), "zo\xc3\xab:0x2:0x40\n"));
+    QVERIFY(append(QStringLiteral("/var/lib/velcor/aud"), "user:zo\xc3\xab:0x3:0x1\ngroup:zo\xc3\xab:0x4:0x0\n"));
+
+    const ConsoleRun whole = m_source.run({QStringLiteral("export")});
+    QVERIFY2(whole.exitCode == 0, qPrintable(whole.standardError));
+    const QJsonObject settings = whole.output.value(QStringLiteral("settings")).toObject();
+    const QString zoe = QStringLiteral("zo\u00eb");
+    QCOMPARE(settings.value(QStringLiteral("LocalComputer/LocalUsers/%1/LocalUserCapabilities").arg(zoe))
+                 .toObject()
+                 .value(QStringLiteral("linuxCapabilities"))
+                 .toString(),
+             QStringLiteral("0x40"));
+    int compared = 0;
+    for (const QString &account :
+         {QStringLiteral("LocalUsers/alice"), QStringLiteral("LocalUsers/bob"), QStringLiteral("LocalUsers/frank"),
+          QStringLiteral("LocalUsers/") + zoe, QStringLiteral("LocalGroups/developers"),
+          QStringLiteral("LocalGroups/users"), QStringLiteral("LocalGroups/") + zoe}) {
+        const ConsoleRun one = m_source.run({QStringLiteral("export"), QStringLiteral("LocalComputer/") + account});
+        QVERIFY2(one.exitCode == 0, qPrintable(one.standardError));
+        const QJsonObject own = one.output.value(QStringLiteral("settings")).toObject();
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            QVERIFY2(settings.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(settings.value(it.key()), it.value());
+            ++compared;
+        }
+    }
+    // Capabilities and audit settings of four users, audit settings of
+    // three groups.
+    QVERIFY(compared >= 11);
 }
 
 void tst_SettingsExport::entriesWithoutPlaceAreNamed()

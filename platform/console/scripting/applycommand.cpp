@@ -126,6 +126,23 @@ void planUpdate(ScriptSession &session, Step *step)
         step->refusal = QCoreApplication::translate("ScriptSession", "no page to edit it in");
         return;
     }
+    // The same data as the document's is no change: known from the read
+    // (or a list read) without filling the page, where the page builds its
+    // data from a read. Other data goes through the page.
+    bool failed = false;
+    if (const std::unique_ptr<ElementData> now = session.readThroughPage(step->element, &failed, true)) {
+        // The document's own JSON first: an export's entry is in the form
+        // toJson() writes, so it seldom needs writing anew.
+        const QJsonObject current = ElementDataJson::toJson(*now);
+        if (current == step->json || current == ElementDataJson::toJson(*step->data)) {
+            step->action = Step::Unchanged;
+            return;
+        }
+    } else if (failed) {
+        step->code = ScriptSession::TaskFailed;
+        step->refusal = QCoreApplication::translate("ScriptSession", "it could not be read");
+        return;
+    }
     page = session.openEditPage(step->element, &error);
     if (!page) {
         step->code = ScriptSession::TaskFailed;
@@ -623,6 +640,17 @@ bool readEntries(ScriptSession &session, const QList<TreeNode *> &tops, const QJ
     return true;
 }
 
+// The node of the entry at path, found as planEntry() finds it; null when
+// it is not there.
+TreeNode *existingEntry(ScriptSession &session, const QList<TreeNode *> &tops, const QString &path)
+{
+    const QString parent = parentPath(path);
+    if (parent.isEmpty())
+        return NodePath::resolve(tops, path, NodePath::ReadAlongPath, nullptr, &session.nodeIndex());
+    TreeNode *parentNode = NodePath::resolve(tops, parent, NodePath::ReadAlongAndLast, nullptr, &session.nodeIndex());
+    return parentNode ? session.nodeIndex().pick(parentNode, path.mid(parent.size() + 1)) : nullptr;
+}
+
 // The step of one entry: an update (or unchanged) of what is there, a
 // create in its list, or a refusal for what nothing here can make (skipped
 // with --missing skip where an account is missing, with a warning in
@@ -783,6 +811,17 @@ int runApplyCommand(ScriptSession &session, const QStringList &arguments)
     // that makes it (a user's capabilities on the user's node too): that
     // setting's step makes it where it is missing.
     const QSet<QString> repeated = ConsoleSettings::repeatedItems(settings, items);
+
+    // The reads the plan makes of the settings there now, all at once.
+    QList<Element *> present;
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        if (repeated.contains(it.key()))
+            continue;
+        if (auto *element = qobject_cast<Element *>(existingEntry(session, tops, it.key())))
+            if (takesUpdates(element))
+                present.append(element);
+    }
+    session.prefetchThroughPages(present, true);
 
     QList<Step> steps;
     QStringList warnings;

@@ -6,6 +6,7 @@
 #include "elementdatajson.h"
 #include "elementwidget.h"
 #include "jsonstream.h"
+#include "listreadvalues.h"
 #include "localaccountelement.h"
 #include "localaccountselement.h"
 #include "nodeindex.h"
@@ -49,6 +50,7 @@ ScriptSession::ScriptSession(Console &console, QTextStream &out, QTextStream &er
     , m_dialogs(std::make_unique<DialogWatcher>())
     , m_stream(std::make_unique<JsonStream>(out, m_reads))
     , m_index(std::make_unique<NodeIndex>())
+    , m_listReads(std::make_unique<ListReadValues>(*m_index))
 {
     TaskObserver *observer = TaskObserver::instance(nullptr);
     // Tasks are listed in the order they were handed over, whatever the order
@@ -98,7 +100,7 @@ int ScriptSession::run(const QString &command, const QStringList &arguments)
 
 void ScriptSession::recordRead(Element *element, const ElementData *data)
 {
-    if (!element)
+    if (!element || (m_prefetching && m_prefetching->count(element)))
         return;
     // Long lists of rows stay rows until the document is written.
     const auto sink = [this](const ElementDataJson::Rows &rows) { return m_stream->rows(rows); };
@@ -280,6 +282,114 @@ ViewEditElementWidget *ScriptSession::openEditPage(Element *element, QString *er
         }
     }
     return page;
+}
+
+std::unique_ptr<ElementData> ScriptSession::readThroughPage(Element *element, bool *failed, bool readUnreadLists)
+{
+    *failed = false;
+    const auto *page = qobject_cast<const ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+    if (!page || !page->exportsReadData())
+        return nullptr;
+    if (const std::unique_ptr<ElementData> fromList = m_listReads->readData(
+            element, readUnreadLists ? ListReadValues::ReadUnreadList : ListReadValues::ReadListsOnly))
+        return std::unique_ptr<ElementData>(page->exportReadData(element, *fromList));
+    if (!(element->availableOperations() & Operation::ReadElement))
+        return nullptr;
+    const auto prefetched = m_prefetched.find(element);
+    if (prefetched != m_prefetched.end()) {
+        Prefetched read = std::move(prefetched->second);
+        m_prefetched.erase(prefetched);
+        if (read.element == element) {
+            if (!read.data) {
+                *failed = true;
+                return nullptr;
+            }
+            return std::unique_ptr<ElementData>(page->exportReadData(element, *read.data));
+        }
+    }
+    std::unique_ptr<ElementData> delivered;
+    const QMetaObject::Connection delivery
+        = connect(TaskObserver::instance(nullptr), &TaskObserver::readDelivered, this,
+                  [&delivered, element](Element *target, const ElementData *data) {
+                      if (target == element && data)
+                          delivered.reset(data->clone());
+                  });
+    const int before = m_tasks.size();
+    element->performOperation(Operation::ReadElement, nullptr, 0);
+    waitForTasks();
+    disconnect(delivery);
+    forgetRead(element);
+    for (int i = before; i < m_tasks.size(); ++i) {
+        if (m_tasks.at(i).status == TaskStatus::Failed) {
+            *failed = true;
+            return nullptr;
+        }
+    }
+    return delivered ? std::unique_ptr<ElementData>(page->exportReadData(element, *delivered)) : nullptr;
+}
+
+void ScriptSession::prefetchThroughPages(const QList<Element *> &elements, bool readUnreadLists)
+{
+    const ListReadValues::ListRead listRead
+        = readUnreadLists ? ListReadValues::ReadUnreadList : ListReadValues::ReadListsOnly;
+    QList<Element *> reads;
+    for (Element *element : elements) {
+        const auto *page = qobject_cast<const ViewEditElementWidget *>(element->elementWidget(ViewEditRole));
+        if (page && page->exportsReadData() && (element->availableOperations() & Operation::ReadElement)
+            && !m_listReads->readData(element, listRead))
+            reads.append(element);
+    }
+    // A bounded number of reads at a time: each holds a task and its data
+    // until its after-run.
+    constexpr int batch = 256;
+    QSet<QString> typesRead;
+    for (int start = 0; start < reads.size(); start += batch) {
+        QList<QPointer<Element>> chunk;
+        for (Element *element : reads.mid(start, batch))
+            chunk.append(element);
+        std::unordered_map<const Element *, std::unique_ptr<ElementData>> delivered;
+        const QMetaObject::Connection delivery = connect(TaskObserver::instance(nullptr), &TaskObserver::readDelivered,
+                                                         this, [&delivered](Element *target, const ElementData *data) {
+                                                             const auto it = delivered.find(target);
+                                                             if (it != delivered.end() && data)
+                                                                 it->second.reset(data->clone());
+                                                         });
+        m_prefetching = &delivered;
+        QVector<QPair<int, int>> rows;
+        rows.reserve(chunk.size());
+        for (const QPointer<Element> &element : qAsConst(chunk)) {
+            const int first = m_tasks.size();
+            // A node gone with an earlier read of the chunk is not read.
+            if (element) {
+                delivered.emplace(element.data(), nullptr);
+                element->performOperation(Operation::ReadElement, nullptr, 0);
+                // The first read of a kind goes alone: what it prepares
+                // (the lists its module refreshes first) is then there for
+                // the others, instead of being read by each of them.
+                if (!typesRead.contains(element->operationType())) {
+                    typesRead.insert(element->operationType());
+                    waitForTasks();
+                }
+            }
+            rows.append({first, int(m_tasks.size())});
+        }
+        waitForTasks();
+        m_prefetching = nullptr;
+        disconnect(delivery);
+        for (int i = 0; i < chunk.size(); ++i) {
+            Element *element = chunk.at(i);
+            if (!element)
+                continue;
+            forgetRead(element);
+            bool failed = false;
+            for (int row = rows.at(i).first; row < rows.at(i).second; ++row)
+                failed = failed || m_tasks.at(row).status == TaskStatus::Failed;
+            // A read that delivered nothing is left to the page.
+            auto data = std::move(delivered[element]);
+            if (failed || data)
+                m_prefetched[element] = Prefetched{element, failed ? nullptr : std::move(data)};
+        }
+    }
 }
 
 ViewEditElementWidget *ScriptSession::openCreatePage(Element *container, QString *error)

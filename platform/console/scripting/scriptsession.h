@@ -8,14 +8,17 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <memory>
+#include <unordered_map>
 
 class Console;
 class ContextOperation;
 class DialogWatcher;
 class JsonStream;
+class ListReadValues;
 class NodeIndex;
 class Element;
 class ElementData;
@@ -62,6 +65,9 @@ public:
     // The index of the tree's children that resolve() picks through, for a
     // command that finds or names many nodes (export, apply).
     NodeIndex &nodeIndex() const { return *m_index; }
+    // The settings that list reads of this command hold already (export,
+    // and apply while it plans: before any change).
+    const ListReadValues &listReadValues() const { return *m_listReads; }
     enum KindSource {
         KindGiven, // data without "kind" is ElementData
         KindOfPage // data without "kind" is of the page's kind (update)
@@ -96,6 +102,20 @@ public:
     // page (a usage error) or the read failed (*error empty then: the task
     // says why).
     ViewEditElementWidget *openEditPage(Element *element, QString *error);
+    // What the page of element would export after a read of it (code 32,
+    // when offered), for a page that builds that from the read's data
+    // (exportsReadData()): the element is read without being made the
+    // page's current element, so a page that shows another element leaves
+    // the read alone and its controls are not filled. Null when the page
+    // does not build it so (*failed false: open the page), or with *failed
+    // when the read failed (its task says why). With readUnreadLists, a
+    // list that holds the setting is read first when it was not.
+    std::unique_ptr<ElementData> readThroughPage(Element *element, bool *failed, bool readUnreadLists = false);
+    // Makes the reads that readThroughPage() will need for elements now,
+    // many at a time, so that they run side by side instead of one after
+    // the other (export and apply read a setting of every user); each
+    // result is kept for its readThroughPage() and taken by it.
+    void prefetchThroughPages(const QList<Element *> &elements, bool readUnreadLists = false);
     // The item page of container in the create role; null with *error set
     // when it has none.
     ViewEditElementWidget *openCreatePage(Element *container, QString *error);
@@ -144,6 +164,19 @@ private:
     NodeJson::DataOverrides m_reads;
     std::unique_ptr<JsonStream> m_stream;
     std::unique_ptr<NodeIndex> m_index;
+    std::unique_ptr<ListReadValues> m_listReads;
+    // What prefetchThroughPages() read, until readThroughPage() takes it:
+    // the read's data, or null when the read failed. The pointer tells
+    // whether the element is still the one read.
+    struct Prefetched
+    {
+        QPointer<Element> element;
+        std::unique_ptr<ElementData> data;
+    };
+    std::unordered_map<const Element *, Prefetched> m_prefetched;
+    // The elements whose reads prefetchThroughPages() is making: their data
+    // is kept there, not as a read of the command.
+    const std::unordered_map<const Element *, std::unique_ptr<ElementData>> *m_prefetching = nullptr;
     QSet<const Element *> m_watched;
     bool m_scoped = false; // the command names a PATH (m_scopePath)
     QString m_scopePath;

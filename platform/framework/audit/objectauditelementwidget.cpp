@@ -232,6 +232,21 @@ ElementData *ObjectAuditElementWidget::exportElementData() const
     return data;
 }
 
+ElementData *ObjectAuditElementWidget::exportReadData(const Element *element, const ElementData &data) const
+{
+    // afterSuccessfulRead() shows the read's masks and flag as they are.
+    const auto *read = dynamic_cast<const AuditElementData *>(&data);
+    if (!read)
+        return nullptr;
+    auto *exported = new AuditElementData(!m_defaultElement ? QStringLiteral("root")
+                                          : element         ? element->title()
+                                                            : QString());
+    exported->setSuccessAudit(read->successAudit());
+    exported->setFailAudit(read->failAudit());
+    exported->setValid(!m_defaultElement || read->isValid());
+    return exported;
+}
+
 bool ObjectAuditElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
     const auto *audit = dynamic_cast<const AuditElementData *>(&data);

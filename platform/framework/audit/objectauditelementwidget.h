@@ -67,6 +67,9 @@ public:
     // An AuditElementData named like the current element ("root" for the
     // default settings) with the checked masks and the switch as valid.
     ElementData *exportElementData() const override;
+    // The same from a read's AuditElementData; null for other data.
+    ElementData *exportReadData(const Element *element, const ElementData &data) const override;
+    bool exportsReadData() const override { return true; }
     // Takes an AuditElementData from a script as the user would set it: the
     // masks it gives and its valid flag as the switch. Refused: other data, a
     // name other than the page's object, dropping the default settings, and

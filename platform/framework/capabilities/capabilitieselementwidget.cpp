@@ -204,6 +204,19 @@ ElementData *CapabilitiesElementWidget::exportElementData() const
     return data;
 }
 
+ElementData *CapabilitiesElementWidget::exportReadData(const Element *element, const ElementData &data) const
+{
+    // afterSuccessfulRead() takes the read's sets and flag as they are.
+    const auto *read = dynamic_cast<const CapabilitiesElementData *>(&data);
+    if (!read)
+        return nullptr;
+    auto *exported = new CapabilitiesElementData(element ? element->title() : read->name());
+    exported->setLinuxCapabilities(read->linuxCapabilities());
+    exported->setVelcorCapabilities(read->velcorCapabilities());
+    exported->setValid(read->isValid());
+    return exported;
+}
+
 bool CapabilitiesElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
     const auto *capabilities = dynamic_cast<const CapabilitiesElementData *>(&data);

@@ -46,6 +46,9 @@ public:
     // A CapabilitiesElementData named like the user (the current element's
     // title) with the two sets and the switch as its valid flag.
     ElementData *exportElementData() const override;
+    // The same from a read's CapabilitiesElementData; null for other data.
+    ElementData *exportReadData(const Element *element, const ElementData &data) const override;
+    bool exportsReadData() const override { return true; }
     // Takes a script's CapabilitiesElementData as if the user had set the
     // switch and the checks. Refused: data of another kind or for another
     // user, and a set with a capability the lists do not offer (one the

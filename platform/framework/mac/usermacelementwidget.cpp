@@ -430,6 +430,21 @@ ElementData *UserMacElementWidget::exportElementData() const
     return data;
 }
 
+ElementData *UserMacElementWidget::exportReadData(const Element *element, const ElementData &data) const
+{
+    const QString name = element ? element->title() : data.property(QStringLiteral("name")).toString();
+    auto *exported = new ElementData(name);
+    exported->setProperty(QStringLiteral("name"), name);
+    exported->setProperty(QStringLiteral("minCategory"),
+                          qulonglong(toMask(data.property(QStringLiteral("minCategory")))));
+    exported->setProperty(QStringLiteral("maxCategory"),
+                          qulonglong(toMask(data.property(QStringLiteral("maxCategory")))));
+    exported->setProperty(QStringLiteral("minLevel"), data.property(QStringLiteral("minLevel")).toInt());
+    exported->setProperty(QStringLiteral("maxLevel"), data.property(QStringLiteral("maxLevel")).toInt());
+    exported->setProperty(QStringLiteral("maxILevel"), data.property(QStringLiteral("maxILevel")).toInt());
+    return exported;
+}
+
 void UserMacElementWidget::applyContentChanges()
 {
     if (!isLabelValid()) {

@@ -77,6 +77,10 @@ public:
     // "name" (the element's title), "minCategory", "maxCategory"
     // (qulonglong), "minLevel", "maxLevel" and "maxILevel" (int).
     ElementData *exportElementData() const override;
+    // The same from a read's data (its properties, as afterSuccessfulRead()
+    // takes them).
+    ElementData *exportReadData(const Element *element, const ElementData &data) const override;
+    bool exportsReadData() const override { return true; }
     // Takes the properties exportElementData() gives; those missing keep
     // what the page shows. "name" (and the data's name), when given, must be
     // the page's user. Levels must lie in 0 to 255 and be levels of the list,

@@ -46,6 +46,11 @@ ElementData *ViewEditElementWidget::exportElementData() const
     return data;
 }
 
+ElementData *ViewEditElementWidget::exportReadData(const Element *, const ElementData &) const
+{
+    return nullptr;
+}
+
 bool ViewEditElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
     Q_UNUSED(data);

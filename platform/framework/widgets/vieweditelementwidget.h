@@ -39,6 +39,15 @@ public:
     // Builds the page's current data; the caller owns it. The base gives a
     // plain ElementData named like the current element.
     virtual ElementData *exportElementData() const;
+    // What exportElementData() would give once a read of element had
+    // delivered data to the page, built without filling the page's controls
+    // (a script that only wants the settings of many elements); the caller
+    // owns it. Null when the page cannot tell without its controls: the
+    // base, whose data is what its controls make of the read.
+    virtual ElementData *exportReadData(const Element *element, const ElementData &data) const;
+    // Whether exportReadData() builds the data of the reads of this page's
+    // elements (the base: no).
+    virtual bool exportsReadData() const { return false; }
 
     // Scripted changes (the console's create, update and apply commands) go
     // through the page, as a user's change does: the console makes the

@@ -88,6 +88,8 @@ private slots:
     void exportsChosenLabel_data();
     void exportsChosenLabel();
     void unlistedValuesAreKept();
+    void exportsReadAsAfterTheFill_data();
+    void exportsReadAsAfterTheFill();
     void invalidLabelIsNotApplied();
     void controlsFollowSwitches_data();
     void controlsFollowSwitches();
@@ -311,6 +313,40 @@ void tst_UserMacPages::unlistedValuesAreKept()
     // The level list arrives later: the box follows it.
     tree.addItem(tree.levels(), 7, "Top");
     QCOMPARE(maxLevel->currentText(), QString("7 \u2013 Top"));
+}
+
+void tst_UserMacPages::exportsReadAsAfterTheFill_data()
+{
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::newRow("listed values") << labelData("alice", 1, 0x1, 3, 0x23, 63)->properties();
+    QTest::newRow("values the lists lack") << labelData("alice", 0, 0, 7, (1ULL << 40) | 0x1, 5)->properties();
+    QTest::newRow("read named otherwise") << labelData("someone", 0, 0, 2, 0x4, 0)->properties();
+    QTest::newRow("masks as text") << QVariantMap{{"minCategory", "0x2"}, {"maxCategory", "0x6"}, {"maxLevel", 2}};
+    QTest::newRow("nothing read") << QVariantMap();
+}
+
+void tst_UserMacPages::exportsReadAsAfterTheFill()
+{
+    QFETCH(QVariantMap, properties);
+    MacTestTree tree;
+    tree.fillSample();
+    UserSide users;
+    LocalUserMacElementWidget page(tree.module(), &users.module, mayEdit);
+    QVERIFY(page.linkExternalElements());
+    page.setCurrentElement(users.label);
+    ElementData read;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        read.setProperty(it.key(), it.value());
+    QVERIFY(page.exportsReadData());
+    const std::unique_ptr<ElementData> built(page.exportReadData(users.label, read));
+    page.afterSuccessfulRead(users.label, &read);
+    const std::unique_ptr<ElementData> shown(page.exportElementData());
+    QVERIFY(built);
+    QCOMPARE(built->kind(), shown->kind());
+    QCOMPARE(built->name(), shown->name());
+    QCOMPARE(built->properties(), shown->properties());
+    for (const QString &key : shown->properties().keys())
+        QCOMPARE(built->property(key).type(), shown->property(key).type());
 }
 
 void tst_UserMacPages::invalidLabelIsNotApplied()

@@ -10,6 +10,7 @@ class tst_OrvelSafepolicy : public QObject
 private slots:
     void isEnabled_data();
     void isEnabled();
+    void linksResolveInsideTheRoot();
 };
 
 void tst_OrvelSafepolicy::isEnabled_data()
@@ -55,6 +56,35 @@ void tst_OrvelSafepolicy::isEnabled()
     qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
 
     QCOMPARE(OrvelSafepolicy::isEnabled(name), expected);
+}
+
+void tst_OrvelSafepolicy::linksResolveInsideTheRoot()
+{
+    // An absolute link in the root points into the root, never to the
+    // host's file of that path.
+    QTemporaryDir host;
+    QTemporaryDir root;
+    QVERIFY(host.isValid() && root.isValid());
+    QFile hostState(host.filePath("state"));
+    QVERIFY(hostState.open(QIODevice::WriteOnly) && hostState.write("on\n") == 3);
+    hostState.close();
+    QVERIFY(QDir(root.path()).mkpath("var/lib/orvel"));
+    QVERIFY(QFile::link(hostState.fileName(), root.filePath("var/lib/orvel/mac-running")));
+    qputenv("TESK_SYSROOT", QFile::encodeName(root.path()));
+    QVERIFY(!OrvelSafepolicy::isEnabled("orvel-mac-control"));
+
+    QVERIFY(QDir(root.path()).mkpath(host.path().mid(1)));
+    QFile inside(root.path() + hostState.fileName());
+    QVERIFY(inside.open(QIODevice::WriteOnly) && inside.write("on\n") == 3);
+    inside.close();
+    QVERIFY(OrvelSafepolicy::isEnabled("orvel-mac-control"));
+    QVERIFY(QFile::remove(inside.fileName()));
+    QVERIFY(QFile::link(QStringLiteral("/var/lib/orvel/mic-state"), root.filePath("var/lib/orvel/mic-running")));
+    QFile micState(root.filePath("var/lib/orvel/mic-state"));
+    QVERIFY(micState.open(QIODevice::WriteOnly) && micState.write("on") == 2);
+    micState.close();
+    QVERIFY(OrvelSafepolicy::isEnabled("orvel-mic-control"));
+    QVERIFY(!OrvelSafepolicy::isEnabled("orvel-mac-control"));
 }
 
 QTEST_GUILESS_MAIN(tst_OrvelSafepolicy)

@@ -47,6 +47,8 @@ private slots:
     void readAndExport();
     void defaultsApplyWithoutPersonalSettings();
     void defaultPage();
+    void exportsReadAsAfterTheFill_data();
+    void exportsReadAsAfterTheFill();
     void eventGroupsOpenWhenShown();
     void auditdSupport_data();
     void auditdSupport();
@@ -164,6 +166,50 @@ void tst_ObjectAuditElementWidget::defaultPage()
     const std::unique_ptr<ElementData> exported(page.exportElementData());
     QCOMPARE(exported->name(), QStringLiteral("root"));
     QVERIFY(static_cast<AuditElementData *>(exported.get())->isValid());
+}
+
+void tst_ObjectAuditElementWidget::exportsReadAsAfterTheFill_data()
+{
+    QTest::addColumn<bool>("defaultSettings");
+    QTest::addColumn<quint64>("success");
+    QTest::addColumn<quint64>("failure");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("personal") << false << quint64(0x5) << quint64(0x80000007) << true;
+    QTest::newRow("none: the defaults apply") << false << quint64(0) << quint64(0) << false;
+    QTest::newRow("bits the catalogue lacks") << false << quint64(0xffffffff00000000) << quint64(0x1) << true;
+    QTest::newRow("default settings") << true << quint64(0x1) << quint64(0x2) << true;
+    QTest::newRow("default settings read as not valid") << true << quint64(0x1) << quint64(0x2) << false;
+}
+
+void tst_ObjectAuditElementWidget::exportsReadAsAfterTheFill()
+{
+    QFETCH(bool, defaultSettings);
+    QFETCH(quint64, success);
+    QFETCH(quint64, failure);
+    QFETCH(bool, valid);
+    std::unique_ptr<ObjectAuditElementWidget> page;
+    Element *element = m_user.get();
+    if (defaultSettings) {
+        page = std::make_unique<ObjectAuditElementWidget>(nullptr, m_module, &everybody);
+        page->eventModel()->setRootNode(ProcessAudit::instance()->auditRootNode(), false, 0);
+        element = m_defaultElement.get();
+        page->setCurrentElement(element);
+    } else {
+        page = personalPage();
+    }
+    AuditElementData read = audit(element->title(), success, failure, valid);
+    QVERIFY(page->exportsReadData());
+    const std::unique_ptr<ElementData> built(page->exportReadData(element, read));
+    page->afterSuccessfulRead(element, &read);
+    const std::unique_ptr<ElementData> shown(page->exportElementData());
+    const auto *fromRead = dynamic_cast<const AuditElementData *>(built.get());
+    const auto *fromPage = dynamic_cast<const AuditElementData *>(shown.get());
+    QVERIFY(fromRead && fromPage);
+    QCOMPARE(fromRead->name(), fromPage->name());
+    QCOMPARE(fromRead->successAudit(), fromPage->successAudit());
+    QCOMPARE(fromRead->failAudit(), fromPage->failAudit());
+    QCOMPARE(fromRead->isValid(), fromPage->isValid());
+    QVERIFY(!page->exportReadData(element, ElementData(element->title())));
 }
 
 void tst_ObjectAuditElementWidget::eventGroupsOpenWhenShown()

@@ -92,6 +92,8 @@ private slots:
     void linuxNamesAreLibcaps();
     void velcorNames();
     void showsRead();
+    void exportsReadAsAfterTheFill_data();
+    void exportsReadAsAfterTheFill();
     void edits_data();
     void edits();
     void unnamedBitsAreShownAndKept();
@@ -215,6 +217,40 @@ void tst_CapabilitiesElementWidget::showsRead()
     QVERIFY(!m_page->personalCheckBox()->isChecked());
     QVERIFY(!linuxList().checkable(CAP_CHOWN));
     QVERIFY(!exported(*m_page)->isValid());
+}
+
+void tst_CapabilitiesElementWidget::exportsReadAsAfterTheFill_data()
+{
+    QTest::addColumn<QString>("readName");
+    QTest::addColumn<qulonglong>("linuxSet");
+    QTest::addColumn<qulonglong>("velcorSet");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("entry") << "bob" << 0x3000ULL << 0x3ULL << true;
+    QTest::newRow("no entry") << "bob" << 0ULL << 0ULL << false;
+    QTest::newRow("bits without a name") << "bob" << (1ULL << 63) << 0xffffffffULL << true;
+    // The page names what it shows after its element.
+    QTest::newRow("read named otherwise") << "someone" << 0x20ULL << 0ULL << true;
+}
+
+void tst_CapabilitiesElementWidget::exportsReadAsAfterTheFill()
+{
+    QFETCH(QString, readName);
+    QFETCH(qulonglong, linuxSet);
+    QFETCH(qulonglong, velcorSet);
+    QFETCH(bool, valid);
+    CapabilitiesElementData read = capabilities(readName, linuxSet, velcorSet, valid);
+    QVERIFY(m_page->exportsReadData());
+    const std::unique_ptr<ElementData> built(m_page->exportReadData(m_bob.get(), read));
+    m_page->afterSuccessfulRead(m_bob.get(), &read);
+    const auto shown = exported(*m_page);
+    const auto *fromRead = dynamic_cast<const CapabilitiesElementData *>(built.get());
+    QVERIFY(fromRead);
+    QCOMPARE(fromRead->name(), shown->name());
+    QCOMPARE(fromRead->linuxCapabilities(), shown->linuxCapabilities());
+    QCOMPARE(fromRead->velcorCapabilities(), shown->velcorCapabilities());
+    QCOMPARE(fromRead->isValid(), shown->isValid());
+    // Other data is left to the page.
+    QVERIFY(!m_page->exportReadData(m_bob.get(), ElementData(QStringLiteral("bob"))));
 }
 
 void tst_CapabilitiesElementWidget::edits_data()
