@@ -84,14 +84,43 @@ Element *Module::element(const QString &type) const
 
 void Module::insertElementWidget(ElementWidget *widget)
 {
-    if (widget && !m_widgets.contains(widget))
+    // After the pages waiting, so that the order of insertion stays.
+    makeElementWidgets();
+    if (widget && !m_widgets.contains(widget)) {
         m_widgets.append(widget);
+        if (m_connectsWidgets)
+            connectElementWidget(widget);
+    }
+}
+
+void Module::insertElementWidget(ElementWidgetMaker make)
+{
+    if (make)
+        m_widgetMakers.push_back(std::move(make));
+}
+
+void Module::makeElementWidgets() const
+{
+    // Taken out first: a page that asks its module for a page while it is
+    // made finds those made before it, and is not made twice.
+    std::vector<ElementWidgetMaker> makers;
+    makers.swap(m_widgetMakers);
+    for (const ElementWidgetMaker &make : makers) {
+        std::unique_ptr<ElementWidget> widget = make();
+        if (!widget)
+            continue;
+        ElementWidget *page = widget.release(); // owned through m_widgets, deleted by ~Module
+        m_widgets.append(page);
+        if (m_connectsWidgets)
+            const_cast<Module *>(this)->connectElementWidget(page);
+    }
 }
 
 QList<ElementWidget *> Module::elementWidgets() const
 {
+    makeElementWidgets();
     QList<ElementWidget *> widgets;
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget)
             widgets.append(widget.data());
     }
@@ -100,11 +129,12 @@ QList<ElementWidget *> Module::elementWidgets() const
 
 ElementWidget *Module::elementWidget(const QString &type) const
 {
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    makeElementWidgets();
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget && widget->elementType() == type)
             return widget.data();
     }
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget && !widget->secondElementType().isEmpty() && widget->secondElementType() == type)
             return widget.data();
     }
@@ -113,11 +143,18 @@ ElementWidget *Module::elementWidget(const QString &type) const
 
 void Module::connectElementWidgets()
 {
-    for (ElementWidget *widget : elementWidgets()) {
-        connect(
-            widget, &ElementWidget::changed, this,
-            [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); }, Qt::UniqueConnection);
+    m_connectsWidgets = true;
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
+        if (widget)
+            connectElementWidget(widget.data());
     }
+}
+
+void Module::connectElementWidget(ElementWidget *widget)
+{
+    connect(
+        widget, &ElementWidget::changed, this,
+        [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); }, Qt::UniqueConnection);
 }
 
 Module *Module::findModule(const QString &name)

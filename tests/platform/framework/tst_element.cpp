@@ -2,7 +2,10 @@
 #include "module.h"
 #include "vieweditelementwidget.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +37,18 @@ private:
     ElementWidget *m_createPage;
 };
 
+// A page of a type that notes its making in a log.
+class LoggedPage : public ViewEditElementWidget
+{
+public:
+    LoggedPage(Module *module, const QString &type, QStringList *log)
+        : ViewEditElementWidget(module, allowed)
+    {
+        setElementType(type);
+        log->append(type);
+    }
+};
+
 } // namespace
 
 class tst_Element : public QObject
@@ -42,6 +57,8 @@ class tst_Element : public QObject
 private slots:
     void baseOperations_data();
     void baseOperations();
+    void pagesMadeWhenFirstAskedFor();
+    void pagesMadeLaterAreConnected();
 };
 
 void tst_Element::baseOperations_data()
@@ -72,6 +89,75 @@ void tst_Element::baseOperations()
     const TestElement element(&module, editable ? &allowed : &refused, Element::Kind(kind),
                               createPage ? &page : nullptr);
     QCOMPARE(element.availableOperations(), expected);
+}
+
+void tst_Element::pagesMadeWhenFirstAskedFor()
+{
+    QStringList made;
+    QPointer<ElementWidget> first;
+    auto module = std::make_unique<Module>(QStringLiteral("TestModule"), nullptr);
+    Module *const owner = module.get();
+    owner->insertElementWidget([owner, &made] { return std::make_unique<LoggedPage>(owner, "First", &made); });
+    // A page that asks its module for a page while it is made finds the one
+    // made before it, and is not made twice.
+    owner->insertElementWidget([owner, &made, &first] {
+        first = owner->elementWidget(QStringLiteral("First"));
+        return std::make_unique<LoggedPage>(owner, "Second", &made);
+    });
+    QVERIFY(made.isEmpty());
+
+    ElementWidget *second = owner->elementWidget(QStringLiteral("Second"));
+    QVERIFY(second);
+    QCOMPARE(second->elementType(), QStringLiteral("Second"));
+    QCOMPARE(made, QStringList({"First", "Second"}));
+    QVERIFY(first);
+    QCOMPARE(first->elementType(), QStringLiteral("First"));
+
+    // Asked again, or all of them: the same pages, in the order they were
+    // added, nothing made anew; a page added whole comes after them.
+    QCOMPARE(owner->elementWidget(QStringLiteral("Second")), second);
+    owner->insertElementWidget(new LoggedPage(owner, "Third", &made));
+    const QList<ElementWidget *> pages = owner->elementWidgets();
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages.at(0), first.data());
+    QCOMPARE(pages.at(1), second);
+    QCOMPARE(pages.at(2)->elementType(), QStringLiteral("Third"));
+    QCOMPARE(made, QStringList({"First", "Second", "Third"}));
+    QVERIFY(!owner->elementWidget(QStringLiteral("Fourth")));
+
+    // The module deletes the pages it made.
+    const QPointer<ElementWidget> kept(second);
+    module.reset();
+    QVERIFY(!first);
+    QVERIFY(!kept);
+
+    // A module whose pages were never asked for makes none.
+    made.clear();
+    {
+        Module idle(QStringLiteral("IdleModule"), nullptr);
+        idle.insertElementWidget([&idle, &made] { return std::make_unique<LoggedPage>(&idle, "Unused", &made); });
+        idle.connectElementWidgets();
+    }
+    QVERIFY(made.isEmpty());
+}
+
+void tst_Element::pagesMadeLaterAreConnected()
+{
+    QStringList made;
+    Module module(QStringLiteral("TestModule"), nullptr);
+    module.insertElementWidget([&module, &made] { return std::make_unique<LoggedPage>(&module, "Early", &made); });
+    module.connectElementWidgets();
+    module.insertElementWidget([&module, &made] { return std::make_unique<LoggedPage>(&module, "Late", &made); });
+    QSignalSpy spy(&module, &Module::elementWidgetChanged);
+
+    const QList<ElementWidget *> pages = module.elementWidgets();
+    QCOMPARE(pages.size(), 2);
+    for (ElementWidget *page : pages)
+        emit page->changed(true);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<ElementWidget *>(), pages.at(0));
+    QCOMPARE(spy.at(1).at(0).value<ElementWidget *>(), pages.at(1));
+    QCOMPARE(spy.at(1).at(1).toBool(), true);
 }
 
 QTEST_MAIN(tst_Element)
