@@ -2,7 +2,6 @@
 #include "module.h"
 #include "vieweditelementwidget.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -148,16 +147,19 @@ void tst_Element::pagesMadeLaterAreConnected()
     module.insertElementWidget([&module, &made] { return std::make_unique<LoggedPage>(&module, "Early", &made); });
     module.connectElementWidgets();
     module.insertElementWidget([&module, &made] { return std::make_unique<LoggedPage>(&module, "Late", &made); });
-    QSignalSpy spy(&module, &Module::elementWidgetChanged);
+    QList<QPair<ElementWidget *, bool>> forwarded;
+    QObject::connect(&module, &Module::elementWidgetChanged, [&forwarded](ElementWidget *page, bool changed) {
+        forwarded.append({page, changed});
+    });
 
     const QList<ElementWidget *> pages = module.elementWidgets();
     QCOMPARE(pages.size(), 2);
     for (ElementWidget *page : pages)
         emit page->changed(true);
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(0).at(0).value<ElementWidget *>(), pages.at(0));
-    QCOMPARE(spy.at(1).at(0).value<ElementWidget *>(), pages.at(1));
-    QCOMPARE(spy.at(1).at(1).toBool(), true);
+    QCOMPARE(forwarded.size(), 2);
+    QCOMPARE(forwarded.at(0).first, pages.at(0));
+    QCOMPARE(forwarded.at(1).first, pages.at(1));
+    QCOMPARE(forwarded.at(1).second, true);
 }
 
 QTEST_MAIN(tst_Element)
