@@ -75,17 +75,18 @@ LocalDeviceModule::LocalDeviceModule(AcceptorModule *userAcceptor, AcceptorModul
     appendElement(new LocalDeviceRulesElement(this, access));
     appendElement(new LocalDeviceDevicesElement(this, access));
 
-    insertElementWidget([this, userAcceptor, groupAcceptor, macAcceptor, access] {
+    insertElementWidget(QStringLiteral("LocalDeviceDevice"), [this, userAcceptor, groupAcceptor, macAcceptor, access] {
         return std::make_unique<LocalDeviceElementWidget>(userAcceptor, groupAcceptor, macAcceptor, *this, access);
     });
-    insertElementWidget([this, access] { return std::make_unique<LocalRuleElementWidget>(*this, access); });
+    insertElementWidget(QStringLiteral("LocalDeviceRule"),
+                        [this, access] { return std::make_unique<LocalRuleElementWidget>(*this, access); });
     const QString devicesTitle = tr("Devices");
-    insertElementWidget([this, access, devicesTitle] {
+    insertElementWidget(QStringLiteral("LocalDeviceDevices"), [this, access, devicesTitle] {
         return std::make_unique<SupplementElementsElementWidget>(this, access, QStringLiteral("LocalDeviceDevices"),
                                                                  devicesTitle);
     });
     const QString rulesTitle = tr("Rules");
-    insertElementWidget([this, access, rulesTitle] {
+    insertElementWidget(QStringLiteral("LocalDeviceRules"), [this, access, rulesTitle] {
         return std::make_unique<SupplementElementsElementWidget>(this, access, QStringLiteral("LocalDeviceRules"),
                                                                  rulesTitle);
     });

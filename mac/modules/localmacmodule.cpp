@@ -78,17 +78,21 @@ LocalMacModule::LocalMacModule(Plugin *plugin)
     auto *iLevelsList = new LocalMacILevelsElement(this, access);
     appendElement(iLevelsList);
 
-    insertElementWidget([this, access, categoriesList] {
+    insertElementWidget(QStringLiteral("LocalMacCategory"), [this, access, categoriesList] {
         return std::make_unique<LocalMacCategoryElementWidget>(this, access, categoriesList);
     });
-    insertElementWidget(
-        [this, access, levelsList] { return std::make_unique<LocalMacLevelElementWidget>(this, access, levelsList); });
-    insertElementWidget([this, access, iLevelsList] {
+    insertElementWidget(QStringLiteral("LocalMacLevel"), [this, access, levelsList] {
+        return std::make_unique<LocalMacLevelElementWidget>(this, access, levelsList);
+    });
+    insertElementWidget(QStringLiteral("LocalMacILevel"), [this, access, iLevelsList] {
         return std::make_unique<LocalMacILevelElementWidget>(this, access, iLevelsList);
     });
-    insertElementWidget(listPage(this, access, QStringLiteral("LocalMacCategories"), tr("Categories")));
-    insertElementWidget(listPage(this, access, QStringLiteral("LocalMacLevels"), tr("MAC Levels")));
-    insertElementWidget(listPage(this, access, QStringLiteral("LocalMacILevels"), tr("ILevels")));
+    insertElementWidget(QStringLiteral("LocalMacCategories"),
+                        listPage(this, access, QStringLiteral("LocalMacCategories"), tr("Categories")));
+    insertElementWidget(QStringLiteral("LocalMacLevels"),
+                        listPage(this, access, QStringLiteral("LocalMacLevels"), tr("MAC Levels")));
+    insertElementWidget(QStringLiteral("LocalMacILevels"),
+                        listPage(this, access, QStringLiteral("LocalMacILevels"), tr("ILevels")));
     connectElementWidgets();
 }
 

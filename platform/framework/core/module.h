@@ -60,9 +60,15 @@ public:
     // added, all at once. GUI thread only, as every widget.
     using ElementWidgetMaker = std::function<std::unique_ptr<ElementWidget>()>;
     void insertElementWidget(ElementWidgetMaker make);
+    // The same for a page of that type and no second type, which
+    // hasElementWidget() then knows without making the page.
+    void insertElementWidget(const QString &type, ElementWidgetMaker make);
     QList<ElementWidget *> elementWidgets() const;
     // The page of that type (its first or second type), else null.
     ElementWidget *elementWidget(const QString &type) const;
+    // Whether elementWidget(type) gives a page. Makes the pages waiting
+    // only when one of them was added without its type.
+    bool hasElementWidget(const QString &type) const;
     // Forwards the pages' change notifications through the module, also
     // those of pages made later.
     void connectElementWidgets();
@@ -109,6 +115,11 @@ private:
     void connectElementWidget(ElementWidget *widget);
 
     mutable QList<QPointer<ElementWidget>> m_widgets;
-    mutable std::vector<ElementWidgetMaker> m_widgetMakers;
+    struct WidgetMaker
+    {
+        QString type; // empty: not told
+        ElementWidgetMaker make;
+    };
+    mutable std::vector<WidgetMaker> m_widgetMakers;
     bool m_connectsWidgets = false;
 };

@@ -58,6 +58,7 @@ private slots:
     void baseOperations();
     void pagesMadeWhenFirstAskedFor();
     void pagesMadeLaterAreConnected();
+    void pageOfATypeKnownWithoutMakingIt();
 };
 
 void tst_Element::baseOperations_data()
@@ -160,6 +161,29 @@ void tst_Element::pagesMadeLaterAreConnected()
     QCOMPARE(forwarded.at(0).first, pages.at(0));
     QCOMPARE(forwarded.at(1).first, pages.at(1));
     QCOMPARE(forwarded.at(1).second, true);
+}
+
+void tst_Element::pageOfATypeKnownWithoutMakingIt()
+{
+    QStringList made;
+    Module module(QStringLiteral("TestModule"), nullptr);
+    module.insertElementWidget(QStringLiteral("Typed"),
+                               [&module, &made] { return std::make_unique<LoggedPage>(&module, "Typed", &made); });
+    QVERIFY(module.hasElementWidget(QStringLiteral("Typed")));
+    QVERIFY(!module.hasElementWidget(QStringLiteral("Other")));
+    QVERIFY(made.isEmpty());
+
+    // A page added without its type is made to answer, with those before.
+    module.insertElementWidget([&module, &made] { return std::make_unique<LoggedPage>(&module, "Other", &made); });
+    QVERIFY(module.hasElementWidget(QStringLiteral("Other")));
+    QCOMPARE(made, QStringList({"Typed", "Other"}));
+    QVERIFY(module.hasElementWidget(QStringLiteral("Typed")));
+    QVERIFY(!module.hasElementWidget(QStringLiteral("Missing")));
+
+    // A page deleted by its viewer is gone for both questions.
+    delete module.elementWidget(QStringLiteral("Typed"));
+    QVERIFY(!module.hasElementWidget(QStringLiteral("Typed")));
+    QVERIFY(!module.elementWidget(QStringLiteral("Typed")));
 }
 
 QTEST_MAIN(tst_Element)
