@@ -19,6 +19,8 @@
 
 #include <QTreeView>
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -38,16 +40,20 @@ const Row rows[] = {
      &makeTask<LocalAuditGroupDeleteTask>},
 };
 
-SupplementElementsElementWidget *listPage(LocalAuditModule *module, const QString &type, const QString &title)
+Module::ElementWidgetMaker listPage(LocalAuditModule *module, const QString &type, const QString &title)
 {
-    auto *page = new SupplementElementsElementWidget(module, &Module::isAdministratorHierarchy, type, title);
-    // The items show their name, then their success and failure masks
-    // (column 1 repeats the name for views that start there).
-    page->model()->setColumnTitles({LocalAuditModule::tr("Name"), LocalAuditModule::tr("Name"),
-                                    LocalAuditModule::tr("Audit on success"),
-                                    LocalAuditModule::tr("Audit on failure")});
-    page->setColumnHidden(1, true);
-    return page;
+    // The texts are translated now, as the module's own texts are.
+    const QStringList columnTitles{LocalAuditModule::tr("Name"), LocalAuditModule::tr("Name"),
+                                   LocalAuditModule::tr("Audit on success"), LocalAuditModule::tr("Audit on failure")};
+    return [module, type, title, columnTitles] {
+        auto page
+            = std::make_unique<SupplementElementsElementWidget>(module, &Module::isAdministratorHierarchy, type, title);
+        // The items show their name, then their success and failure masks
+        // (column 1 repeats the name for views that start there).
+        page->model()->setColumnTitles(columnTitles);
+        page->setColumnHidden(1, true);
+        return page;
+    };
 }
 
 } // namespace
@@ -63,9 +69,15 @@ LocalAuditModule::LocalAuditModule(Plugin *plugin)
     appendElement(new LocalAuditUsersElement(this, &Module::isAdministratorHierarchy));
     appendElement(new LocalAuditGroupsElement(this, &Module::isAdministratorHierarchy));
 
-    insertElementWidget(new LocalAuditDefaultElementWidget(*this, &Module::isAdministratorHierarchy));
-    insertElementWidget(new LocalAuditUserElementWidget(defaultElement(), *this, &Module::isAdministratorHierarchy));
-    insertElementWidget(new LocalAuditGroupElementWidget(defaultElement(), *this, &Module::isAdministratorHierarchy));
+    insertElementWidget(
+        [this] { return std::make_unique<LocalAuditDefaultElementWidget>(*this, &Module::isAdministratorHierarchy); });
+    Element *const defaultAudit = defaultElement();
+    insertElementWidget([this, defaultAudit] {
+        return std::make_unique<LocalAuditUserElementWidget>(defaultAudit, *this, &Module::isAdministratorHierarchy);
+    });
+    insertElementWidget([this, defaultAudit] {
+        return std::make_unique<LocalAuditGroupElementWidget>(defaultAudit, *this, &Module::isAdministratorHierarchy);
+    });
     insertElementWidget(listPage(this, QStringLiteral("LocalAuditUsers"), tr("Users")));
     insertElementWidget(listPage(this, QStringLiteral("LocalAuditGroups"), tr("Groups")));
     connectElementWidgets();

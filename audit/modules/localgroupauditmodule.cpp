@@ -12,6 +12,8 @@
 
 #include <iterator>
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -37,7 +39,9 @@ LocalGroupAuditModule::LocalGroupAuditModule(Plugin *plugin, Element *defaultEle
     setLevel(3);
     setData(QStringLiteral("description"), tr("Support group audit settings"));
 
-    insertElementWidget(new LocalGroupAuditElementWidget(defaultElement, *this, &Module::isAdministratorHierarchy));
+    insertElementWidget([this, defaultElement] {
+        return std::make_unique<LocalGroupAuditElementWidget>(defaultElement, *this, &Module::isAdministratorHierarchy);
+    });
     connectElementWidgets();
 }
 

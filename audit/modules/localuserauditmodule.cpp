@@ -12,6 +12,8 @@
 
 #include <iterator>
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -37,7 +39,9 @@ LocalUserAuditModule::LocalUserAuditModule(Plugin *plugin, Element *defaultEleme
     setLevel(3);
     setData(QStringLiteral("description"), tr("Support user audit settings"));
 
-    insertElementWidget(new LocalUserAuditElementWidget(defaultElement, *this, &Module::isAdministratorHierarchy));
+    insertElementWidget([this, defaultElement] {
+        return std::make_unique<LocalUserAuditElementWidget>(defaultElement, *this, &Module::isAdministratorHierarchy);
+    });
     connectElementWidgets();
 }
 

@@ -11,6 +11,8 @@
 #include "localcapabilitiesuserupdatetask.h"
 #include "plugin.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -38,9 +40,13 @@ LocalCapabilitiesModule::LocalCapabilitiesModule(Plugin *plugin)
 
     appendElement(new LocalCapabilitiesUsersElement(this, &Module::isAdministratorHierarchy));
 
-    insertElementWidget(new LocalCapabilitiesUserElementWidget(this, &Module::isAdministratorHierarchy));
-    insertElementWidget(
-        new ElementsElementWidget(this, &Module::isAdministratorHierarchy, QStringLiteral("LocalCapabilitiesUsers")));
+    insertElementWidget([this] {
+        return std::make_unique<LocalCapabilitiesUserElementWidget>(this, &Module::isAdministratorHierarchy);
+    });
+    insertElementWidget([this] {
+        return std::make_unique<ElementsElementWidget>(this, &Module::isAdministratorHierarchy,
+                                                       QStringLiteral("LocalCapabilitiesUsers"));
+    });
     connectElementWidgets();
 }
 

@@ -10,6 +10,8 @@
 #include "localuserdeletetask.h"
 #include "plugin.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -38,7 +40,9 @@ LocalUserCapabilitiesModule::LocalUserCapabilitiesModule(Element *usersList, Plu
     setLevel(3);
     setData(QStringLiteral("description"), tr("Support user capabilities"));
 
-    insertElementWidget(new LocalLocalCapabilitiesElementWidget(this, &Module::isAdministratorHierarchy));
+    insertElementWidget([this] {
+        return std::make_unique<LocalLocalCapabilitiesElementWidget>(this, &Module::isAdministratorHierarchy);
+    });
     connectElementWidgets();
 }
 

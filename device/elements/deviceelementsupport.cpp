@@ -26,4 +26,9 @@ ElementWidget *listPage(const Element &list, ElementWidgetRole role, const QStri
     return list.module()->elementWidget(role == ViewEditRole ? list.operationType() : itemType);
 }
 
+bool hasListPage(const Element &list, ElementWidgetRole role, const QString &itemType)
+{
+    return list.module() && list.module()->hasElementWidget(role == ViewEditRole ? list.operationType() : itemType);
+}
+
 } // namespace DeviceElementSupport

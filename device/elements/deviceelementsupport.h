@@ -21,5 +21,7 @@ OperationType withCommit(const Element &element, OperationType base);
 // A list's page for role: the list page registered under the list's own
 // type for the view role, the item page (itemType) for any other role.
 ElementWidget *listPage(const Element &list, ElementWidgetRole role, const QString &itemType);
+// Whether listPage() gives a page, without making it.
+bool hasListPage(const Element &list, ElementWidgetRole role, const QString &itemType);
 
 } // namespace DeviceElementSupport

@@ -34,3 +34,8 @@ ElementWidget *LocalDeviceDevicesElement::elementWidget(ElementWidgetRole role) 
 {
     return DeviceElementSupport::listPage(*this, role, QStringLiteral("LocalDeviceDevice"));
 }
+
+bool LocalDeviceDevicesElement::hasElementWidget(ElementWidgetRole role) const
+{
+    return DeviceElementSupport::hasListPage(*this, role, QStringLiteral("LocalDeviceDevice"));
+}

@@ -19,4 +19,5 @@ public:
     // The list page for the view role, the item page ("LocalDeviceDevice")
     // for the others.
     ElementWidget *elementWidget(ElementWidgetRole role) const override;
+    bool hasElementWidget(ElementWidgetRole role) const override;
 };

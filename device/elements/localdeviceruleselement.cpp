@@ -34,3 +34,8 @@ ElementWidget *LocalDeviceRulesElement::elementWidget(ElementWidgetRole role) co
 {
     return DeviceElementSupport::listPage(*this, role, QStringLiteral("LocalDeviceRule"));
 }
+
+bool LocalDeviceRulesElement::hasElementWidget(ElementWidgetRole role) const
+{
+    return DeviceElementSupport::hasListPage(*this, role, QStringLiteral("LocalDeviceRule"));
+}

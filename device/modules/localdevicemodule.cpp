@@ -21,6 +21,8 @@
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -73,12 +75,21 @@ LocalDeviceModule::LocalDeviceModule(AcceptorModule *userAcceptor, AcceptorModul
     appendElement(new LocalDeviceRulesElement(this, access));
     appendElement(new LocalDeviceDevicesElement(this, access));
 
-    insertElementWidget(new LocalDeviceElementWidget(userAcceptor, groupAcceptor, macAcceptor, *this, access));
-    insertElementWidget(new LocalRuleElementWidget(*this, access));
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceDevices"), tr("Devices")));
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalDeviceRules"), tr("Rules")));
+    insertElementWidget(QStringLiteral("LocalDeviceDevice"), [this, userAcceptor, groupAcceptor, macAcceptor, access] {
+        return std::make_unique<LocalDeviceElementWidget>(userAcceptor, groupAcceptor, macAcceptor, *this, access);
+    });
+    insertElementWidget(QStringLiteral("LocalDeviceRule"),
+                        [this, access] { return std::make_unique<LocalRuleElementWidget>(*this, access); });
+    const QString devicesTitle = tr("Devices");
+    insertElementWidget(QStringLiteral("LocalDeviceDevices"), [this, access, devicesTitle] {
+        return std::make_unique<SupplementElementsElementWidget>(this, access, QStringLiteral("LocalDeviceDevices"),
+                                                                 devicesTitle);
+    });
+    const QString rulesTitle = tr("Rules");
+    insertElementWidget(QStringLiteral("LocalDeviceRules"), [this, access, rulesTitle] {
+        return std::make_unique<SupplementElementsElementWidget>(this, access, QStringLiteral("LocalDeviceRules"),
+                                                                 rulesTitle);
+    });
     connectElementWidgets();
 }
 

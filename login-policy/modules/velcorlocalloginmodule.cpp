@@ -7,6 +7,8 @@
 #include "velcorlocalloginelement.h"
 #include "velcorlocalloginwidget.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -29,7 +31,8 @@ VelcorLocalLoginModule::VelcorLocalLoginModule(Plugin *plugin)
 
     appendElement(new VelcorLocalLoginElement(this));
 
-    insertElementWidget(new VelcorLocalLoginWidget(this, &Module::isAdministratorHierarchy));
+    insertElementWidget(
+        [this] { return std::make_unique<VelcorLocalLoginWidget>(this, &Module::isAdministratorHierarchy); });
     connectElementWidgets();
 }
 

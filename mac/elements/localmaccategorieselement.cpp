@@ -37,3 +37,8 @@ QString LocalMacCategoriesElement::caption() const
 {
     return tr("MAC categories");
 }
+
+bool LocalMacCategoriesElement::hasElementWidget(ElementWidgetRole role) const
+{
+    return MacElementSupport::hasListPage(this, role, QStringLiteral("LocalMacCategory"));
+}

@@ -29,3 +29,8 @@ QString LocalMacILevelsElement::caption() const
 {
     return tr("MIC integrity levels");
 }
+
+bool LocalMacILevelsElement::hasElementWidget(ElementWidgetRole role) const
+{
+    return MacElementSupport::hasListPage(this, role, QStringLiteral("LocalMacILevel"));
+}

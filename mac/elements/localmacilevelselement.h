@@ -15,5 +15,6 @@ public:
     // item ("LocalMacILevel") for any other role; enabled only while
     // integrity control is on.
     ElementWidget *elementWidget(ElementWidgetRole role) const override;
+    bool hasElementWidget(ElementWidgetRole role) const override;
     QString caption() const override;
 };

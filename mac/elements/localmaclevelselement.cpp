@@ -36,3 +36,8 @@ QString LocalMacLevelsElement::caption() const
 {
     return tr("MAC levels");
 }
+
+bool LocalMacLevelsElement::hasElementWidget(ElementWidgetRole role) const
+{
+    return MacElementSupport::hasListPage(this, role, QStringLiteral("LocalMacLevel"));
+}

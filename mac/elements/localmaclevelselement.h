@@ -15,6 +15,7 @@ public:
     // item ("LocalMacLevel") for any other role; enabled only while MAC
     // is on.
     ElementWidget *elementWidget(ElementWidgetRole role) const override;
+    bool hasElementWidget(ElementWidgetRole role) const override;
     // Only reading (8) while MAC is off, else the base's operations.
     OperationType availableOperations() const override;
     QString caption() const override;

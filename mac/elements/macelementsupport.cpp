@@ -37,3 +37,9 @@ ElementWidget *MacElementSupport::listPage(const Element *list, ElementWidgetRol
         page->setEnabled(enabled);
     return page;
 }
+
+bool MacElementSupport::hasListPage(const Element *list, ElementWidgetRole role, const QString &itemType)
+{
+    const Module *module = list->module();
+    return module && module->hasElementWidget(role == ViewEditRole ? list->operationType() : itemType);
+}

@@ -26,4 +26,6 @@ public:
     // role, else the page of one item (itemType). The page is enabled or
     // disabled first; null when the module has no such page.
     static ElementWidget *listPage(const Element *list, ElementWidgetRole role, const QString &itemType, bool enabled);
+    // Whether listPage() gives a page, without making it.
+    static bool hasListPage(const Element *list, ElementWidgetRole role, const QString &itemType);
 };

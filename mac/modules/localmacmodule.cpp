@@ -23,6 +23,8 @@
 #include "plugin.h"
 #include "supplementelementselementwidget.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -49,6 +51,15 @@ const Row rows[] = {
     {ElementContext, "LocalMacILevel", Operation::ReadElement, Step::Task, &makeTask<LocalMacILevelReadTask>},
 };
 
+// A list page; its title is translated now, as the module's own texts are.
+Module::ElementWidgetMaker listPage(LocalMacModule *module, const AccessPredicate &access, const QString &type,
+                                    const QString &title)
+{
+    return [module, access, type, title] {
+        return std::make_unique<SupplementElementsElementWidget>(module, access, type, title);
+    };
+}
+
 } // namespace
 
 LocalMacModule::LocalMacModule(Plugin *plugin)
@@ -67,15 +78,21 @@ LocalMacModule::LocalMacModule(Plugin *plugin)
     auto *iLevelsList = new LocalMacILevelsElement(this, access);
     appendElement(iLevelsList);
 
-    insertElementWidget(new LocalMacCategoryElementWidget(this, access, categoriesList));
-    insertElementWidget(new LocalMacLevelElementWidget(this, access, levelsList));
-    insertElementWidget(new LocalMacILevelElementWidget(this, access, iLevelsList));
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacCategories"), tr("Categories")));
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacLevels"), tr("MAC Levels")));
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, access, QStringLiteral("LocalMacILevels"), tr("ILevels")));
+    insertElementWidget(QStringLiteral("LocalMacCategory"), [this, access, categoriesList] {
+        return std::make_unique<LocalMacCategoryElementWidget>(this, access, categoriesList);
+    });
+    insertElementWidget(QStringLiteral("LocalMacLevel"), [this, access, levelsList] {
+        return std::make_unique<LocalMacLevelElementWidget>(this, access, levelsList);
+    });
+    insertElementWidget(QStringLiteral("LocalMacILevel"), [this, access, iLevelsList] {
+        return std::make_unique<LocalMacILevelElementWidget>(this, access, iLevelsList);
+    });
+    insertElementWidget(QStringLiteral("LocalMacCategories"),
+                        listPage(this, access, QStringLiteral("LocalMacCategories"), tr("Categories")));
+    insertElementWidget(QStringLiteral("LocalMacLevels"),
+                        listPage(this, access, QStringLiteral("LocalMacLevels"), tr("MAC Levels")));
+    insertElementWidget(QStringLiteral("LocalMacILevels"),
+                        listPage(this, access, QStringLiteral("LocalMacILevels"), tr("ILevels")));
     connectElementWidgets();
 }
 

@@ -10,6 +10,8 @@
 #include "localusermacupdatetask.h"
 #include "plugin.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -43,7 +45,9 @@ LocalUserMacModule::LocalUserMacModule(LocalMacModule *macModule, Plugin *plugin
     setLevel(3);
     setData(QStringLiteral("description"), tr("Support user MAC attributes"));
 
-    insertElementWidget(new LocalUserMacElementWidget(macModule, this, &Module::isAdministratorHierarchy));
+    insertElementWidget([macModule, this] {
+        return std::make_unique<LocalUserMacElementWidget>(macModule, this, &Module::isAdministratorHierarchy);
+    });
     connectElementWidgets();
 }
 

@@ -8,6 +8,8 @@
 #include "plugin.h"
 #include "serviceinfo.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -32,7 +34,7 @@ MacModule::MacModule(Plugin *plugin)
     Mac::ServiceInfo::registerTypes();
 
     appendElement(new MacElement(this, &Module::isAdministratorHierarchy));
-    insertElementWidget(new MacElementWidget(this, &Module::isAdministratorHierarchy));
+    insertElementWidget([this] { return std::make_unique<MacElementWidget>(this, &Module::isAdministratorHierarchy); });
     connectElementWidgets();
 }
 

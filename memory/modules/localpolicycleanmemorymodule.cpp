@@ -7,6 +7,8 @@
 #include "localpolicycleanmemoryupdatetask.h"
 #include "plugin.h"
 
+#include <memory>
+
 using namespace Dispatch;
 
 namespace {
@@ -31,7 +33,9 @@ LocalPolicyCleanMemoryModule::LocalPolicyCleanMemoryModule(Plugin *plugin)
 
     appendElement(new LocalPolicyCleanMemoryElement(this, &Module::isAdministratorHierarchy));
 
-    insertElementWidget(new LocalPolicyCleanMemoryElementWidget(this, &Module::isAdministratorHierarchy));
+    insertElementWidget([this] {
+        return std::make_unique<LocalPolicyCleanMemoryElementWidget>(this, &Module::isAdministratorHierarchy);
+    });
     connectElementWidgets();
 }
 

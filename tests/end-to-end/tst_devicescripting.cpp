@@ -72,6 +72,8 @@ private slots:
     void damagedStorageTold();
     void ruleNamesCheckedWithoutRules();
     void allNegationsWarned();
+    void listsOfferCreate_data();
+    void listsOfferCreate();
 
 private:
     // Fails when udev's own parser ignores or refuses a line of the rules
@@ -388,4 +390,35 @@ void tst_DeviceScripting::allNegationsWarned()
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceScripting)
+void tst_DeviceScripting::listsOfferCreate_data()
+{
+    // What a list's operations say of its page for new items, which the
+    // tree knows without making the page: Create (4) where the item page
+    // is added, besides ReadChildren (8) and the device lists' Commit.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("operations");
+    QTest::newRow("device records") << records << "0x800000000000000c";
+    QTest::newRow("device rules") << rules << "0x800000000000000c";
+    QTest::newRow("MAC categories") << "LocalComputer/LocalMac/LocalMacCategories"
+                                    << "0xc";
+    QTest::newRow("MAC levels") << "LocalComputer/LocalMac/LocalMacLevels"
+                                << "0xc";
+    QTest::newRow("integrity levels") << "LocalComputer/LocalMac/LocalMacILevels"
+                                      << "0x8";
+}
+
+void tst_DeviceScripting::listsOfferCreate()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, operations);
+    const ConsoleRun tree = run({QStringLiteral("tree")});
+    QVERIFY2(tree.exitCode == 0, qPrintable(why(tree)));
+    QJsonObject node = tree.output.value(QStringLiteral("nodes")).toArray().first().toObject();
+    const QStringList names = path.split(QLatin1Char('/'));
+    for (int i = 1; i < names.size(); ++i)
+        node = childNode(node, names.at(i));
+    QCOMPARE(node.value(QStringLiteral("name")).toString(), names.last());
+    QCOMPARE(node.value(QStringLiteral("operations")).toString(), operations);
+}
+
 #include "tst_devicescripting.moc"

@@ -9,6 +9,8 @@
 #include "supplementelementselementwidget.h"
 #include "taskobserver.h"
 
+#include <memory>
+
 namespace {
 
 // What the module does for a request: the element's role in the module (the
@@ -48,10 +50,12 @@ LocalAccountsModule::LocalAccountsModule(LocalAccountFile::Kind kind, QObject *p
             kind == LocalAccountFile::Users ? tr("Local users of the computer") : tr("Local groups of the computer"));
     appendElement(m_list);
 
-    insertElementWidget(
-        new SupplementElementsElementWidget(this, Module::isAdministrator, LocalAccountsElement::typeName(kind),
-                                            kind == LocalAccountFile::Users ? tr("Users") : tr("Groups")));
-    insertElementWidget(new LocalAccountElementWidget(this, kind));
+    const QString title = kind == LocalAccountFile::Users ? tr("Users") : tr("Groups");
+    insertElementWidget([this, kind, title] {
+        return std::make_unique<SupplementElementsElementWidget>(this, Module::isAdministrator,
+                                                                 LocalAccountsElement::typeName(kind), title);
+    });
+    insertElementWidget([this, kind] { return std::make_unique<LocalAccountElementWidget>(this, kind); });
     connectElementWidgets();
 }
 

@@ -7,6 +7,8 @@
 #include "taskobserver.h"
 #include "usersecuritysummary.h"
 
+#include <memory>
+
 LocalUserSummaryModule::LocalUserSummaryModule(QObject *parent)
     : Module(QStringLiteral("LocalUserSummaryModule"), parent)
     , m_icon(QIcon::fromTheme(QStringLiteral("tesk-security")))
@@ -14,7 +16,7 @@ LocalUserSummaryModule::LocalUserSummaryModule(QObject *parent)
     setParentModuleName(QStringLiteral("LocalUserModule"));
     setLevel(3);
     setData(QStringLiteral("description"), tr("Security summary of each local user"));
-    insertElementWidget(new LocalUserSummaryElementWidget(this));
+    insertElementWidget([this] { return std::make_unique<LocalUserSummaryElementWidget>(this); });
     connectElementWidgets();
 }
 

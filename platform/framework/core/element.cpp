@@ -41,6 +41,11 @@ ElementWidget *Element::elementWidget(ElementWidgetRole role) const
     return module()->elementWidget(m_operationType);
 }
 
+bool Element::hasElementWidget(ElementWidgetRole role) const
+{
+    return elementWidget(role) != nullptr;
+}
+
 QString Element::questionForRemove() const
 {
     return QCoreApplication::translate("Element", "Do you really want to remove this element?");
@@ -53,7 +58,7 @@ OperationType Element::availableOperations() const
         return 0;
     if (m_kind == ContainerKind) {
         OperationType ops = Operation::ReadChildren;
-        if (editable && elementWidget(CreateRole))
+        if (editable && hasElementWidget(CreateRole))
             ops |= Operation::Create;
         return ops;
     }

@@ -48,6 +48,10 @@ public:
     // The editor page for role: by default the module's page of this
     // element's type for the view role, none for other roles.
     virtual ElementWidget *elementWidget(ElementWidgetRole role) const;
+    // Whether elementWidget(role) gives a page, without making one where
+    // the module can tell (Module::hasElementWidget): the operations of a
+    // container ask it.
+    virtual bool hasElementWidget(ElementWidgetRole role) const;
     virtual QString questionForRemove() const;
     // Ordinary and supplement elements: 32, plus 64 when editable.
     // Containers: 8, plus 4 when editable and there is a page for new items.

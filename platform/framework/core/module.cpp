@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -84,14 +85,51 @@ Element *Module::element(const QString &type) const
 
 void Module::insertElementWidget(ElementWidget *widget)
 {
-    if (widget && !m_widgets.contains(widget))
+    // After the pages waiting, so that the order of insertion stays.
+    makeElementWidgets();
+    if (widget && !m_widgets.contains(widget)) {
         m_widgets.append(widget);
+        if (m_connectsWidgets)
+            connectElementWidget(widget);
+    }
+}
+
+void Module::insertElementWidget(ElementWidgetMaker make)
+{
+    insertElementWidget(QString(), std::move(make));
+}
+
+void Module::insertElementWidget(const QString &type, ElementWidgetMaker make)
+{
+    if (make)
+        m_widgetMakers.push_back({type, std::move(make)});
+}
+
+void Module::makeElementWidgets() const
+{
+    // Taken out first: a page that asks its module for a page while it is
+    // made finds those made before it, and is not made twice.
+    std::vector<WidgetMaker> makers;
+    makers.swap(m_widgetMakers);
+    for (const WidgetMaker &maker : makers) {
+        std::unique_ptr<ElementWidget> widget = maker.make();
+        if (!widget)
+            continue;
+        if (!maker.type.isEmpty() && widget->elementType() != maker.type)
+            qWarning("Module %s: a page added as of type \"%s\" is of type \"%s\"", qPrintable(objectName()),
+                     qPrintable(maker.type), qPrintable(widget->elementType()));
+        ElementWidget *page = widget.release(); // owned through m_widgets, deleted by ~Module
+        m_widgets.append(page);
+        if (m_connectsWidgets)
+            const_cast<Module *>(this)->connectElementWidget(page);
+    }
 }
 
 QList<ElementWidget *> Module::elementWidgets() const
 {
+    makeElementWidgets();
     QList<ElementWidget *> widgets;
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget)
             widgets.append(widget.data());
     }
@@ -100,24 +138,53 @@ QList<ElementWidget *> Module::elementWidgets() const
 
 ElementWidget *Module::elementWidget(const QString &type) const
 {
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    makeElementWidgets();
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget && widget->elementType() == type)
             return widget.data();
     }
-    for (const QPointer<ElementWidget> &widget : m_widgets) {
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
         if (widget && !widget->secondElementType().isEmpty() && widget->secondElementType() == type)
             return widget.data();
     }
     return nullptr;
 }
 
+bool Module::hasElementWidget(const QString &type) const
+{
+    const bool typesKnown = std::all_of(m_widgetMakers.cbegin(), m_widgetMakers.cend(),
+                                        [](const WidgetMaker &maker) { return !maker.type.isEmpty(); });
+    if (!typesKnown)
+        return elementWidget(type) != nullptr;
+    // A page made may have gone (deleted by its viewer); one waiting is
+    // made when asked for.
+    const bool waiting = std::any_of(m_widgetMakers.cbegin(), m_widgetMakers.cend(),
+                                     [&type](const WidgetMaker &maker) { return maker.type == type; });
+    if (waiting)
+        return true;
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
+        if (widget
+            && (widget->elementType() == type
+                || (!widget->secondElementType().isEmpty() && widget->secondElementType() == type)))
+            return true;
+    }
+    return false;
+}
+
 void Module::connectElementWidgets()
 {
-    for (ElementWidget *widget : elementWidgets()) {
-        connect(
-            widget, &ElementWidget::changed, this,
-            [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); }, Qt::UniqueConnection);
+    m_connectsWidgets = true;
+    for (const QPointer<ElementWidget> &widget : qAsConst(m_widgets)) {
+        if (widget)
+            connectElementWidget(widget.data());
     }
+}
+
+void Module::connectElementWidget(ElementWidget *widget)
+{
+    connect(
+        widget, &ElementWidget::changed, this,
+        [this, widget](bool changed) { emit elementWidgetChanged(widget, changed); }, Qt::UniqueConnection);
 }
 
 Module *Module::findModule(const QString &name)

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class Element;
 class ElementData;
 class ElementWidget;
@@ -49,10 +53,24 @@ public:
     // The editor pages. The module owns them: it deletes those still alive
     // when it is destroyed.
     void insertElementWidget(ElementWidget *widget);
+    // A page made when a page of the module is first asked for (a page of
+    // one type, or all of them): most commands open no page, and making
+    // the pages of every plug-in cost a start more than the rest of its
+    // loading. The pages waiting are then made in the order they were
+    // added, all at once. GUI thread only, as every widget.
+    using ElementWidgetMaker = std::function<std::unique_ptr<ElementWidget>()>;
+    void insertElementWidget(ElementWidgetMaker make);
+    // The same for a page of that type and no second type, which
+    // hasElementWidget() then knows without making the page.
+    void insertElementWidget(const QString &type, ElementWidgetMaker make);
     QList<ElementWidget *> elementWidgets() const;
     // The page of that type (its first or second type), else null.
     ElementWidget *elementWidget(const QString &type) const;
-    // Forwards the pages' change notifications through the module.
+    // Whether elementWidget(type) gives a page. Makes the pages waiting
+    // only when one of them was added without its type.
+    bool hasElementWidget(const QString &type) const;
+    // Forwards the pages' change notifications through the module, also
+    // those of pages made later.
     void connectElementWidgets();
 
     // Handles a request. The base announces it (operationRequested) and
@@ -92,5 +110,16 @@ private:
     // writes, which looked it up in the data each time.
     bool m_withholdsAdministrator = false;
     QList<Element *> m_elements;
-    QList<QPointer<ElementWidget>> m_widgets;
+    // Makes the pages waiting and appends them to m_widgets.
+    void makeElementWidgets() const;
+    void connectElementWidget(ElementWidget *widget);
+
+    mutable QList<QPointer<ElementWidget>> m_widgets;
+    struct WidgetMaker
+    {
+        QString type; // empty: not told
+        ElementWidgetMaker make;
+    };
+    mutable std::vector<WidgetMaker> m_widgetMakers;
+    bool m_connectsWidgets = false;
 };
