@@ -5,8 +5,10 @@
 #include "localdeviceruleelement.h"
 
 #include "deviceheavyelementdata.h"
+#include "devicelightelementdata.h"
 #include "mlog.h"
 #include "ruleheavyelementdata.h"
+#include "rulelightelementdata.h"
 
 #include <klov/dev.h>
 #include <klov/devicesfile.h>
@@ -40,6 +42,7 @@ struct DeviceRecordKind
     static constexpr const char *updateText = QT_TRANSLATE_NOOP("QObject", "Update device access control record");
     static constexpr const char *removeText = QT_TRANSLATE_NOOP("QObject", "Remove device access control record");
     static constexpr const char *readText = QT_TRANSLATE_NOOP("QObject", "Read device access control record");
+    static constexpr const char *listReadText = QT_TRANSLATE_NOOP("QObject", "Read device access control records");
     static constexpr const char *notExistsText
         = QT_TRANSLATE_NOOP("QObject", "Device access control record \"%1\" not exists");
 
@@ -57,6 +60,17 @@ struct DeviceRecordKind
     // Why the stored item may not lose its name (a rename or a removal):
     // nothing names a record.
     static QString namedBy(const QString &) { return QString(); }
+
+    // What the records list shows of a stored record.
+    static void loadLight(const Item &record, Light *data)
+    {
+        using DeviceTaskSupport::fromStd;
+        data->setName(fromStd(record.name()));
+        data->setEnabled(record.isEnabled());
+        data->setUser(fromStd(record.user()));
+        data->setGroup(fromStd(record.group()));
+        data->setMode(record.mode());
+    }
 
     // The stored item's fields into the data (the light part is the node's).
     static void load(const Item &record, Heavy *data, QString *errors)
@@ -92,6 +106,7 @@ struct DeviceRuleKind
     static constexpr const char *updateText = QT_TRANSLATE_NOOP("QObject", "Update device access control rule");
     static constexpr const char *removeText = QT_TRANSLATE_NOOP("QObject", "Remove device access control rule");
     static constexpr const char *readText = QT_TRANSLATE_NOOP("QObject", "Read device access control rule");
+    static constexpr const char *listReadText = QT_TRANSLATE_NOOP("QObject", "Read device access control rules");
     static constexpr const char *notExistsText
         = QT_TRANSLATE_NOOP("QObject", "Device access control rule \"%1\" not exists");
 
@@ -110,6 +125,13 @@ struct DeviceRuleKind
     {
         using namespace DeviceTaskSupport;
         return ruleInUseError(name, recordsNamingRule(toStd(name)));
+    }
+
+    // What the rules list shows of a stored rule.
+    static void loadLight(const Item &rule, Light *data)
+    {
+        data->setName(DeviceTaskSupport::fromStd(rule.name()));
+        data->setEnabled(rule.isEnabled());
     }
 
     static void load(const Item &rule, Heavy *data, QString *errors)

@@ -1,27 +1,15 @@
 #pragma once
 
-#include "devicelightelementdata.h"
-#include "readcontenttask.h"
-
-#include <memory>
-#include <vector>
+#include "deviceitemkind.h"
+#include "deviceitemsreadtask.h"
 
 // Reads the device access control records (code 8 on "LocalDeviceDevices"):
 // one DeviceLightElementData per stored record, in name order.
-class LocalDeviceDevicesReadTask : public ReadContentTask
+class LocalDeviceDevicesReadTask : public DeviceItemsReadTask<DeviceRecordKind>
 {
 public:
-    LocalDeviceDevicesReadTask(Element *element, const ElementData *data);
-    ~LocalDeviceDevicesReadTask() override;
-
-    void run() override;
-    // Replaces the list's items with one node per record.
-    void afterRun() override;
-
-    const std::vector<std::unique_ptr<DeviceLightElementData>> &items() const { return m_items; }
-
-private:
-    void readRecords();
-
-    std::vector<std::unique_ptr<DeviceLightElementData>> m_items;
+    LocalDeviceDevicesReadTask(Element *element, const ElementData *data)
+        : DeviceItemsReadTask(element, data)
+    {
+    }
 };

@@ -1,27 +1,15 @@
 #pragma once
 
-#include "readcontenttask.h"
-#include "rulelightelementdata.h"
-
-#include <memory>
-#include <vector>
+#include "deviceitemkind.h"
+#include "deviceitemsreadtask.h"
 
 // Reads the device access control rules (code 8 on "LocalDeviceRules"):
 // one RuleLightElementData per stored rule, in name order.
-class LocalDeviceRulesReadTask : public ReadContentTask
+class LocalDeviceRulesReadTask : public DeviceItemsReadTask<DeviceRuleKind>
 {
 public:
-    LocalDeviceRulesReadTask(Element *element, const ElementData *data);
-    ~LocalDeviceRulesReadTask() override;
-
-    void run() override;
-    // Replaces the list's items with one node per rule.
-    void afterRun() override;
-
-    const std::vector<std::unique_ptr<RuleLightElementData>> &items() const { return m_items; }
-
-private:
-    void readRules();
-
-    std::vector<std::unique_ptr<RuleLightElementData>> m_items;
+    LocalDeviceRulesReadTask(Element *element, const ElementData *data)
+        : DeviceItemsReadTask(element, data)
+    {
+    }
 };
