@@ -5,6 +5,7 @@
 #include "element.h"
 #include "expressionrecord.h"
 #include "localdevicecommitwarning.h"
+#include "modeltitleindex.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
 #include "orvelsafepolicy.h"
@@ -61,17 +62,25 @@ bool LocalDeviceElementWidget::loadElementData(const ElementData &data, QString 
     const auto *record = dynamic_cast<const DeviceHeavyElementData *>(&data);
     Element *rules = m_module->element(QStringLiteral("LocalDeviceRules"));
     if (record && rules && !rules->canFetchMore()) {
-        QStringList stored;
-        for (TreeNode *node : rules->childNodes()) {
-            if (const auto *rule = qobject_cast<const Element *>(node))
-                stored.append(rule->title());
+        // The rule model shows the rules list once it is attached: its
+        // index finds a name without reading every rule, for each record.
+        const bool indexed = m_rules == rules;
+        QSet<QString> stored;
+        if (!indexed) {
+            for (TreeNode *node : rules->childNodes()) {
+                if (const auto *rule = qobject_cast<const Element *>(node))
+                    stored.insert(rule->title());
+            }
         }
+        const auto isStored = [this, indexed, &stored](const QString &rule) {
+            return indexed ? ruleTitles()->contains(rule) : stored.contains(rule);
+        };
         // What the page shows now (the names as read) is always taken.
         const std::unique_ptr<ElementData> shown(exportElementData());
         const auto *shownRecord = dynamic_cast<const DeviceHeavyElementData *>(shown.get());
         const QStringList kept = shownRecord ? shownRecord->rules() : QStringList();
         for (const QString &rule : record->rules()) {
-            if (!stored.contains(rule) && !kept.contains(rule)) {
+            if (!isStored(rule) && !kept.contains(rule)) {
                 if (reason)
                     *reason = tr("There is no rule \"%1\".").arg(rule);
                 return false;

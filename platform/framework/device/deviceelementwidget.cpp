@@ -8,6 +8,7 @@
 #include "expressionrecord.h"
 #include "fileaudit.h"
 #include "macelementdata.h"
+#include "modeltitleindex.h"
 #include "onechecktreenodemodel.h"
 #include "recordmodel.h"
 #include "recordwidget.h"
@@ -36,14 +37,6 @@ namespace {
 // Roles of the rule choices: a rule is named by its title.
 constexpr int RuleNameRole = Qt::UserRole + 40;
 constexpr int RuleBlockedRole = Qt::UserRole + 41;
-
-QStringList titles(const TreeNodeModel *model)
-{
-    QStringList names;
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->data(model->index(row, 0), Qt::DisplayRole).toString());
-    return names;
-}
 
 const MacElementData *macItem(const TreeNodeModel *model, int row)
 {
@@ -103,6 +96,9 @@ DeviceElementWidget::DeviceElementWidget(Module *module, AccessPredicate access,
     , m_ruleChoices(new ChoiceTreeNodeProxyModel(0, RuleNameRole, RuleBlockedRole, this))
     , m_expressions(new RecordModel(&ExpressionRecord::columnCount, &ExpressionRecord::header,
                                     &ExpressionRecord::newRecord, this))
+    , m_userTitles(new ModelTitleIndex(m_userModel, this))
+    , m_groupTitles(new ModelTitleIndex(m_groupModel, this))
+    , m_ruleTitles(new ModelTitleIndex(m_ruleModel, this))
 {
     // The rules by name alone: their description repeats the name.
     m_ruleModel->setColumnTitles({tr("Rule")});
@@ -249,8 +245,8 @@ void DeviceElementWidget::connectChoiceLists()
     connect(m_accountRefill, &QTimer::timeout, this, [this] {
         const bool filling = m_filling;
         m_filling = true;
-        fillAccountBox(m_user, m_userModel, accountName(m_user));
-        fillAccountBox(m_group, m_groupModel, accountName(m_group));
+        fillAccountBox(m_user, m_userTitles, accountName(m_user));
+        fillAccountBox(m_group, m_groupTitles, accountName(m_group));
         m_filling = filling;
     });
     const auto refillAccounts = [this](const QModelIndex &parent) {
@@ -345,8 +341,8 @@ void DeviceElementWidget::showData(const DeviceHeavyElementData &data)
     m_name->setText(data.name());
     m_enabled->setChecked(data.isEnabled());
     m_description->setPlainText(data.description());
-    fillAccountBox(m_user, m_userModel, data.user());
-    fillAccountBox(m_group, m_groupModel, data.group());
+    fillAccountBox(m_user, m_userTitles, data.user());
+    fillAccountBox(m_group, m_groupTitles, data.group());
     m_mode->setValue(data.mode());
     QList<Record *> rows;
     for (const QString &text : expressionTexts(data))
@@ -365,14 +361,14 @@ void DeviceElementWidget::showData(const DeviceHeavyElementData &data)
     m_filling = false;
 }
 
-void DeviceElementWidget::fillAccountBox(QComboBox *box, const TreeNodeModel *model, const QString &value) const
+void DeviceElementWidget::fillAccountBox(QComboBox *box, ModelTitleIndex *names, const QString &value) const
 {
     if (!box)
         return;
     // One insertion of all the names: a box of 10,000 users filled one item
     // at a time took a second.
-    QStringList items = titles(model);
-    int current = value.isEmpty() ? 0 : items.indexOf(value) + 1;
+    QStringList items = names->titles();
+    int current = value.isEmpty() ? 0 : names->indexOf(value) + 1;
     if (current == 0 && !value.isEmpty()) {
         // A name the list does not hold (yet) is shown and kept.
         items.append(value);
@@ -500,13 +496,13 @@ bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reas
             tr("The page of a device access control record takes DeviceHeavyElementData, not %1.").arg(data.kind()));
     if (!m_tabs || isEditBlocked())
         return refuse(tr("The record cannot be changed now."));
-    for (const auto &account : {qMakePair(record->user(), qMakePair(m_userModel, m_readUser)),
-                                qMakePair(record->group(), qMakePair(m_groupModel, m_readGroup))}) {
+    for (const auto &account : {qMakePair(record->user(), qMakePair(m_userTitles, m_readUser)),
+                                qMakePair(record->group(), qMakePair(m_groupTitles, m_readGroup))}) {
         const QString &name = account.first;
-        const QStringList names = titles(account.second.first);
-        if (!name.isEmpty() && name != account.second.second && !names.isEmpty() && !names.contains(name))
-            return refuse(account.second.first == m_userModel ? tr("There is no user \"%1\".").arg(name)
-                                                              : tr("There is no group \"%1\".").arg(name));
+        ModelTitleIndex *names = account.second.first;
+        if (!name.isEmpty() && name != account.second.second && !names->titles().isEmpty() && !names->contains(name))
+            return refuse(names == m_userTitles ? tr("There is no user \"%1\".").arg(name)
+                                                : tr("There is no group \"%1\".").arg(name));
     }
     if (record->mode() < m_mode->minimum() || record->mode() > m_mode->maximum())
         // A negative mode in octal would read as a huge number, not as given.
@@ -520,9 +516,8 @@ bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reas
     }
     // A list that shows nothing may not have been read: its names are
     // checked where they are used (the commit).
-    const QStringList rules = titles(m_ruleModel);
     for (const QString &rule : record->rules()) {
-        if (!rules.isEmpty() && !rules.contains(rule) && !m_readRules.contains(rule))
+        if (!m_ruleTitles->titles().isEmpty() && !m_ruleTitles->contains(rule) && !m_readRules.contains(rule))
             return refuse(tr("There is no rule \"%1\".").arg(rule));
     }
     if (record->level() < 0 || record->level() > 255)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class ChoiceTreeNodeProxyModel;
+class ModelTitleIndex;
 class DeviceHeavyElementData;
 class OneCheckTreeNodeModel;
 class QCheckBox;
@@ -47,6 +48,8 @@ public:
     OneCheckTreeNodeModel *categoryModel() const { return m_categoryModel; }
     TreeNodeModel *levelModel() const { return m_levelModel; }
     TreeNodeModel *ruleModel() const { return m_ruleModel; }
+    // The titles of ruleModel()'s rows, for a look-up of a rule by name.
+    ModelTitleIndex *ruleTitles() const { return m_ruleTitles; }
 
     bool isMacTabEnabled() const;
     void setMacTabEnabled(bool enabled);
@@ -84,7 +87,7 @@ private:
 
     void showData(const DeviceHeavyElementData &data);
     void clearValues();
-    void fillAccountBox(QComboBox *box, const TreeNodeModel *model, const QString &value) const;
+    void fillAccountBox(QComboBox *box, ModelTitleIndex *names, const QString &value) const;
     void fillLevelBox();
     QString accountName(const QComboBox *box) const;
     // Nothing is sent without a name or while an expression is not valid.
@@ -100,6 +103,9 @@ private:
     TreeNodeModel *m_ruleModel;
     ChoiceTreeNodeProxyModel *m_ruleChoices;
     RecordModel *m_expressions;
+    ModelTitleIndex *m_userTitles;
+    ModelTitleIndex *m_groupTitles;
+    ModelTitleIndex *m_ruleTitles;
 
     QTabWidget *m_tabs = nullptr;
     int m_macTab = -1;

@@ -8,6 +8,20 @@ ChoiceTreeNodeProxyModel::ChoiceTreeNodeProxyModel(int checkColumn, int nameRole
     , m_nameRole(nameRole)
     , m_blockedRole(blockedRole)
 {
+    // Any change of the rows or columns may move or end a branch; the
+    // indexes kept are found again at the next change of the checks.
+    for (const auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
+                              &QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved,
+                              &QAbstractItemModel::columnsAboutToBeInserted, &QAbstractItemModel::columnsInserted,
+                              &QAbstractItemModel::columnsAboutToBeRemoved, &QAbstractItemModel::columnsRemoved})
+        connect(this, signal, this, &ChoiceTreeNodeProxyModel::forgetBranches);
+    for (const auto signal : {&QAbstractItemModel::rowsAboutToBeMoved, &QAbstractItemModel::rowsMoved,
+                              &QAbstractItemModel::columnsAboutToBeMoved, &QAbstractItemModel::columnsMoved})
+        connect(this, signal, this, &ChoiceTreeNodeProxyModel::forgetBranches);
+    for (const auto signal : {&QAbstractItemModel::layoutAboutToBeChanged, &QAbstractItemModel::layoutChanged})
+        connect(this, signal, this, &ChoiceTreeNodeProxyModel::forgetBranches);
+    for (const auto signal : {&QAbstractItemModel::modelAboutToBeReset, &QAbstractItemModel::modelReset})
+        connect(this, signal, this, &ChoiceTreeNodeProxyModel::forgetBranches);
 }
 
 ChoiceTreeNodeProxyModel::~ChoiceTreeNodeProxyModel() = default;
@@ -100,19 +114,42 @@ bool ChoiceTreeNodeProxyModel::setData(const QModelIndex &index, const QVariant 
 
 void ChoiceTreeNodeProxyModel::emitAllChanged()
 {
-    emitChanged(QModelIndex());
+    // A copy: a view's answer to a change may fetch rows, which forgets
+    // the branches.
+    const QVector<QModelIndex> parents = branches();
+    for (const QModelIndex &parent : parents) {
+        const int rows = rowCount(parent);
+        if (rows > 0 && columnCount(parent) > m_checkColumn)
+            emit dataChanged(index(0, m_checkColumn, parent), index(rows - 1, m_checkColumn, parent),
+                             {Qt::CheckStateRole, m_blockedRole});
+    }
 }
 
-void ChoiceTreeNodeProxyModel::emitChanged(const QModelIndex &parent)
+const QVector<QModelIndex> &ChoiceTreeNodeProxyModel::branches()
+{
+    if (!m_branchesKnown) {
+        m_branches.clear();
+        addBranches(QModelIndex());
+        m_branchesKnown = true;
+    }
+    return m_branches;
+}
+
+void ChoiceTreeNodeProxyModel::addBranches(const QModelIndex &parent)
 {
     const int rows = rowCount(parent);
     if (rows == 0 || columnCount(parent) <= m_checkColumn)
         return;
-    emit dataChanged(index(0, m_checkColumn, parent), index(rows - 1, m_checkColumn, parent),
-                     {Qt::CheckStateRole, m_blockedRole});
+    m_branches.append(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
         if (hasChildren(child))
-            emitChanged(child);
+            addBranches(child);
     }
+}
+
+void ChoiceTreeNodeProxyModel::forgetBranches()
+{
+    m_branchesKnown = false;
+    m_branches.clear();
 }

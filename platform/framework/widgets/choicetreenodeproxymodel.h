@@ -5,6 +5,7 @@
 #include <QIdentityProxyModel>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -59,7 +60,12 @@ signals:
 
 private:
     void emitAllChanged();
-    void emitChanged(const QModelIndex &parent);
+    // The rows with children (the top level first), found once and again
+    // after the tree's rows change: a change of the checks of a long list
+    // (a page shown for each of 20,000 records) must not walk every row.
+    const QVector<QModelIndex> &branches();
+    void addBranches(const QModelIndex &parent);
+    void forgetBranches();
 
     int m_checkColumn;
     int m_nameRole;
@@ -67,4 +73,6 @@ private:
     QSet<QString> m_checked;
     QSet<QString> m_blocked;
     bool m_checkable = true;
+    QVector<QModelIndex> m_branches;
+    bool m_branchesKnown = false;
 };

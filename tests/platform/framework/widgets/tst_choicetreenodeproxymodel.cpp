@@ -87,6 +87,7 @@ private slots:
     void checksAreKeptByName();
     void blockedAndDisabledChoicesCannotBeToggled();
     void nameRoleOfTheSourceWins();
+    void changesReachEveryBranch();
     void widgetSwitchesTheChoices();
     void widgetMakesItsViewWhenShown();
 };
@@ -152,6 +153,41 @@ void tst_ChoiceTreeNodeProxyModel::nameRoleOfTheSourceWins()
     QVERIFY(f.toggle(0, true));
     QCOMPARE(f.choices.checkedNames(), QSet<QString>({"/dev/sda"}));
     QCOMPARE(f.choices.data(f.row(0)).toString(), QStringLiteral("First disk"));
+}
+
+// Each change of the checks tells the views about the rows of every parent,
+// also of parents that got or lost their children since the last change.
+void tst_ChoiceTreeNodeProxyModel::changesReachEveryBranch()
+{
+    Fixture f({"a", "b"});
+    TreeNode *a = f.root.childNodes().at(0);
+    TreeNode *b = f.root.childNodes().at(1);
+    b->append(QList<TreeNode *>{new ChoiceNode(QStringLiteral("b1")), new ChoiceNode(QStringLiteral("b2"))});
+    QSignalSpy changed(&f.choices, &QAbstractItemModel::dataChanged);
+    const auto told = [&changed]() {
+        QStringList parents;
+        for (const QList<QVariant> &signal : changed) {
+            const auto first = signal.at(0).value<QModelIndex>();
+            const auto last = signal.at(1).value<QModelIndex>();
+            parents.append(
+                QStringLiteral("%1:%2-%3").arg(first.parent().data().toString()).arg(first.row()).arg(last.row()));
+        }
+        changed.clear();
+        return parents;
+    };
+
+    f.choices.setCheckedBlockedNames({QStringLiteral("b1")}, {});
+    QCOMPARE(told(), QStringList({":0-1", "b:0-1"}));
+    a->append(new ChoiceNode(QStringLiteral("a1")));
+    f.choices.setCheckable(false);
+    QCOMPARE(told(), QStringList({":0-1", "a:0-0", "b:0-1"}));
+    b->clearDelete();
+    f.choices.setCheckable(true);
+    QCOMPARE(told(), QStringList({":0-1", "a:0-0"}));
+    f.load({"c"});
+    f.choices.setCheckedBlockedNames({}, {});
+    QCOMPARE(told(), QStringList({":0-0"}));
+    QCOMPARE(f.state(0), Qt::Unchecked);
 }
 
 void tst_ChoiceTreeNodeProxyModel::widgetSwitchesTheChoices()
