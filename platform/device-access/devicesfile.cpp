@@ -30,14 +30,14 @@ template<> const char *Format<Dev>::newFileText()
 
 template<> void Format<Dev>::check(const Dev &record)
 {
-    const std::string what = itemText();
+    static const std::string what = itemText();
     checkItem(record, what);
-    checkText("The user of the " + what, record.user(), true, false);
-    checkText("The group of the " + what, record.group(), true, false);
+    checkText("The user of the ", what, record.user(), true, false);
+    checkText("The group of the ", what, record.group(), true, false);
     if (record.mode() < 0 || record.mode() > 07777)
         throw InvalidSettingException("The access mode of the " + what + " is not between 0 and 07777");
     for (const std::string &rule : record.rules())
-        checkText("A rule name of the " + what, rule, false, false);
+        checkText("A rule name of the ", what, rule, false, false);
 }
 
 template<> void Format<Dev>::nameTaken(const std::string &)
@@ -47,7 +47,9 @@ template<> void Format<Dev>::nameTaken(const std::string &)
 
 template<> bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record)
 {
-    std::vector<std::string> seen;
+    // The keys of fields, which outlive the parse.
+    std::vector<std::string_view> seen;
+    seen.reserve(16);
     bool valid = true;
     for (const Field &field : fields) {
         if (parseItemField(field, record, &seen, &valid))

@@ -111,18 +111,20 @@ bool isValidUtf8(const std::string &text)
     return true;
 }
 
-void checkText(const std::string &what, const std::string &text, bool mayBeEmpty, bool lineBreaks)
+void checkText(const char *part, const std::string &what, const std::string &text, bool mayBeEmpty, bool lineBreaks)
 {
+    // The message is made only for a text that fails: a load checks every
+    // field of 20,000 records.
     if (text.empty() && !mayBeEmpty)
-        throw InvalidSettingException(what + " is empty");
+        throw InvalidSettingException(part + what + " is empty");
     if (!isValidUtf8(text))
-        throw InvalidSettingException(what + " is not valid UTF-8");
+        throw InvalidSettingException(part + what + " is not valid UTF-8");
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (lineBreaks && (c == '\n' || c == '\r' || c == '\t'))
             continue;
         if (byte < 0x20 || byte == 0x7F)
-            throw InvalidSettingException(what + " holds a control character");
+            throw InvalidSettingException(part + what + " holds a control character");
     }
 }
 
@@ -151,8 +153,13 @@ std::string escape(const std::string &text)
     return result;
 }
 
-bool unescape(const std::string &text, std::string *result)
+bool unescape(std::string_view text, std::string *result)
 {
+    // Most values hold no escape: taken as they are.
+    if (text.find('\\') == std::string_view::npos) {
+        result->assign(text.data(), text.size());
+        return true;
+    }
     std::string value;
     value.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -206,35 +213,52 @@ bool parseOctal(const std::string &text, unsigned long long max, unsigned long l
     return parseDigits(text, 8, max, result);
 }
 
-std::vector<Part> splitParts(const std::string &content, const std::string &header)
+std::vector<Part> splitParts(const std::string &content, const std::string &header, bool keepText)
+{
+    std::vector<Part> parts;
+    forEachPart(content, header, keepText, [&parts](Part &part) { parts.push_back(std::move(part)); });
+    return parts;
+}
+
+void forEachPart(const std::string &content, const std::string &header, bool keepText,
+                 const std::function<void(Part &part)> &take)
 {
     const std::string headerLine = "[" + header + "]";
-    std::vector<Part> parts;
     Part current;
+    // The fields of a record, most often: the list does not grow.
+    current.fields.reserve(16);
     std::size_t start = 0;
     std::size_t lineNumber = 1;
+    const auto finish = [&]() {
+        if (current.isBlock || current.size > 0)
+            take(current);
+        current.text.clear();
+        current.fields.clear();
+        current.isBlock = false;
+        current.fieldsValid = false;
+        current.size = 0;
+    };
     for (; start < content.size(); ++lineNumber) {
         std::size_t end = content.find('\n', start);
         const std::size_t next = end == std::string::npos ? content.size() : end + 1;
         if (end == std::string::npos)
             end = content.size();
-        const std::string line = content.substr(start, end - start);
+        const std::string_view line(content.data() + start, end - start);
         if (!line.empty() && line.front() == '[') {
             // Every header starts a block; one of another kind is damaged.
-            if (current.isBlock || !current.text.empty())
-                parts.push_back(std::move(current));
-            current = Part();
+            finish();
             current.line = lineNumber;
+            current.offset = start;
             current.isBlock = true;
             current.fieldsValid = line == headerLine;
         } else if (current.isBlock && !line.empty() && line.front() != '#') {
             const std::size_t equals = line.find('=');
             Field field;
-            bool valid = equals != std::string::npos && equals > 0;
+            bool valid = equals != std::string_view::npos && equals > 0;
             if (valid) {
-                field.key = line.substr(0, equals);
-                for (const char c : field.key)
-                    valid = valid && isKeyCharacter(c);
+                const std::string_view key = line.substr(0, equals);
+                valid = std::all_of(key.begin(), key.end(), isKeyCharacter);
+                field.key.assign(key.data(), key.size());
                 valid = valid && unescape(line.substr(equals + 1), &field.value);
             }
             if (valid)
@@ -242,12 +266,12 @@ std::vector<Part> splitParts(const std::string &content, const std::string &head
             else
                 current.fieldsValid = false;
         }
-        current.text.append(content, start, next - start);
+        if (keepText)
+            current.text.append(content, start, next - start);
+        current.size += next - start;
         start = next;
     }
-    if (current.isBlock || !current.text.empty())
-        parts.push_back(std::move(current));
-    return parts;
+    finish();
 }
 
 std::string blockName(const std::string &text)
@@ -354,7 +378,7 @@ void replaceFile(const std::string &path, const std::string &content)
 namespace KLOV {
 namespace Storage {
 
-bool firstTime(const std::string &key, std::vector<std::string> *seen)
+bool firstTime(std::string_view key, std::vector<std::string_view> *seen)
 {
     if (std::find(seen->begin(), seen->end(), key) != seen->end())
         return false;
@@ -362,7 +386,7 @@ bool firstTime(const std::string &key, std::vector<std::string> *seen)
     return true;
 }
 
-bool parseItemField(const Field &field, Item *item, std::vector<std::string> *seen, bool *valid)
+bool parseItemField(const Field &field, Item *item, std::vector<std::string_view> *seen, bool *valid)
 {
     if (field.key == "expression") {
         item->expressions().push_back(field.value);
@@ -394,10 +418,10 @@ std::string formatItemFields(const Item &item)
 
 void checkItem(const Item &item, const std::string &what)
 {
-    checkText("The name of the " + what, item.name(), false, false);
-    checkText("The description of the " + what, item.description(), true, true);
+    checkText("The name of the ", what, item.name(), false, false);
+    checkText("The description of the ", what, item.description(), true, true);
     for (const std::string &expression : item.expressions())
-        checkText("An expression of the " + what, expression, false, false);
+        checkText("An expression of the ", what, expression, false, false);
 }
 
 } // namespace Storage

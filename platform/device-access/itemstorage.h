@@ -8,9 +8,11 @@
 #include "klov/exceptions.h"
 #include "klov/item.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KLOV {
@@ -18,14 +20,15 @@ namespace Storage {
 
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(const std::string &text);
-// Throws InvalidSettingException naming what when text cannot be stored: not
-// UTF-8, empty where a value is needed, or holding a control character (a
-// line break, tab and carriage return are allowed where lineBreaks is true).
-void checkText(const std::string &what, const std::string &text, bool mayBeEmpty, bool lineBreaks);
+// Throws InvalidSettingException naming part + what ("The user of the " +
+// "device access control record") when text cannot be stored: not UTF-8,
+// empty where a value is needed, or holding a control character (a line
+// break, tab and carriage return are allowed where lineBreaks is true).
+void checkText(const char *part, const std::string &what, const std::string &text, bool mayBeEmpty, bool lineBreaks);
 
 // The value forms of the format.
 std::string escape(const std::string &text);
-bool unescape(const std::string &text, std::string *result);
+bool unescape(std::string_view text, std::string *result);
 std::string hex(unsigned long long value);
 bool parseHex(const std::string &text, unsigned long long max, unsigned long long *result);
 bool parseDecimal(const std::string &text, unsigned long long max, unsigned long long *result);
@@ -42,7 +45,11 @@ struct Field
 // header line up to the next header line). Parts keep their bytes as read.
 struct Part
 {
+    // The part's bytes: empty unless splitParts() was asked to keep them.
     std::string text;
+    // Where the part's bytes are in the content split.
+    std::size_t offset = 0;
+    std::size_t size = 0;
     // The line the part starts on, counted from 1.
     std::size_t line = 1;
     bool isBlock = false;
@@ -52,7 +59,11 @@ struct Part
     std::vector<Field> fields;
 };
 
-std::vector<Part> splitParts(const std::string &content, const std::string &header);
+std::vector<Part> splitParts(const std::string &content, const std::string &header, bool keepText = true);
+// The same, each part given to take as soon as it is complete (the part is
+// emptied after, its memory used again for the next).
+void forEachPart(const std::string &content, const std::string &header, bool keepText,
+                 const std::function<void(Part &part)> &take);
 // The value of the first "name=" line of a block's text (unescaped when it
 // can be), empty when there is none.
 std::string blockName(const std::string &text);
@@ -169,10 +180,11 @@ void replaceFile(const std::string &path, const std::string &content);
 // parseItemField() takes the field when it is one of them (false when it is
 // not), *valid turning false when its value is wrong or a single field is
 // repeated; formatItemFields() writes them.
-bool parseItemField(const Field &field, Item *item, std::vector<std::string> *seen, bool *valid);
+bool parseItemField(const Field &field, Item *item, std::vector<std::string_view> *seen, bool *valid);
 std::string formatItemFields(const Item &item);
-// A single field seen twice makes the block damaged.
-bool firstTime(const std::string &key, std::vector<std::string> *seen);
+// A single field seen twice makes the block damaged; seen holds views of
+// the keys of the block's fields.
+bool firstTime(std::string_view key, std::vector<std::string_view> *seen);
 // The checks of the common fields; what names the kind of item.
 void checkItem(const Item &item, const std::string &what);
 
@@ -242,19 +254,25 @@ template<class T> std::map<std::string, std::unique_ptr<T>> loadItems(std::vecto
 {
     std::map<std::string, std::unique_ptr<T>> table;
     damaged->clear();
-    for (StoredPart<T> &part : readStored<T>(rootPath(Format<T>::systemPath()))) {
+    // A read only: the parts' bytes are not copied, a damaged block's name
+    // is taken from the content.
+    const std::string content = readFile(rootPath(Format<T>::systemPath()));
+    forEachPart(content, Format<T>::header(), false, [&](Part &part) {
         if (!part.isBlock)
-            continue;
-        if (part.item) {
-            const std::string name = part.item->name();
-            if (table.emplace(name, std::move(part.item)).second)
-                continue;
+            return;
+        if (part.fieldsValid) {
+            auto item = std::make_unique<T>();
+            if (Format<T>::parse(part.fields, item.get())) {
+                std::string name = item->name();
+                if (table.emplace(std::move(name), std::move(item)).second)
+                    return;
+            }
         }
         DamagedBlock block;
         block.line = part.line;
-        block.name = blockName(part.text);
+        block.name = blockName(content.substr(part.offset, part.size));
         damaged->push_back(std::move(block));
-    }
+    });
     return table;
 }
 

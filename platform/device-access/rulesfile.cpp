@@ -38,7 +38,9 @@ template<> void Format<Rule>::nameTaken(const std::string &name)
 
 template<> bool Format<Rule>::parse(const std::vector<Field> &fields, Rule *rule)
 {
-    std::vector<std::string> seen;
+    // The keys of fields, which outlive the parse.
+    std::vector<std::string_view> seen;
+    seen.reserve(16);
     bool valid = true;
     for (const Field &field : fields) {
         if (!parseItemField(field, rule, &seen, &valid))

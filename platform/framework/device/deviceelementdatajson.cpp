@@ -151,6 +151,16 @@ void writeDeviceLight(const DeviceLightElementData &data, QJsonObject &object)
     object.insert(QStringLiteral("mode"), data.mode());
 }
 
+void deviceLightMembers(const ElementData &data, ElementDataJson::Rows *members)
+{
+    const auto &device = dynamic_cast<const DeviceLightElementData &>(data);
+    static const QStringList keys{QStringLiteral("enabled"), QStringLiteral("user"), QStringLiteral("group"),
+                                  QStringLiteral("mode")};
+    members->keys = keys;
+    members->values << QVariant(device.isEnabled()) << QVariant(device.user()) << QVariant(device.group())
+                    << QVariant(device.mode());
+}
+
 bool readDeviceLight(const QJsonObject &object, DeviceLightElementData *data, QString *error)
 {
     QString user;
@@ -251,14 +261,12 @@ struct Registration
                     {[](const QJsonObject &o, RuleHeavyElementData *d, QString *e) { return readRuleLight(o, d, e); },
                      &readRuleHeavyOwn});
             });
-        ElementDataJson::registerKind(
-            QStringLiteral("DeviceLightElementData"),
-            [](const ElementData &data, QJsonObject &object) {
-                writeDeviceLight(dynamic_cast<const DeviceLightElementData &>(data), object);
-            },
-            [](const QJsonObject &object, QString *error) {
-                return make<DeviceLightElementData>(object, error, {&readDeviceLight});
-            });
+        // A row: the console writes the records list (20,000 of them) from
+        // it without a QJsonObject for each record.
+        ElementDataJson::registerKindMembers(QStringLiteral("DeviceLightElementData"), &deviceLightMembers,
+                                             [](const QJsonObject &object, QString *error) {
+                                                 return make<DeviceLightElementData>(object, error, {&readDeviceLight});
+                                             });
         ElementDataJson::registerKind(
             QStringLiteral("DeviceHeavyElementData"),
             [](const ElementData &data, QJsonObject &object) {

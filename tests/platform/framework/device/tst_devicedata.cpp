@@ -154,11 +154,24 @@ void tst_DeviceData::jsonForms()
     QCOMPARE(ruleJson.value("expressions").toArray().size(), 1);
     QVERIFY(!ruleJson.contains("user"));
 
-    DeviceLightElementData light;
-    light.setUser(QStringLiteral("bob"));
+    // The light data (a list's row) has the light members of the record,
+    // as the record writes them.
+    DeviceHeavyElementData full;
+    full.setName(QStringLiteral("disk"));
+    full.setEnabled(true);
+    full.setUser(QStringLiteral("bob"));
+    full.setGroup(QStringLiteral("disk"));
+    full.setMode(0640);
+    const DeviceLightElementData light = full;
     const QJsonObject lightJson = ElementDataJson::toJson(light);
-    QCOMPARE(lightJson.value("user").toString(), QStringLiteral("bob"));
-    QVERIFY(!lightJson.contains("expressions"));
+    const QJsonObject recordJson = ElementDataJson::toJson(full);
+    QCOMPARE(lightJson.keys(), QStringList({"enabled", "group", "kind", "mode", "name", "properties", "user"}));
+    QCOMPARE(lightJson.value("kind").toString(), QStringLiteral("DeviceLightElementData"));
+    QCOMPARE(lightJson.value("mode").toInt(), 0640);
+    for (const QString &key : lightJson.keys()) {
+        if (key != QLatin1String("kind"))
+            QCOMPARE(lightJson.value(key), recordJson.value(key));
+    }
 
     // An octal text is taken for the mode as well as a number.
     const std::unique_ptr<ElementData> octal(
