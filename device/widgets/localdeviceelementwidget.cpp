@@ -5,7 +5,6 @@
 #include "element.h"
 #include "expressionrecord.h"
 #include "localdevicecommitwarning.h"
-#include "modeltitleindex.h"
 #include "module.h"
 #include "onechecktreenodemodel.h"
 #include "orvelsafepolicy.h"
@@ -73,7 +72,7 @@ bool LocalDeviceElementWidget::loadElementData(const ElementData &data, QString 
             }
         }
         const auto isStored = [this, indexed, &stored](const QString &rule) {
-            return indexed ? ruleTitles()->contains(rule) : stored.contains(rule);
+            return indexed ? showsRule(rule) : stored.contains(rule);
         };
         // What the page shows now (the names as read) is always taken.
         const std::unique_ptr<ElementData> shown(exportElementData());

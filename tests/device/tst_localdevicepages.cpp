@@ -156,6 +156,7 @@ private slots:
     void showsAndExportsARecord();
     void loadRefusals_data();
     void loadRefusals();
+    void rulesCheckedOnAPageWithoutLists();
     void applyRefusals_data();
     void applyRefusals();
     void createRoleStartsEmpty();
@@ -254,6 +255,40 @@ void tst_LocalDevicePages::showsAndExportsARecord()
     QCOMPARE(oldData->rules(), QStringList{QStringLiteral("Gone rule")});
     QCOMPARE(oldData->successAudit(), quint64(0x80000000));
     QCOMPARE(oldData->level(), 7);
+}
+
+// A page that could not attach its lists (no accounts to choose from)
+// still checks a record's rules against the rules list that was read.
+void tst_LocalDevicePages::rulesCheckedOnAPageWithoutLists()
+{
+    DeviceTestRoot root;
+    setMacRunning(root, true);
+    LocalDeviceModule device(nullptr, nullptr, nullptr, nullptr);
+    auto *stored = new LocalDeviceRuleElement(&device, &anyone);
+    stored->setTitle(QStringLiteral("USB disks"));
+    device.rules()->append(stored);
+    device.rules()->setFetched(true);
+    auto *page = qobject_cast<LocalDeviceElementWidget *>(device.elementWidget(QStringLiteral("LocalDeviceDevice")));
+    QVERIFY(page);
+    const DeviceHeavyElementData shown
+        = recordData(QStringLiteral("Disk"), {QStringLiteral("SUBSYSTEM==\"block\"")}, {});
+    auto *node = new LocalDeviceDeviceElement(&device, &anyone);
+    node->setTitle(shown.name());
+    node->setElementData(new DeviceLightElementData(shown));
+    device.devices()->append(node);
+    page->setRole(ViewEditRole);
+    page->setCurrentElement(node);
+    QVERIFY(!page->linkExternalElements());
+    DeviceHeavyElementData read(shown);
+    page->afterSuccessfulRead(node, &read);
+
+    DeviceHeavyElementData data(shown);
+    data.setRules({QStringLiteral("Nope")});
+    QString reason;
+    QVERIFY(!page->loadElementData(data, &reason));
+    QCOMPARE(reason, QStringLiteral("There is no rule \"Nope\"."));
+    data.setRules({QStringLiteral("USB disks")});
+    QVERIFY2(page->loadElementData(data, &reason), qPrintable(reason));
 }
 
 void tst_LocalDevicePages::loadRefusals_data()

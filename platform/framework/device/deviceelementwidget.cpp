@@ -263,6 +263,11 @@ void DeviceElementWidget::connectChoiceLists()
     connect(m_levelModel, &QAbstractItemModel::rowsRemoved, this, &DeviceElementWidget::fillLevelBox);
 }
 
+bool DeviceElementWidget::showsRule(const QString &rule) const
+{
+    return m_ruleTitles->contains(rule);
+}
+
 bool DeviceElementWidget::isMacTabEnabled() const
 {
     return m_macEnabled;

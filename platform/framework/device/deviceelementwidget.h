@@ -48,8 +48,9 @@ public:
     OneCheckTreeNodeModel *categoryModel() const { return m_categoryModel; }
     TreeNodeModel *levelModel() const { return m_levelModel; }
     TreeNodeModel *ruleModel() const { return m_ruleModel; }
-    // The titles of ruleModel()'s rows, for a look-up of a rule by name.
-    ModelTitleIndex *ruleTitles() const { return m_ruleTitles; }
+    // Whether ruleModel() shows a rule named rule: a look-up, not a walk of
+    // the rows.
+    bool showsRule(const QString &rule) const;
 
     bool isMacTabEnabled() const;
     void setMacTabEnabled(bool enabled);
