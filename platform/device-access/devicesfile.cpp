@@ -3,6 +3,11 @@
 #include "itemstorage.h"
 
 #include <cstdio>
+#include <string_view>
+
+// Keys compared by size first: a load compares each field's key with
+// several.
+using namespace std::string_view_literals;
 
 namespace KLOV {
 
@@ -55,27 +60,27 @@ template<> bool Format<Dev>::parse(const std::vector<Field> &fields, Dev *record
         if (parseItemField(field, record, &seen, &valid))
             continue;
         unsigned long long number = 0;
-        if (field.key == "rule") {
+        if (field.key == "rule"sv) {
             record->rules().push_back(field.value);
             continue;
         }
-        if (field.key == "user") {
+        if (field.key == "user"sv) {
             record->setUser(field.value);
-        } else if (field.key == "group") {
+        } else if (field.key == "group"sv) {
             record->setGroup(field.value);
-        } else if (field.key == "mode") {
+        } else if (field.key == "mode"sv) {
             valid = valid && parseOctal(field.value, 07777, &number);
             record->setMode(int(number));
-        } else if (field.key == "level") {
+        } else if (field.key == "level"sv) {
             valid = valid && parseDecimal(field.value, 255, &number);
             record->setLev(static_cast<unsigned char>(number));
-        } else if (field.key == "categories") {
+        } else if (field.key == "categories"sv) {
             valid = valid && parseHex(field.value, ~0ULL, &number);
             record->setCat(static_cast<unsigned long>(number));
-        } else if (field.key == "success") {
+        } else if (field.key == "success"sv) {
             valid = valid && parseHex(field.value, 0xFFFFFFFFULL, &number);
             record->setSuccAudit(static_cast<unsigned int>(number));
-        } else if (field.key == "failure") {
+        } else if (field.key == "failure"sv) {
             valid = valid && parseHex(field.value, 0xFFFFFFFFULL, &number);
             record->setFailAudit(static_cast<unsigned int>(number));
         } else {

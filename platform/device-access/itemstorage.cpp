@@ -9,10 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Keys compared by size first: a load compares each field's key with
+// several.
+using namespace std::string_view_literals;
 
 namespace KLOV {
 namespace Storage {
@@ -220,7 +225,7 @@ std::vector<Part> splitParts(const std::string &content, const std::string &head
     return parts;
 }
 
-void forEachPart(const std::string &content, const std::string &header, bool keepText,
+void forEachPart(std::string_view content, const std::string &header, bool keepText,
                  const std::function<void(Part &part)> &take)
 {
     const std::string headerLine = "[" + header + "]";
@@ -240,10 +245,10 @@ void forEachPart(const std::string &content, const std::string &header, bool kee
     };
     for (; start < content.size(); ++lineNumber) {
         std::size_t end = content.find('\n', start);
-        const std::size_t next = end == std::string::npos ? content.size() : end + 1;
-        if (end == std::string::npos)
+        const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
+        if (end == std::string_view::npos)
             end = content.size();
-        const std::string_view line(content.data() + start, end - start);
+        const std::string_view line = content.substr(start, end - start);
         if (!line.empty() && line.front() == '[') {
             // Every header starts a block; one of another kind is damaged.
             finish();
@@ -267,7 +272,7 @@ void forEachPart(const std::string &content, const std::string &header, bool kee
                 current.fieldsValid = false;
         }
         if (keepText)
-            current.text.append(content, start, next - start);
+            current.text.append(content.data() + start, next - start);
         current.size += next - start;
         start = next;
     }
@@ -337,20 +342,27 @@ bool keptTableSettled(const FileState &state, long long readAt)
     return state.changed[0] + settleSeconds < readAt && state.modified[0] + settleSeconds < readAt;
 }
 
-std::string readFile(const std::string &path)
+FileBytes::FileBytes(const std::string &path)
 {
     // The whole file or an error: a change written from a part read would
     // drop the rest (tesk_read_whole checks the size and change time).
-    char *data = nullptr;
-    std::size_t size = 0;
-    if (tesk_read_whole(path.c_str(), &data, &size) != 0) {
-        if (errno == ENOENT)
-            return std::string();
-        throwStorageError(path, errno);
+    if (tesk_read_whole(path.c_str(), &m_data, &m_size) != 0) {
+        m_data = nullptr;
+        m_size = 0;
+        if (errno != ENOENT)
+            throwStorageError(path, errno);
     }
-    std::string content(data, size);
-    std::free(data);
-    return content;
+}
+
+FileBytes::~FileBytes()
+{
+    std::free(m_data);
+}
+
+std::string readFile(const std::string &path)
+{
+    const FileBytes bytes(path);
+    return std::string(bytes.view());
 }
 
 WriteLock::WriteLock(const std::string &lockPath)
@@ -388,17 +400,17 @@ bool firstTime(std::string_view key, std::vector<std::string_view> *seen)
 
 bool parseItemField(const Field &field, Item *item, std::vector<std::string_view> *seen, bool *valid)
 {
-    if (field.key == "expression") {
+    if (field.key == "expression"sv) {
         item->expressions().push_back(field.value);
         return true;
     }
-    if (field.key == "name") {
+    if (field.key == "name"sv) {
         item->setName(field.value);
-    } else if (field.key == "enabled") {
-        if (field.value != "yes" && field.value != "no")
+    } else if (field.key == "enabled"sv) {
+        if (field.value != "yes"sv && field.value != "no"sv)
             *valid = false;
-        item->setEnabled(field.value == "yes");
-    } else if (field.key == "description") {
+        item->setEnabled(field.value == "yes"sv);
+    } else if (field.key == "description"sv) {
         item->setDescription(field.value);
     } else {
         return false;

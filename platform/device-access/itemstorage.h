@@ -62,7 +62,7 @@ struct Part
 std::vector<Part> splitParts(const std::string &content, const std::string &header, bool keepText = true);
 // The same, each part given to take as soon as it is complete (the part is
 // emptied after, its memory used again for the next).
-void forEachPart(const std::string &content, const std::string &header, bool keepText,
+void forEachPart(std::string_view content, const std::string &header, bool keepText,
                  const std::function<void(Part &part)> &take);
 // The value of the first "name=" line of a block's text (unescaped when it
 // can be), empty when there is none.
@@ -70,6 +70,23 @@ std::string blockName(const std::string &text);
 
 // The storage file inside the system root (absolute is its system path).
 std::string rootPath(const char *absolute);
+
+// A whole file's bytes as read, held until the object goes; a missing file
+// has none. StorageException when the file cannot be read whole.
+class FileBytes
+{
+public:
+    explicit FileBytes(const std::string &path);
+    ~FileBytes();
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    std::string_view view() const { return std::string_view(m_data ? m_data : "", m_size); }
+
+private:
+    char *m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 // Reads a whole file; a missing file is empty. StorageException otherwise.
 std::string readFile(const std::string &path);
@@ -256,7 +273,8 @@ template<class T> std::map<std::string, std::unique_ptr<T>> loadItems(std::vecto
     damaged->clear();
     // A read only: the parts' bytes are not copied, a damaged block's name
     // is taken from the content.
-    const std::string content = readFile(rootPath(Format<T>::systemPath()));
+    const FileBytes bytes(rootPath(Format<T>::systemPath()));
+    const std::string_view content = bytes.view();
     forEachPart(content, Format<T>::header(), false, [&](Part &part) {
         if (!part.isBlock)
             return;
@@ -270,7 +288,7 @@ template<class T> std::map<std::string, std::unique_ptr<T>> loadItems(std::vecto
         }
         DamagedBlock block;
         block.line = part.line;
-        block.name = blockName(content.substr(part.offset, part.size));
+        block.name = blockName(std::string(content.substr(part.offset, part.size)));
         damaged->push_back(std::move(block));
     });
     return table;
