@@ -114,14 +114,24 @@ bool ChoiceTreeNodeProxyModel::setData(const QModelIndex &index, const QVariant 
 
 void ChoiceTreeNodeProxyModel::emitAllChanged()
 {
-    // A copy: a view's answer to a change may fetch rows, which forgets
-    // the branches.
-    const QVector<QModelIndex> parents = branches();
-    for (const QModelIndex &parent : parents) {
-        const int rows = rowCount(parent);
-        if (rows > 0 && columnCount(parent) > m_checkColumn)
-            emit dataChanged(index(0, m_checkColumn, parent), index(rows - 1, m_checkColumn, parent),
-                             {Qt::CheckStateRole, m_blockedRole});
+    // A view's answer to a change may change the rows (fetch them), which
+    // forgets the branches: their indexes are then not used, and the
+    // branches found anew are told once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QVector<QModelIndex> parents = branches();
+        bool told = true;
+        for (const QModelIndex &parent : parents) {
+            const int rows = rowCount(parent);
+            if (rows > 0 && columnCount(parent) > m_checkColumn)
+                emit dataChanged(index(0, m_checkColumn, parent), index(rows - 1, m_checkColumn, parent),
+                                 {Qt::CheckStateRole, m_blockedRole});
+            if (!m_branchesKnown) {
+                told = false;
+                break;
+            }
+        }
+        if (told)
+            return;
     }
 }
 

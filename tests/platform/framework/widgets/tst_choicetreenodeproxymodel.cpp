@@ -188,6 +188,19 @@ void tst_ChoiceTreeNodeProxyModel::changesReachEveryBranch()
     f.choices.setCheckedBlockedNames({}, {});
     QCOMPARE(told(), QStringList({":0-0"}));
     QCOMPARE(f.state(0), Qt::Unchecked);
+
+    // A view that changes the rows when it is told: the branches found
+    // anew are told as well.
+    TreeNode *c = f.root.childNodes().at(0);
+    bool grown = false;
+    const QMetaObject::Connection grow = connect(&f.choices, &QAbstractItemModel::dataChanged, this, [&]() {
+        if (!grown)
+            c->append(new ChoiceNode(QStringLiteral("c1")));
+        grown = true;
+    });
+    f.choices.setCheckable(false);
+    disconnect(grow);
+    QCOMPARE(told(), QStringList({":0-0", ":0-0", "c:0-0"}));
 }
 
 void tst_ChoiceTreeNodeProxyModel::widgetSwitchesTheChoices()
