@@ -459,11 +459,8 @@ ElementData *DeviceElementWidget::exportElementData() const
     data->setUser(accountName(m_user));
     data->setGroup(accountName(m_group));
     data->setMode(m_mode->value());
-    for (const Record *row : m_expressions->getRecordList()) {
-        const auto *expression = static_cast<const ExpressionRecord *>(row);
-        if (!expression->isEmpty())
-            data->appendExpression(new ExpressionRecord(*expression));
-    }
+    for (std::unique_ptr<ExpressionRecord> &expression : ExpressionRecord::copiesOf(m_expressions->getRecordList()))
+        data->appendExpression(expression.release());
     data->setLevel(m_levelValue);
     data->setCategories(m_categoryModel->checkedMask());
     QStringList rules = m_ruleChoices->checkedNames().values();
@@ -480,11 +477,8 @@ QString DeviceElementWidget::problem() const
         return QString();
     if (m_name->text().trimmed().isEmpty())
         return tr("A device access control record needs a name.");
-    for (const Record *row : m_expressions->getRecordList()) {
-        const auto *expression = static_cast<const ExpressionRecord *>(row);
-        if (!expression->isEmpty() && !expression->isValid())
-            return tr("The expression \"%1\" is not valid.").arg(expression->toString());
-    }
+    if (const std::optional<QString> invalid = ExpressionRecord::firstInvalid(m_expressions->getRecordList()))
+        return tr("The expression \"%1\" is not valid.").arg(*invalid);
     return QString();
 }
 

@@ -75,6 +75,27 @@ QString ExpressionRecord::toString() const
     return text + QLatin1Char('"') + m_value + QLatin1Char('"');
 }
 
+std::vector<std::unique_ptr<ExpressionRecord>> ExpressionRecord::copiesOf(const QList<Record *> &rows)
+{
+    std::vector<std::unique_ptr<ExpressionRecord>> copies;
+    for (const Record *row : rows) {
+        const auto *expression = static_cast<const ExpressionRecord *>(row);
+        if (!expression->isEmpty())
+            copies.push_back(std::make_unique<ExpressionRecord>(*expression));
+    }
+    return copies;
+}
+
+std::optional<QString> ExpressionRecord::firstInvalid(const QList<Record *> &rows)
+{
+    for (const Record *row : rows) {
+        const auto *expression = static_cast<const ExpressionRecord *>(row);
+        if (!expression->isEmpty() && !expression->isValid())
+            return expression->toString();
+    }
+    return std::nullopt;
+}
+
 bool ExpressionRecord::isEmpty() const
 {
     return m_text.trimmed().isEmpty();

@@ -2,7 +2,12 @@
 
 #include "record.h"
 
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 // One attribute expression of a device access control record or rule, in
 // the device manager's match syntax: a key, "==" or "!=", and a quoted value
@@ -52,6 +57,13 @@ public:
     bool isEditable(int column) const override;
     QVariant data(int column, int role) const override;
     bool setData(int column, const QVariant &value) override;
+
+    // The rows of a page's expression table (all ExpressionRecord) as an
+    // item's data takes them: copies of the rows that are not empty.
+    static std::vector<std::unique_ptr<ExpressionRecord>> copiesOf(const QList<Record *> &rows);
+    // The text of the first row that is neither empty nor a valid
+    // expression, as typed; none when every such row is valid.
+    static std::optional<QString> firstInvalid(const QList<Record *> &rows);
 
     // The table's columns, for RecordModel.
     static int columnCount();

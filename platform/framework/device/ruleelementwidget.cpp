@@ -130,11 +130,8 @@ ElementData *RuleElementWidget::exportElementData() const
     data->setName(m_name->text());
     data->setEnabled(m_enabled->isChecked());
     data->setDescription(m_description->toPlainText());
-    for (const Record *row : m_expressions->getRecordList()) {
-        const auto *expression = static_cast<const ExpressionRecord *>(row);
-        if (!expression->isEmpty())
-            data->appendExpression(new ExpressionRecord(*expression));
-    }
+    for (std::unique_ptr<ExpressionRecord> &expression : ExpressionRecord::copiesOf(m_expressions->getRecordList()))
+        data->appendExpression(expression.release());
     return data;
 }
 
@@ -144,11 +141,8 @@ QString RuleElementWidget::problem() const
         return QString();
     if (m_name->text().trimmed().isEmpty())
         return tr("A device access control rule needs a name.");
-    for (const Record *row : m_expressions->getRecordList()) {
-        const auto *expression = static_cast<const ExpressionRecord *>(row);
-        if (!expression->isEmpty() && !expression->isValid())
-            return tr("The expression \"%1\" is not valid.").arg(expression->toString());
-    }
+    if (const std::optional<QString> invalid = ExpressionRecord::firstInvalid(m_expressions->getRecordList()))
+        return tr("The expression \"%1\" is not valid.").arg(*invalid);
     return QString();
 }
 
