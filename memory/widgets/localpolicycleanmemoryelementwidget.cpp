@@ -154,14 +154,9 @@ void LocalPolicyCleanMemoryElementWidget::enableCleanMemory(int state)
 
 bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
-    const auto refuse = [reason](const QString &text) {
-        if (reason)
-            *reason = text;
-        return false;
-    };
     const auto *memory = dynamic_cast<const CleanMemoryElementData *>(&data);
     if (!memory)
-        return refuse(tr("The page takes CleanMemoryElementData, not %1.").arg(data.kind()));
+        return refuseLoad(reason, tr("The page takes CleanMemoryElementData, not %1.").arg(data.kind()));
 
     // The swap devices and the blocked ones come from /etc/fstab; a script
     // may repeat them (a read's output) but not change them.
@@ -174,10 +169,11 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
     for (const SwapDeviceTreeNode *node : memory->swapNodes)
         given << node->device();
     if (!given.isEmpty() && given != listed)
-        return refuse(tr("The swap devices come from /etc/fstab and cannot be changed here: the page lists \"%1\".")
-                          .arg(listed.join(QLatin1Char(' '))));
+        return refuseLoad(reason,
+                          tr("The swap devices come from /etc/fstab and cannot be changed here: the page lists \"%1\".")
+                              .arg(listed.join(QLatin1Char(' '))));
     if (!memory->fstabSwaps.isEmpty() && memory->fstabSwaps != m_choiceModel->blockedNames())
-        return refuse(tr("The blocked swap devices cannot be changed here."));
+        return refuseLoad(reason, tr("The blocked swap devices cannot be changed here."));
 
     // Check every row before changing any, so a refusal shows nothing.
     struct Change
@@ -211,33 +207,35 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
             ++alike;
         }
         if (found < 0)
-            return refuse(tr("No file system of /etc/fstab is \"%1\".").arg(named));
+            return refuseLoad(reason, tr("No file system of /etc/fstab is \"%1\".").arg(named));
         // Lines alike in what names them (an export holds each of them) are
         // fine as long as none of them is to change.
         if (alike > 1 && differing == 0)
             continue;
         if (alike > 1)
-            return refuse(tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.").arg(named));
+            return refuseLoad(
+                reason, tr("More than one file system of /etc/fstab is \"%1\"; name it by both fields.").arg(named));
         // Try the change on a copy, as the table's editors would make it.
         DeviceRecord trial(*static_cast<DeviceRecord *>(rows.at(found)));
         if (!trial.blockedReason.isEmpty()
             && (trial.cleanType != wanted->cleanType
                 || (wanted->cleanCount >= 0 && trial.cleanCount != wanted->cleanCount)))
-            return refuse(tr("%1: %2").arg(FstabField::shown(trial.mountPoint), trial.blockedReason));
+            return refuseLoad(reason, tr("%1: %2").arg(FstabField::shown(trial.mountPoint), trial.blockedReason));
         if (trial.cleanType != wanted->cleanType && !trial.setData(DeviceRecord::CleanColumn, wanted->cleanType))
-            return refuse(tr("The clean type %1 is refused for %2.").arg(wanted->cleanType).arg(trial.mountPoint));
+            return refuseLoad(reason,
+                              tr("The clean type %1 is refused for %2.").arg(wanted->cleanType).arg(trial.mountPoint));
         // A count left out follows the record's rule (-1 from the JSON form).
         const int count = wanted->cleanCount < 0 ? trial.cleanCount : wanted->cleanCount;
         // The editor's range: a count fstab already holds may stay.
         if (trial.cleanCount != count
             && (count < CleanCountDelegate::minimumCount || count > CleanCountDelegate::maximumCount))
-            return refuse(tr("The count %1 of %2 is outside %3 to %4.")
-                              .arg(count)
-                              .arg(trial.mountPoint)
-                              .arg(CleanCountDelegate::minimumCount)
-                              .arg(CleanCountDelegate::maximumCount));
+            return refuseLoad(reason, tr("The count %1 of %2 is outside %3 to %4.")
+                                          .arg(count)
+                                          .arg(trial.mountPoint)
+                                          .arg(CleanCountDelegate::minimumCount)
+                                          .arg(CleanCountDelegate::maximumCount));
         if (trial.cleanCount != count && !trial.setData(DeviceRecord::CountColumn, count))
-            return refuse(tr("The count %1 is refused for %2.").arg(count).arg(trial.mountPoint));
+            return refuseLoad(reason, tr("The count %1 is refused for %2.").arg(count).arg(trial.mountPoint));
         changes.append({found, trial.cleanType, trial.cleanCount});
     }
 
@@ -246,9 +244,9 @@ bool LocalPolicyCleanMemoryElementWidget::loadElementData(const ElementData &dat
     const QSet<QString> blocked = m_choiceModel->blockedNames();
     if (memory->hasIgnoredSwaps() && memory->ignoredSwaps != m_choiceModel->checkedNames()) {
         if (!enabled)
-            return refuse(tr("The ignored swap partitions can be changed only with swap cleanup enabled."));
+            return refuseLoad(reason, tr("The ignored swap partitions can be changed only with swap cleanup enabled."));
         if ((memory->ignoredSwaps & blocked) != (m_choiceModel->checkedNames() & blocked))
-            return refuse(tr("The blocked swap devices cannot be changed here."));
+            return refuseLoad(reason, tr("The blocked swap devices cannot be changed here."));
     }
 
     for (const Change &change : qAsConst(changes)) {

@@ -484,55 +484,51 @@ QString DeviceElementWidget::problem() const
 
 bool DeviceElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
-    const auto refuse = [reason](const QString &text) {
-        if (reason)
-            *reason = text;
-        return false;
-    };
     const auto *record = dynamic_cast<const DeviceHeavyElementData *>(&data);
     if (!record)
-        return refuse(
+        return refuseLoad(
+            reason,
             tr("The page of a device access control record takes DeviceHeavyElementData, not %1.").arg(data.kind()));
     if (!m_tabs || isEditBlocked())
-        return refuse(tr("The record cannot be changed now."));
+        return refuseLoad(reason, tr("The record cannot be changed now."));
     for (const auto &account : {qMakePair(record->user(), qMakePair(m_userTitles, m_readUser)),
                                 qMakePair(record->group(), qMakePair(m_groupTitles, m_readGroup))}) {
         const QString &name = account.first;
         ModelTitleIndex *names = account.second.first;
         if (!name.isEmpty() && name != account.second.second && !names->titles().isEmpty() && !names->contains(name))
-            return refuse(names == m_userTitles ? tr("There is no user \"%1\".").arg(name)
-                                                : tr("There is no group \"%1\".").arg(name));
+            return refuseLoad(reason, names == m_userTitles ? tr("There is no user \"%1\".").arg(name)
+                                                            : tr("There is no group \"%1\".").arg(name));
     }
     if (record->mode() < m_mode->minimum() || record->mode() > m_mode->maximum())
         // A negative mode in octal would read as a huge number, not as given.
-        return refuse(
-            tr("The access mode %1 is outside the range 0 to 07777.")
-                .arg(record->mode() < 0 ? QString::number(record->mode()) : QString::number(record->mode(), 8)));
+        return refuseLoad(reason, tr("The access mode %1 is outside the range 0 to 07777.")
+                                      .arg(record->mode() < 0 ? QString::number(record->mode())
+                                                              : QString::number(record->mode(), 8)));
     for (const QString &text : expressionTexts(*record)) {
         const std::unique_ptr<ExpressionRecord> parsed(ExpressionRecord::fromString(text));
         if (!parsed)
-            return refuse(tr("The expression \"%1\" is not valid.").arg(text));
+            return refuseLoad(reason, tr("The expression \"%1\" is not valid.").arg(text));
     }
     // A list that shows nothing may not have been read: its names are
     // checked where they are used (the commit).
     for (const QString &rule : record->rules()) {
         if (!m_ruleTitles->titles().isEmpty() && !m_ruleTitles->contains(rule) && !m_readRules.contains(rule))
-            return refuse(tr("There is no rule \"%1\".").arg(rule));
+            return refuseLoad(reason, tr("There is no rule \"%1\".").arg(rule));
     }
     if (record->level() < 0 || record->level() > 255)
-        return refuse(tr("Level %1 is outside the range 0 to 255.").arg(record->level()));
+        return refuseLoad(reason, tr("Level %1 is outside the range 0 to 255.").arg(record->level()));
     const bool macChanged = record->level() != m_levelValue || record->categories() != m_categoryModel->checkedMask();
     if (macChanged && !m_macEnabled)
-        return refuse(tr("The MAC label cannot be changed while mandatory access control is off."));
+        return refuseLoad(reason, tr("The MAC label cannot be changed while mandatory access control is off."));
     if (record->level() != m_readLevel && m_levelModel->rowCount() > 0 && !levelListed(m_levelModel, record->level()))
-        return refuse(tr("Level %1 is not defined.").arg(record->level()));
+        return refuseLoad(reason, tr("Level %1 is not defined.").arg(record->level()));
     const quint64 unknownCategories = record->categories() & ~m_readCategories & ~listedCategories(m_categoryModel);
     if (unknownCategories && m_categoryModel->rowCount() > 0)
-        return refuse(tr("The categories 0x%1 are not defined.").arg(unknownCategories, 0, 16));
+        return refuseLoad(reason, tr("The categories 0x%1 are not defined.").arg(unknownCategories, 0, 16));
     const quint64 known = catalogueBits();
     for (const quint64 mask : {record->successAudit() & ~m_successRest, record->failAudit() & ~m_failureRest}) {
         if (mask & ~known)
-            return refuse(tr("The audit events 0x%1 are not known.").arg(mask & ~known, 0, 16));
+            return refuseLoad(reason, tr("The audit events 0x%1 are not known.").arg(mask & ~known, 0, 16));
     }
 
     const QString readUser = m_readUser;

@@ -148,22 +148,18 @@ QString RuleElementWidget::problem() const
 
 bool RuleElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
-    const auto refuse = [reason](const QString &text) {
-        if (reason)
-            *reason = text;
-        return false;
-    };
     const auto *rule = dynamic_cast<const RuleHeavyElementData *>(&data);
     if (!rule || dynamic_cast<const DeviceLightElementData *>(&data))
-        return refuse(
+        return refuseLoad(
+            reason,
             tr("The page of a device access control rule takes RuleHeavyElementData, not %1.").arg(data.kind()));
     if (!m_name || isEditBlocked())
-        return refuse(tr("The rule cannot be changed now."));
+        return refuseLoad(reason, tr("The rule cannot be changed now."));
     for (const Record *record : rule->expressions()) {
         const auto *expression = dynamic_cast<const ExpressionRecord *>(record);
         if (!expression || !expression->isValid())
-            return refuse(
-                tr("The expression \"%1\" is not valid.").arg(expression ? expression->toString() : QString()));
+            return refuseLoad(
+                reason, tr("The expression \"%1\" is not valid.").arg(expression ? expression->toString() : QString()));
     }
     showData(*rule);
     changeContent();

@@ -218,18 +218,15 @@ bool UserMacElementWidget::isLevelListed(int level) const
 
 bool UserMacElementWidget::loadElementData(const ElementData &data, QString *reason)
 {
-    const auto refuse = [reason](const QString &text) {
-        if (reason)
-            *reason = text;
-        return false;
-    };
     const QString user = userName();
     const QVariant givenName = data.property(QStringLiteral("name"));
     if (givenName.isValid() && givenName.toString() != user)
-        return refuse(
+        return refuseLoad(
+            reason,
             tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(givenName.toString(), user));
     if (!data.name().isEmpty() && data.name() != user)
-        return refuse(tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(data.name(), user));
+        return refuseLoad(
+            reason, tr("The data is for the user \"%1\", but this is the label of \"%2\".").arg(data.name(), user));
 
     int levels[2] = {m_minLevel, m_maxLevel};
     const int readLevels[2] = {m_readMinLevel, m_readMaxLevel};
@@ -240,11 +237,11 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
             continue;
         qlonglong level = 0;
         if (!toInteger(value, &level))
-            return refuse(tr("\"%1\" must be a whole number.").arg(QLatin1String(levelKeys[i])));
+            return refuseLoad(reason, tr("\"%1\" must be a whole number.").arg(QLatin1String(levelKeys[i])));
         if (level < 0 || level > 255)
-            return refuse(tr("Level %1 is outside the range 0 to 255.").arg(level));
+            return refuseLoad(reason, tr("Level %1 is outside the range 0 to 255.").arg(level));
         if (level != readLevels[i] && m_levelsModel->rowCount() > 0 && !isLevelListed(int(level)))
-            return refuse(tr("Level %1 is not defined.").arg(level));
+            return refuseLoad(reason, tr("Level %1 is not defined.").arg(level));
         levels[i] = int(level);
     }
 
@@ -258,10 +255,10 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
             continue;
         quint64 mask = 0;
         if (!toCategorySet(value, &mask))
-            return refuse(tr("\"%1\" must be a category set (\"0x...\").").arg(QLatin1String(maskKeys[i])));
+            return refuseLoad(reason, tr("\"%1\" must be a category set (\"0x...\").").arg(QLatin1String(maskKeys[i])));
         const quint64 undefined = mask & ~defined & ~readMasks[i];
         if (undefined)
-            return refuse(tr("Categories 0x%1 are not defined.").arg(QString::number(undefined, 16)));
+            return refuseLoad(reason, tr("Categories 0x%1 are not defined.").arg(QString::number(undefined, 16)));
         masks[i] = mask;
     }
 
@@ -270,12 +267,13 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
     if (iValue.isValid()) {
         qlonglong level = 0;
         if (!toInteger(iValue, &level))
-            return refuse(tr("\"maxILevel\" must be a whole number."));
+            return refuseLoad(reason, tr("\"maxILevel\" must be a whole number."));
         const int highest = highestIntegrityLevel();
         if (level != m_readILevel && (level < 0 || level > highest))
-            return refuse(highest < 0
-                              ? tr("Integrity level %1 cannot be set: the integrity levels are not known.").arg(level)
-                              : tr("Integrity level %1 is outside the range 0 to %2.").arg(level).arg(highest));
+            return refuseLoad(
+                reason, highest < 0
+                            ? tr("Integrity level %1 cannot be set: the integrity levels are not known.").arg(level)
+                            : tr("Integrity level %1 is outside the range 0 to %2.").arg(level).arg(highest));
         iLevel = int(level);
     }
 
@@ -283,9 +281,9 @@ bool UserMacElementWidget::loadElementData(const ElementData &data, QString *rea
                               || masks[0] != m_minCategoriesModel->checkedMask()
                               || masks[1] != m_categoriesModel->checkedMask();
     if (labelChanged && !(m_controlsEnabled && m_macEnabled))
-        return refuse(tr("The label cannot be changed while mandatory access control is off."));
+        return refuseLoad(reason, tr("The label cannot be changed while mandatory access control is off."));
     if (iLevel != m_iLevel && (m_mode != LabelAndIntegrityMode || !(m_controlsEnabled && m_micEnabled)))
-        return refuse(tr("The integrity level cannot be changed while integrity control is off."));
+        return refuseLoad(reason, tr("The integrity level cannot be changed while integrity control is off."));
 
     m_minLevel = levels[0];
     m_maxLevel = levels[1];

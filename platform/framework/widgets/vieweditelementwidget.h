@@ -91,6 +91,14 @@ signals:
     void changeRunningChanged(bool running);
 
 protected:
+    // For loadElementData(): tells why through reason (when given) and
+    // returns false, so a refusal reads `return refuseLoad(reason, text);`.
+    static bool refuseLoad(QString *reason, const QString &text)
+    {
+        if (reason)
+            *reason = text;
+        return false;
+    }
     // Enables or disables the page's controls for the edit block.
     virtual void setControlsEnabled(bool enabled);
     // For applyContentChanges() overrides that send nothing: tells the
