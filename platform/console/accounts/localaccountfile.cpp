@@ -159,6 +159,23 @@ bool isAscii(const QString &text)
     return true;
 }
 
+// Doubles an open hash table of slots (hash << 32 | payload, 0: free; its
+// size a power of two) and places every entry again by its hash.
+void growSlots(std::vector<quint64> *table)
+{
+    std::vector<quint64> old(2 * table->size(), 0);
+    old.swap(*table);
+    const std::size_t mask = table->size() - 1;
+    for (const quint64 slot : old) {
+        if (slot == 0)
+            continue;
+        std::size_t at = (slot >> 32) & mask;
+        while ((*table)[at] != 0)
+            at = (at + 1) & mask;
+        (*table)[at] = slot;
+    }
+}
+
 // The names find() has taken so far, for the duplicate check, compared as
 // parse() compares them: by their decoded text. A name that decodes to
 // pure ASCII is kept as those bytes (for the usual pure-ASCII name, the
@@ -211,19 +228,7 @@ private:
         }
     }
 
-    void grow()
-    {
-        std::vector<quint64> old(2 * m_slots.size(), 0);
-        old.swap(m_slots);
-        for (const quint64 slot : old) {
-            if (slot == 0)
-                continue;
-            std::size_t at = (slot >> 32) & (m_slots.size() - 1);
-            while (m_slots[at] != 0)
-                at = (at + 1) & (m_slots.size() - 1);
-            m_slots[at] = slot;
-        }
-    }
+    void grow() { growSlots(&m_slots); }
 
     std::vector<quint64> m_slots; // hash << 32 | index into m_names + 1; 0: free
     std::vector<Field> m_names;
@@ -269,20 +274,7 @@ public:
 private:
     static quint64 entry(quint32 hash, int index) { return quint64(hash) << 32 | quint32(index + 1); }
 
-    // Twice the room, every entry placed again by its hash.
-    void grow()
-    {
-        std::vector<quint64> old(2 * m_slots.size(), 0);
-        old.swap(m_slots);
-        for (const quint64 slot : old) {
-            if (slot == 0)
-                continue;
-            std::size_t at = (slot >> 32) & (m_slots.size() - 1);
-            while (m_slots[at] != 0)
-                at = (at + 1) & (m_slots.size() - 1);
-            m_slots[at] = slot;
-        }
-    }
+    void grow() { growSlots(&m_slots); }
 
     std::vector<quint64> m_slots; // 0: free
     std::size_t m_count = 0;
