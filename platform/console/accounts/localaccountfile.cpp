@@ -280,6 +280,19 @@ private:
     std::size_t m_count = 0;
 };
 
+// The whole file of kind or an error: a part read would show fewer
+// accounts without a word.
+bool readFile(LocalAccountFile::Kind kind, QByteArray *contents, QString *error)
+{
+    const QString name = LocalAccountFile::fileName(kind);
+    QString reason;
+    if (FileRewriter::readWhole(name, contents, &reason))
+        return true;
+    if (error)
+        *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(name, reason);
+    return false;
+}
+
 } // namespace
 
 QString LocalAccountFile::fileName(Kind kind)
@@ -310,16 +323,9 @@ QVector<LocalAccount> LocalAccountFile::parse(Kind kind, const QByteArray &text,
 
 bool LocalAccountFile::read(Kind kind, QVector<LocalAccount> *accounts, int *skipped, QString *error)
 {
-    // The whole file or an error: a part read would show fewer accounts
-    // without a word.
-    const QString name = fileName(kind);
     QByteArray contents;
-    QString reason;
-    if (!FileRewriter::readWhole(name, &contents, &reason)) {
-        if (error)
-            *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(name, reason);
+    if (!readFile(kind, &contents, error))
         return false;
-    }
     *accounts = parse(kind, contents, skipped);
     return true;
 }
@@ -365,14 +371,9 @@ bool LocalAccountFile::find(Kind kind, const QByteArray &text, const QString &na
 bool LocalAccountFile::readOne(Kind kind, const QString &name, LocalAccount *account, bool *found, int *skipped,
                                int *listed, QString *error)
 {
-    const QString file = fileName(kind);
     QByteArray contents;
-    QString reason;
-    if (!FileRewriter::readWhole(file, &contents, &reason)) {
-        if (error)
-            *error = QCoreApplication::translate("QObject", "Cannot read \"%1\": %2").arg(file, reason);
+    if (!readFile(kind, &contents, error))
         return false;
-    }
     *found = find(kind, contents, name, account, skipped, listed);
     return true;
 }
